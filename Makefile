@@ -1,0 +1,50 @@
+# I due comandi per chi arriva: make run e make test.
+# Ogni obiettivo installa prima quel che manca (scripts/dipendenze.sh).
+
+NPROC := $(shell nproc 2>/dev/null || echo 2)
+CMAKE_OPZ := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps build run test test-asan test-tsan fuzz bench clean
+
+all: build
+
+deps:
+	@bash scripts/dipendenze.sh
+
+build: deps
+	@cmake -S . -B build $(CMAKE_OPZ) >/dev/null
+	@cmake --build build -j $(NPROC)
+
+run: build
+	@bash scripts/avvia.sh
+
+test: build
+	cd build && ctest --output-on-failure -j $(NPROC)
+
+# AddressSanitizer + UndefinedBehaviorSanitizer sugli stessi test.
+test-asan: deps
+	@cmake -S . -B build-asan $(CMAKE_OPZ) -DGNP_SANITIZER=address >/dev/null
+	@cmake --build build-asan -j $(NPROC)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(NPROC) -LE lento
+
+# ThreadSanitizer sui test del motore e dei programmi (concorrenza).
+test-tsan: deps
+	@cmake -S . -B build-tsan $(CMAKE_OPZ) -DGNP_SANITIZER=thread >/dev/null
+	@cmake --build build-tsan -j $(NPROC) --target test_motore
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j $(NPROC) -L motore -LE lento
+
+# libFuzzer con clang, un minuto circa per bersaglio.
+FUZZ_SECONDI ?= 60
+fuzz: deps
+	@cmake -S . -B build-fuzz $(CMAKE_OPZ) -DCMAKE_CXX_COMPILER=clang++ -DGNP_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(NPROC)
+	@bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDI)
+
+bench: build
+	@bash bench/confronto.sh
+
+clean:
+	rm -rf build build-asan build-tsan build-fuzz

@@ -1,0 +1,60 @@
+// Il resoconto dell'avanzamento: l'unico punto in cui una corsa del motore
+// tocca chi la guarda (la cornice, il programma a riga di comando, i test).
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+#include "numeroGrande.h"
+
+enum class Esito;
+
+// Chi riceve i resoconti di una corsa.
+class Proprietario {
+public:
+    virtual ~Proprietario() = default;
+    // Una volta per pagina, dal thread della corsa: deve tornare subito.
+    virtual void ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
+                                    numeroGrande fineIntervallo, numeroGrande avanzamento) = 0;
+    // A corsa finita (anche rifiutata o fallita), dal thread della corsa.
+    virtual void FineEsecuzione(int /*numeroIntervallo*/, Esito /*esito*/,
+                                numeroGrande /*inizioIntervallo*/) {}
+};
+
+struct ValoriAvanzamento {
+    int numeroIntervallo = 0;
+    numeroGrande inizioIntervallo;
+    numeroGrande fineIntervallo;
+    numeroGrande avanzamento;
+};
+
+// Il registro condiviso fra la cornice e le corse (shared_ptr): la cornice
+// lo chiude prima di distruggere quel che possiede, e da allora i resoconti
+// non cambiano nulla e non toccano nessuna finestra.
+class RegistroAvanzamento : public Proprietario {
+public:
+    void ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
+                            numeroGrande fineIntervallo, numeroGrande avanzamento) override;
+    void FineEsecuzione(int numeroIntervallo, Esito esito, numeroGrande inizioIntervallo) override;
+
+    // I tre numeri (e il numero della corsa) come un insieme coerente.
+    ValoriAvanzamento Leggi() const;
+
+    // Agganci della finestra: chiamati fuori dal lucchetto dei valori.
+    void ImpostaRidisegno(std::function<void()> richiesta);
+    void ImpostaAvvisoFine(std::function<void(int, Esito, numeroGrande)> avviso);
+
+    // Smette di accettare resoconti; al ritorno nessun aggancio e' in corso
+    // ne' verra' piu' chiamato.
+    void Chiudi();
+    bool Chiuso() const;
+
+private:
+    mutable std::mutex lucchettoValori;  // solo per copiare i quattro valori
+    ValoriAvanzamento valori;
+
+    mutable std::mutex lucchettoAgganci;  // tenuto mentre un aggancio e' in corso
+    bool accetta = true;
+    std::function<void()> ridisegno;
+    std::function<void(int, Esito, numeroGrande)> avvisoFine;
+};

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installa con apt-get soltanto i pacchetti Debian che mancano.
+# Chiamato da make prima di ogni build: su una macchina pronta non fa nulla.
+set -euo pipefail
+
+pacchetti=(
+  g++ make cmake pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libcli11-dev
+  fonts-liberation xvfb xauth xdotool x11-apps
+  primesieve time
+  clang libclang-rt-14-dev
+)
+
+mancanti=()
+for p in "${pacchetti[@]}"; do
+  stato=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$stato" == "install ok installed" ]] || mancanti+=("$p")
+done
+[[ ${#mancanti[@]} -eq 0 ]] && exit 0
+
+echo "Installo: ${mancanti[*]}"
+sudo_=""
+if [[ $(id -u) -ne 0 ]]; then sudo_="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo_ apt-get update -q
+$sudo_ apt-get install -y -q --no-install-recommends "${mancanti[@]}"
