@@ -54,6 +54,7 @@ public:
     int PrimaCifra() const;
 
     // Quoziente troncato; resto = |dividendo| mod |divisore|, mai negativo.
+    // Divisore zero: quoziente 0 e resto |dividendo|.
     numeroGrande Dividi(numeroGrande divisore, numeroGrande& resto) const;
     static int CifraQuoziente(numeroGrande f, numeroGrande y, numeroGrande& resto);
     numeroGrande Radice() const;

@@ -6,7 +6,9 @@
 class stringa {
 public:
     char* caratteri;
-    int num;
+    // mutable: l'accesso controllato lo riporta alla lunghezza anche quando
+    // legge una stringa ricevuta in sola lettura.
+    mutable int num;
     int dimensione;
 
     stringa();
