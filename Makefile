@@ -39,8 +39,9 @@ test-tsan: deps
 # libFuzzer con clang, un minuto circa per bersaglio.
 FUZZ_SECONDI ?= 60
 fuzz: deps
-	@cmake -S . -B build-fuzz $(CMAKE_OPZ) -DCMAKE_CXX_COMPILER=clang++ -DGNP_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(NPROC)
+	@cmake -S . -B build-fuzz $(CMAKE_OPZ) -DCMAKE_CXX_COMPILER=clang++ -DGNP_FUZZ=ON \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
+	@cmake --build build-fuzz -j $(NPROC) --target $$(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp//')
 	@bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDI)
 
 bench: build
