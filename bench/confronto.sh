@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# primi contro primesieve, processi interi fianco a fianco: mediane di
+# RIPETIZIONI coppie alternate, uscita sempre su file, memoria di picco con
+# GNU time. Uso: bench/confronto.sh   (PRIMI=percorso/di/primi, RIPETIZIONI=N)
+set -euo pipefail
+
+radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+PRIMI=${PRIMI:-$radice/build/primi}
+RIPETIZIONI=${RIPETIZIONI:-5}
+PRIMESIEVE=${PRIMESIEVE:-$(command -v primesieve || true)}
+TIME=/usr/bin/time
+
+[[ -x $PRIMI ]] || { echo "manca $PRIMI: prima make build" >&2; exit 1; }
+[[ -n $PRIMESIEVE ]] || { echo "manca primesieve (scripts/dipendenze.sh)" >&2; exit 1; }
+[[ -x $TIME ]] || { echo "manca GNU time (pacchetto time)" >&2; exit 1; }
+(( RIPETIZIONI >= 1 )) || { echo "RIPETIZIONI deve essere almeno 1" >&2; exit 1; }
+
+lavoro=$(mktemp -d /tmp/gnp-bench-XXXXXX)
+trap 'rm -rf "$lavoro"' EXIT
+
+# Una cartella con i primi base, fatta una volta e copiata per ogni misura.
+modello=$lavoro/modello
+mkdir "$modello"
+"$PRIMI" -q -C "$modello"
+
+# prepara CARTELLA STATO: la cartella da capo, con i primi base e lo stato.
+# STATO vuoto: cartella vuota (la prima corsa).
+prepara() {
+    rm -rf "$1"
+    if [[ -z $2 ]]; then
+        mkdir "$1"
+    else
+        cp -r "$modello" "$1"
+        printf '%s' "$2" > "$1/ultimo.txt"
+    fi
+}
+
+# millisecondi COMANDO...: il tempo di parete del processo intero.
+millisecondi() {
+    local t0 t1
+    t0=$(date +%s%N)
+    "$@"
+    t1=$(date +%s%N)
+    echo $(( (t1 - t0) / 1000 ))  # microsecondi
+}
+
+mediana() {
+    printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 }
+        END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'
+}
+
+# picco COMANDO...: la memoria residente di picco in MiB.
+picco() {
+    "$TIME" -f %M -o "$lavoro/picco" "$@"
+    awk '{ printf "%.1f", $1 / 1024 }' "$lavoro/picco"
+}
+
+primi_da() {  # ARGOMENTI...
+    "$PRIMI" -q -C "$lavoro/w" "$@"
+}
+
+primesieve_su_file() {  # DA A
+    "$PRIMESIEVE" "$1" "$2" -p -t 1 > "$lavoro/ps.txt"
+}
+
+primesieve_intervallo() {
+    "$PRIMESIEVE" 1000001 2001001 -p > "$lavoro/ps.txt"
+}
+
+righe=()
+riga() {  # NOME NOSTRO ALTRO OBIETTIVO MEMORIA
+    local rapporto esito
+    rapporto=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')
+    esito=$(awk -v r="$rapporto" -v o="$4" 'BEGIN { print (r <= o) ? "si" : "NO" }')
+    righe+=("$(printf '%-44s %10s %10s %7s %9s %5s %10s' "$1" "$2" "$3" "$rapporto" "<= $4" "$esito" "$5")")
+}
+
+# coppia NOME OBIETTIVO STATO_NOSTRO "ARG_NOSTRI" STATO_ALTRO "ARG_ALTRI"|"primesieve DA A"
+# Le due misure si alternano; ciascuna parte da una cartella preparata.
+misura() {
+    local nome=$1 obiettivo=$2 stato=$3 nostri=$4 altro=$5
+    local -a noi=() loro=()
+    local i
+    for ((i = 0; i < RIPETIZIONI; i++)); do
+        prepara "$lavoro/w" "$stato"
+        noi+=("$(millisecondi primi_da $nostri)")
+        if [[ $altro == primesieve* ]]; then
+            loro+=("$(millisecondi primesieve_su_file ${altro#primesieve })")
+        else
+            prepara "$lavoro/w" "$stato"
+            loro+=("$(millisecondi primi_da $altro)")
+        fi
+    done
+    prepara "$lavoro/w" "$stato"
+    local memoria
+    memoria=$(picco "$PRIMI" -q -C "$lavoro/w" -n 1 -j 1)
+    riga "$nome" "$(mediana "${noi[@]}")" "$(mediana "${loro[@]}")" "$obiettivo" "$memoria"
+}
+
+echo "primi: $PRIMI"
+echo "primesieve: $($PRIMESIEVE --version 2>/dev/null | head -1)"
+echo "macchina: $(nproc) core, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "mediane di $RIPETIZIONI coppie alternate, tempi in ms; memoria: picco di una corsa (MiB)"
+echo
+
+for S in 1000000 1000000000 100000000000; do
+    misura "-n 10 -j 1 da $S / primesieve" 1.0 "$S" "-n 10 -j 1" \
+        "primesieve $((S + 1)) $((S + 10001001))"
+done
+misura "prima corsa (primi base) / primesieve" 1.0 "" "" "primesieve 2 1000999"
+misura "-n 10 -j 2 / -n 10 -j 1, da 1000000" 0.6 1000000 "-n 10 -j 2" "-n 10 -j 1"
+
+printf '%-44s %10s %10s %7s %9s %5s %10s\n' "confronto" "noi" "altro" "rapp." "obiettivo" "ok" "picco MiB"
+printf '%s\n' "${righe[@]}"
+echo "(obiettivo di memoria: al massimo 16 MiB per una corsa di un intervallo)"
+
+# Processi singoli: una corsa sola, tempo e memoria di picco.
+echo
+printf '%-44s %10s %10s\n' "processo singolo" "ms" "picco MiB"
+singolo() {  # NOME STATO COMANDO...
+    local nome=$1 stato=$2
+    shift 2
+    local -a tempi=()
+    local i
+    for ((i = 0; i < RIPETIZIONI; i++)); do
+        prepara "$lavoro/w" "$stato"
+        tempi+=("$(millisecondi "$@")")
+    done
+    prepara "$lavoro/w" "$stato"
+    printf '%-44s %10s %10s\n' "$nome" "$(mediana "${tempi[@]}")" "$(picco "$@")"
+}
+singolo "primi, prima corsa (cartella vuota)" "" "$PRIMI" -q -C "$lavoro/w"
+singolo "primi, un intervallo da 1000000" 1000000 "$PRIMI" -q -C "$lavoro/w"
+tempi=()
+for ((i = 0; i < RIPETIZIONI; i++)); do
+    tempi+=("$(millisecondi primesieve_intervallo)")
+done
+printf '%-44s %10s %10s\n' "primesieve 1000001 2001001 -p > file" "$(mediana "${tempi[@]}")" \
+    "$(picco bash -c 'exec "$1" 1000001 2001001 -p > "$2"' _ "$PRIMESIEVE" "$lavoro/ps.txt")"

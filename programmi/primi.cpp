@@ -1,0 +1,360 @@
+// primi: il generatore senza finestre. Ogni corsa gira su un thread suo con
+// un motore suo, come quelle avviate dal menu della cornice.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "Avanzamento.h"
+#include "Costanti.h"
+#include "NumeriPrimi.h"
+#include "primi_avanzamento.h"
+
+namespace {
+
+constexpr int USCITA_ERRORE = 1;
+constexpr int USCITA_USO = 2;
+
+const char* const SUGGERIMENTO = "Usa \"primi --help\" per le opzioni.";
+
+int ErroreUso(const std::string& messaggio) {
+    std::cerr << "primi: " << messaggio << '\n' << SUGGERIMENTO << '\n';
+    return USCITA_USO;
+}
+
+int Errore(const std::string& messaggio) {
+    std::cerr << "primi: " << messaggio << '\n';
+    return USCITA_ERRORE;
+}
+
+// Un intero positivo scritto con sole cifre, entro `massimo`.
+std::optional<int64_t> LeggiIntero(const std::string& testo, int64_t massimo) {
+    if (testo.empty() || testo.size() > 18) return std::nullopt;
+    int64_t v = 0;
+    for (char c : testo) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (v > massimo) return std::nullopt;
+    return v;
+}
+
+std::string NomeFile(int64_t inizio) {
+    return std::string(costanti::PREFISSO_PRIMI) + std::to_string(inizio) +
+           costanti::SUFFISSO_PRIMI;
+}
+
+// Il testo di "ultimo.txt" per i messaggi: la prima riga fino al primo TAB,
+// come la legge il motore, accorciata.
+std::string TestoStato() {
+    std::ifstream in(costanti::FILE_ULTIMO, std::ios::binary);
+    if (!in) return "assente";
+    std::string riga;
+    std::getline(in, riga);
+    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    riga = riga.substr(0, riga.find('\t'));
+    return riga.size() > 40 ? riga.substr(0, 40) + "..." : riga;
+}
+
+std::string MessaggioFuoriIntervallo() {
+    return "ultimo.txt contiene \"" + TestoStato() + "\": l'intervallo seguente andrebbe oltre " +
+           std::to_string(numeroGrande::MASSIMO) +
+           ", il numero più grande che il programma sa trattare. Nessun intervallo è stato "
+           "rivendicato e nessun file è stato scritto.";
+}
+
+// Prova vera di scrittura: da root i permessi non dicono nulla.
+bool CartellaScrivibile() {
+    char nome[] = ".primi-prova-XXXXXX";
+    const int fd = mkstemp(nome);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(nome);
+    return true;
+}
+
+std::optional<std::string> EntraNellaCartella(const std::string& cartella) {
+    struct stat st {};
+    if (::stat(cartella.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return "la cartella \"" + cartella + "\" non esiste.";
+        return "la cartella \"" + cartella + "\" non è accessibile.";
+    }
+    if (!S_ISDIR(st.st_mode)) return "\"" + cartella + "\" non è una cartella.";
+    if (::chdir(cartella.c_str()) != 0)
+        return "impossibile entrare nella cartella \"" + cartella + "\" (permesso negato?).";
+    return std::nullopt;
+}
+
+// Se il processo viene interrotto a meta', la riga di avanzamento non
+// deve restare sporca sul terminale.
+void Interrotto(int segnale) {
+    static const char testo[] = "\r\x1b[Kprimi: interrotto\n";
+    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, testo, sizeof testo - 1);
+    std::signal(segnale, SIG_DFL);
+    std::raise(segnale);
+}
+
+std::string Dettaglio(const std::string& motivo) {
+    return motivo.empty() ? "" : " (" + motivo + ")";
+}
+
+int ElencaLacune() {
+    // Uno alla volta: uno stato scritto a mano puo' lasciarne milioni.
+    Lacune([](numeroGrande inizio) {
+        std::cout << inizio << '\n';
+        return bool(std::cout);
+    });
+    std::cout.flush();
+    return std::cout ? 0 : Errore("impossibile scrivere l'elenco.");
+}
+
+int Ricalcola(const std::string& testoInizio) {
+    constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
+    const auto inizio = LeggiIntero(testoInizio, numeroGrande::MASSIMO);
+    if (!inizio || (*inizio != 0 && (*inizio - 1) % L != 0))
+        return ErroreUso(
+            "--ricalcola vuole l'inizio di un intervallo: 1 più un multiplo di "
+            "1000000 (1000001, 2000001, ...), oppure 0 per i primi base; non \"" +
+            testoInizio + "\".");
+    const std::string nome = NomeFile(*inizio);
+
+    NumeriPrimi motore;
+    const Esito esito = motore.Ricalcola(numeroGrande::Da64(*inizio));
+    switch (esito) {
+        case Esito::Scritto:
+        case Esito::PrimiBase:
+            return 0;
+        case Esito::GiaPresente:
+            return Errore("il file " + nome + " esiste già: l'intervallo " + testoInizio +
+                          " non va ricalcolato.");
+        case Esito::NonRivendicato: {
+            // Calcolarlo ora farebbe scrivere i suoi primi due volte nello
+            // stesso file, quando una corsa lo rivendichera'.
+            return Errore("l'intervallo " + testoInizio + " non è ancora stato rivendicato " +
+                          "(ultimo.txt: " + TestoStato() + "): lo calcolerà una corsa normale.");
+        }
+        case Esito::InizioNonValido:
+            return ErroreUso("\"" + testoInizio + "\" non è l'inizio di un intervallo.");
+        case Esito::FuoriIntervallo:
+            return Errore("l'intervallo " + testoInizio + " andrebbe oltre " +
+                          std::to_string(numeroGrande::MASSIMO) +
+                          ", il numero più grande che il programma sa trattare.");
+        default:
+            return Errore("impossibile calcolare " + nome + ": " + DescriviEsito(esito) +
+                          Dettaglio(motore.OttieniMotivo()) + ".");
+    }
+}
+
+struct Risultato {
+    Esito esito = Esito::InCorso;
+    int64_t inizio = 0;
+    std::string motivo;
+};
+
+bool Riuscita(Esito e) { return e == Esito::Scritto || e == Esito::PrimiBase; }
+
+int EseguiCorse(int totali, int insieme, bool mostra) {
+    Indicatore indicatore(totali, mostra);
+    if (mostra) {
+        std::signal(SIGINT, Interrotto);
+        std::signal(SIGTERM, Interrotto);
+    }
+
+    std::mutex lucchetto;
+    std::condition_variable cambiato;
+    std::map<int, std::thread> fili;   // solo quelli non ancora uniti: -n puo' essere enorme
+    std::map<int, Risultato> fallite;  // in ordine di corsa, per i messaggi
+    int attive = 0;
+    bool basta = false;              // una corsa rifiutata o fallita: non se ne avviano altre
+    std::vector<int> daRaccogliere;  // fili finiti, da unire
+
+    auto raccogli = [&](std::unique_lock<std::mutex>& l) {
+        std::vector<std::thread> finiti;
+        for (int i : daRaccogliere) {
+            finiti.push_back(std::move(fili.at(i)));
+            fili.erase(i);
+        }
+        daRaccogliere.clear();
+        l.unlock();
+        for (std::thread& f : finiti) f.join();
+        l.lock();
+    };
+
+    {
+        std::unique_lock<std::mutex> l(lucchetto);
+        for (int i = 0; i < totali; ++i) {
+            cambiato.wait(l, [&] { return basta || attive < insieme; });
+            raccogli(l);
+            if (basta) break;
+            indicatore.CorsaIniziata(i);
+            try {
+                fili[i] = std::thread([&, i] {
+                    NumeriPrimi motore;
+                    motore.ImpostaProprietario(indicatore.PerCorsa(i));
+                    motore.Esegui();
+                    const Risultato r{motore.OttieniEsito(),
+                                      motore.OttieniInizioIntervallo().Intero64(),
+                                      motore.OttieniMotivo()};
+                    indicatore.CorsaFinita(i);
+                    std::lock_guard<std::mutex> g(lucchetto);
+                    if (!Riuscita(r.esito)) {
+                        fallite[i] = r;
+                        basta = true;
+                    }
+                    --attive;
+                    daRaccogliere.push_back(i);
+                    cambiato.notify_all();
+                });
+                ++attive;
+            } catch (const std::system_error&) {
+                fili.erase(i);
+                indicatore.CorsaFinita(i);
+                fallite[i] = Risultato{Esito::InCorso, 0, "impossibile avviare un thread"};
+                basta = true;
+            }
+        }
+        cambiato.wait(l, [&] { return attive == 0; });
+        raccogli(l);
+    }
+    indicatore.Termina();
+
+    int uscita = 0;
+    bool dettoFuori = false;
+    for (const auto& [i, r] : fallite) {
+        switch (r.esito) {
+            case Esito::FuoriIntervallo:
+                if (!dettoFuori) uscita = Errore(MessaggioFuoriIntervallo());
+                dettoFuori = true;
+                break;
+            case Esito::InCorso:
+                uscita = Errore("la corsa " + std::to_string(i + 1) + " non è finita" +
+                                Dettaglio(r.motivo) + ".");
+                break;
+            case Esito::ErroreFile:
+            default:
+                if (r.inizio == 0)
+                    uscita = Errore("una corsa non ha potuto scrivere i primi base (" +
+                                    NomeFile(0) + ")" + Dettaglio(r.motivo) + ".");
+                else
+                    uscita =
+                        Errore("la corsa dell'intervallo " + std::to_string(r.inizio) +
+                               " non ha potuto scrivere il suo file " + NomeFile(r.inizio) +
+                               Dettaglio(r.motivo) +
+                               ". L'intervallo resta rivendicato senza "
+                               "file: \"primi --ricalcola " +
+                               std::to_string(r.inizio) + "\" lo calcola, risolto il problema.");
+                break;
+        }
+    }
+    return uscita;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "Calcola i numeri primi un intervallo di un milione di numeri alla volta, come i comandi "
+        "NuovoIntervallo della finestra. Ogni corsa rivendica l'intervallo che segue quello "
+        "scritto in ultimo.txt e ne scrive i primi in numeriPrimi<inizio>.txt; la prima corsa "
+        "calcola i primi base (numeriPrimi0.txt).",
+        "primi"};
+    app.option_defaults()->group("Opzioni");
+    app.set_help_flag("-h,--help", "Mostra questo aiuto ed esce");
+    auto formato = app.get_formatter();
+    formato->label("Usage", "Uso");
+    formato->label("OPTIONS", "OPZIONI");
+    formato->label("REQUIRED", "OBBLIGATORIA");
+    formato->label("Excludes", "Esclude");
+    formato->label("Needs", "Richiede");
+    formato->column_width(22);
+
+    std::string testoCorse, testoInsieme, cartella, testoRicalcola;
+    bool silenzioso = false, lacune = false;
+    auto* optN = app.add_option("-n", testoCorse,
+                                "Esegue N corse, ognuna sull'intervallo seguente (predefinito: 1)")
+                     ->type_name("N");
+    auto* optJ = app.add_option("-j", testoInsieme,
+                                "Al massimo J corse insieme (predefinito: i core della macchina)")
+                     ->type_name("J");
+    app.add_option("-C", cartella, "Lavora nella cartella DIR invece che in quella corrente")
+        ->type_name("DIR");
+    app.add_flag("-q", silenzioso, "Nessuna riga di avanzamento");
+    auto* optL = app.add_flag("--lacune", lacune,
+                              "Elenca, uno per riga, l'inizio di ogni intervallo rivendicato "
+                              "senza file (0 per i primi base)");
+    auto* optR = app.add_option("--ricalcola", testoRicalcola,
+                                "Calcola nel suo file l'intervallo che inizia a INIZIO (0 per i "
+                                "primi base), senza toccare ultimo.txt; rifiuta se il file esiste")
+                     ->type_name("INIZIO");
+    app.footer(
+        "Esce con 0 quando ogni corsa ha scritto il suo file, altrimenti con un messaggio "
+        "e un codice diverso da 0.");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ExtrasError&) {
+        std::string extra;
+        for (const std::string& a : app.remaining()) extra += (extra.empty() ? "" : " ") + a;
+        return ErroreUso("opzione o argomento non previsto: " + extra);
+    } catch (const CLI::ArgumentMismatch&) {
+        return ErroreUso("all'opzione " + std::string(argv[argc - 1]) + " manca il valore.");
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        return ErroreUso("opzioni non valide.");
+    }
+
+    if (*optL && (*optR || *optN || *optJ))
+        return ErroreUso("--lacune non va insieme a -n, -j o --ricalcola.");
+    if (*optR && (*optN || *optJ)) return ErroreUso("--ricalcola non va insieme a -n o -j.");
+
+    int corse = 1;
+    if (*optN) {
+        const auto v = LeggiIntero(testoCorse, 1000000000);
+        if (!v || *v < 1)
+            return ErroreUso("-n vuole un numero intero di corse, almeno 1, non \"" + testoCorse +
+                             "\".");
+        corse = int(*v);
+    }
+    int insieme = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (*optJ) {
+        const auto v = LeggiIntero(testoInsieme, 100000);
+        if (!v || *v < 1)
+            return ErroreUso("-j vuole un numero intero di corse insieme, almeno 1, non \"" +
+                             testoInsieme + "\".");
+        insieme = int(*v);
+    }
+
+    if (!cartella.empty()) {
+        if (auto errore = EntraNellaCartella(cartella)) return Errore(*errore);
+    }
+    if (lacune) return ElencaLacune();
+
+    if (!CartellaScrivibile()) {
+        std::error_code e;
+        const std::string qui =
+            cartella.empty() ? std::filesystem::current_path(e).string() : cartella;
+        return Errore("nella cartella \"" + qui + "\" non si può scrivere.");
+    }
+    if (*optR) return Ricalcola(testoRicalcola);
+
+    const bool mostra = !silenzioso && ::isatty(STDERR_FILENO);
+    return EseguiCorse(corse, insieme, mostra);
+}

@@ -1,0 +1,300 @@
+// primi come lo usa chi lo lancia: processi veri in cartelle temporanee,
+// file confrontati byte per byte con il crivello di riferimento.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Atteso.h"
+#include "Processo.h"
+#include "Riferimento.h"
+
+namespace fs = std::filesystem;
+using riferimento::CartellaTemporanea;
+using riferimento::LeggiFile;
+using riferimento::ScriviFile;
+
+namespace {
+
+const std::string PRIMI = PRIMI_ESEGUIBILE;
+
+processo::Risultato Primi(std::vector<std::string> argomenti) {
+    argomenti.insert(argomenti.begin(), PRIMI);
+    return processo::Esegui(argomenti);
+}
+
+std::string Descrivi(const processo::Risultato& r) {
+    return "codice " + std::to_string(r.codice) + ", segnale " + std::to_string(r.segnale) +
+           "\nstdout: " + r.out + "\nstderr: " + r.err;
+}
+
+// Tutti i file della cartella con il loro contenuto.
+std::map<std::string, std::string> Istantanea(const fs::path& cartella) {
+    std::map<std::string, std::string> tutto;
+    for (const std::string& nome : atteso::FileVisibili(cartella))
+        tutto[nome] = LeggiFile(cartella / nome);
+    return tutto;
+}
+
+std::vector<uint64_t> PrimiDaPrimesieve(uint64_t a, uint64_t b) {
+    const auto r =
+        processo::Esegui({"/usr/bin/primesieve", std::to_string(a), std::to_string(b), "-p"});
+    EXPECT_EQ(r.codice, 0) << r.err;
+    std::vector<uint64_t> primi;
+    std::istringstream in(r.out);
+    uint64_t p;
+    while (in >> p) primi.push_back(p);
+    return primi;
+}
+
+}  // namespace
+
+// La tabella delle prime tre corse, sul riferimento stesso: se il calcolo
+// dell'ultima pagina nei test fosse sbagliato, tutti i confronti lo sarebbero.
+TEST(PrimiAtteso, TabellaDelleTreCorse) {
+    const auto base = atteso::Primi(0), uno = atteso::Primi(1000001), due = atteso::Primi(2000001);
+    EXPECT_EQ(base.size(), 78573u);
+    EXPECT_EQ(base.back(), 1000999u);
+    EXPECT_EQ(uno.size(), 70504u);
+    EXPECT_EQ(uno.front(), 1000003u);
+    EXPECT_EQ(uno.back(), 2000989u);
+    EXPECT_EQ(due.size(), 67946u);
+    EXPECT_EQ(due.front(), 2000003u);
+    EXPECT_EQ(due.back(), 3001001u);
+    const std::vector<uint64_t> codaUno(uno.end() - 69, uno.end()),
+        testaDue(due.begin(), due.begin() + 69);
+    EXPECT_EQ(codaUno, testaDue);
+    EXPECT_EQ(codaUno.front(), 2000003u);
+}
+
+TEST(Primi, TreCorseDaCartellaVuota) {
+    CartellaTemporanea c;
+    const auto r = Primi({"-n", "3", "-q"});
+    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(LeggiFile(c.percorso / "ultimo.txt"), "3000000");
+    const std::set<std::string> attesi{"ultimo.txt", "numeriPrimi0.txt", "numeriPrimi1000001.txt",
+                                       "numeriPrimi2000001.txt"};
+    EXPECT_EQ(atteso::FileVisibili(c.percorso), attesi);
+    for (uint64_t inizio : {0u, 1000001u, 2000001u})
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(c.percorso, inizio));
+}
+
+// Un secondo riferimento, indipendente dal nostro crivello.
+TEST(Primi, FileUgualiAPrimesieve) {
+    if (!fs::exists("/usr/bin/primesieve")) GTEST_SKIP() << "primesieve non installato";
+    CartellaTemporanea c;
+    const auto r = Primi({"-n", "3", "-q"});
+    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+    const struct {
+        uint64_t inizio, da, a;
+    } casi[] = {{0, 2, 1000999}, {1000001, 1000001, 2001001}, {2000001, 2000001, 3001001}};
+    for (const auto& caso : casi)
+        EXPECT_TRUE(
+            atteso::FileUguale(c.percorso / atteso::Nome(caso.inizio),
+                               riferimento::FormatoFile(PrimiDaPrimesieve(caso.da, caso.a))));
+}
+
+// -n 4 -j 2 come quattro lanci uno dopo l'altro. I lanci singoli sono senza
+// -q: con stderr su file non deve comparire nessuna riga di avanzamento.
+TEST(Primi, InParalleloComeInSequenza) {
+    CartellaTemporanea sequenza;
+    for (int i = 0; i < 4; ++i) {
+        const auto r = Primi({});
+        ASSERT_EQ(r.codice, 0) << Descrivi(r);
+        EXPECT_EQ(r.err, "") << "corsa " << i;
+        EXPECT_EQ(r.out, "");
+    }
+    CartellaTemporanea parallelo;
+    const auto r = Primi({"-n", "4", "-j", "2", "-q"});
+    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+
+    const auto a = Istantanea(sequenza.percorso), b = Istantanea(parallelo.percorso);
+    EXPECT_EQ(a.size(), 5u);
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [nome, contenuto] : a) {
+        ASSERT_TRUE(b.count(nome)) << nome;
+        EXPECT_TRUE(b.at(nome) == contenuto) << nome << " diverso";
+    }
+    EXPECT_EQ(b.at("ultimo.txt"), "4000000");
+    for (uint64_t inizio : {0u, 1000001u, 2000001u, 3000001u})
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(parallelo.percorso, inizio));
+}
+
+// --lacune e --ricalcola, in un'altra cartella con -C.
+TEST(Primi, LacuneERicalcola) {
+    CartellaTemporanea altrove;
+    const fs::path dir = altrove.percorso / "lavoro";
+    fs::create_directory(dir);
+    ASSERT_EQ(Primi({"-C", dir.string(), "-q"}).codice, 0);  // i primi base
+    const std::string base = LeggiFile(dir / "numeriPrimi0.txt");
+    // Come se tre corse fossero state interrotte dopo la rivendicazione.
+    ScriviFile(dir / "ultimo.txt", "4000000");
+
+    auto r = Primi({"-C", dir.string(), "--lacune"});
+    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_EQ(r.out, "1000001\n2000001\n3000001\n");
+    EXPECT_EQ(r.err, "");
+
+    r = Primi({"-C", dir.string(), "--ricalcola", "2000001"});
+    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(dir, 2000001));
+    EXPECT_EQ(LeggiFile(dir / "ultimo.txt"), "4000000");
+    EXPECT_EQ(Primi({"-C", dir.string(), "--lacune"}).out, "1000001\n3000001\n");
+
+    // Senza i primi base, la lacuna 0 viene per prima e si ricalcola uguale.
+    fs::remove(dir / "numeriPrimi0.txt");
+    EXPECT_EQ(Primi({"-C", dir.string(), "--lacune"}).out, "0\n1000001\n3000001\n");
+    r = Primi({"-C", dir.string(), "--ricalcola", "0"});
+    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_TRUE(atteso::FileUguale(dir / "numeriPrimi0.txt", base));
+
+    // Una corsa normale continua dopo lo stato, le lacune restano.
+    ASSERT_EQ(Primi({"-C", dir.string(), "-q"}).codice, 0);
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(dir, 4000001));
+    EXPECT_EQ(Primi({"-C", dir.string(), "--lacune"}).out, "1000001\n3000001\n");
+    EXPECT_EQ(LeggiFile(dir / "ultimo.txt"), "5000000");
+}
+
+TEST(Primi, AiutoInItaliano) {
+    const auto r = Primi({"--help"});
+    EXPECT_EQ(r.codice, 0);
+    for (const char* testo :
+         {"Uso:", "-n", "-j", "-C", "-q", "--lacune", "--ricalcola", "Mostra questo aiuto"})
+        EXPECT_NE(r.out.find(testo), std::string::npos) << testo << "\n" << r.out;
+    EXPECT_EQ(r.out.find("Usage"), std::string::npos);
+    EXPECT_EQ(Primi({"-h"}).out, r.out);
+}
+
+// Ogni errore: codice diverso da 0, un messaggio che dice perche', e la
+// cartella come prima.
+TEST(Primi, ErroriRifiutatiSenzaCambiareNulla) {
+    struct Caso {
+        const char* nome;
+        std::function<void(const fs::path&)> prepara;
+        std::vector<std::string> argomenti;  // "@" diventa la cartella
+        const char* messaggio;
+    };
+    const auto stato = [](const char* valore) {
+        return [valore](const fs::path& d) { ScriviFile(d / "ultimo.txt", valore); };
+    };
+    const auto nulla = [](const fs::path&) {};
+    const auto fileFinto = [](const fs::path& d) {
+        ScriviFile(d / "ultimo.txt", "2000000");
+        ScriviFile(d / "numeriPrimi1000001.txt", "1000003\t");
+    };
+    const auto unFile = [](const fs::path& d) { ScriviFile(d / "unfile", "x"); };
+    const std::vector<Caso> casi = {
+        {"opzione sconosciuta", nulla, {"--sconosciuta"}, "non previst"},
+        {"argomento in piu'", nulla, {"altro"}, "non previst"},
+        {"-n zero", nulla, {"-n", "0"}, "-n"},
+        {"-n non numerico", nulla, {"-n", "tre"}, "-n"},
+        {"-n negativo", nulla, {"-n", "-2"}, "-n"},
+        {"-j zero", nulla, {"-j", "0"}, "-j"},
+        {"-n senza valore", nulla, {"-n"}, "-n"},
+        {"--lacune con -n", nulla, {"--lacune", "-n", "2"}, "--lacune"},
+        {"cartella assente", nulla, {"-C", "@/manca"}, "non esiste"},
+        {"cartella sotto un file", unFile, {"-C", "@/unfile/sotto"}, "non esiste"},
+        {"cartella che e' un file", unFile, {"-C", "@/unfile"}, "non è una cartella"},
+        {"stato alla fine", stato("214748364799999999"), {"-q"}, "214748364799999999"},
+        {"stato alla fine, -n 3",
+         stato("214748364799999999"),
+         {"-n", "3", "-j", "2"},
+         "214748364799999999"},
+        {"stato oltre la fine", stato("214748364800000000"), {"-q"}, "214748364799999999"},
+        {"stato enorme", stato("99999999999999999999999"), {"-q"}, "214748364799999999"},
+        {"ricalcola file presente", fileFinto, {"--ricalcola", "1000001"}, "esiste"},
+        {"ricalcola non rivendicato", fileFinto, {"--ricalcola", "3000001"}, "rivendicato"},
+        {"ricalcola inizio sbagliato", fileFinto, {"--ricalcola", "1000000"}, "1000001"},
+        {"ricalcola non numerico", fileFinto, {"--ricalcola", "mille"}, "--ricalcola"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        CartellaTemporanea c;
+        caso.prepara(c.percorso);
+        const auto prima = Istantanea(c.percorso);
+        std::vector<std::string> argomenti;
+        for (const std::string& a : caso.argomenti)
+            argomenti.push_back(a[0] == '@' ? c.percorso.string() + a.substr(1) : a);
+        const auto r = Primi(argomenti);
+        EXPECT_NE(r.codice, 0) << Descrivi(r);
+        EXPECT_EQ(r.segnale, 0);
+        EXPECT_NE(r.err.find(caso.messaggio), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(Istantanea(c.percorso), prima);
+    }
+}
+
+// Una corsa che non puo' scrivere il suo file (al suo posto c'e' una
+// cartella): errore, e nessuna corsa in piu' rivendica altri intervalli.
+TEST(Primi, CorsaFallitaFermaLeAltre) {
+    CartellaTemporanea c;
+    ASSERT_EQ(Primi({"-q"}).codice, 0);
+    fs::create_directory(c.percorso / "numeriPrimi1000001.txt");
+    const auto r = Primi({"-n", "3", "-j", "1", "-q"});
+    EXPECT_NE(r.codice, 0);
+    EXPECT_NE(r.err.find("numeriPrimi1000001.txt"), std::string::npos) << r.err;
+    EXPECT_EQ(LeggiFile(c.percorso / "ultimo.txt"), "2000000");
+    EXPECT_EQ(atteso::IniziPresenti(c.percorso), (std::set<uint64_t>{0, 1000001}));
+}
+
+TEST(Primi, CartellaDiSolaLettura) {
+    if (geteuid() == 0) GTEST_SKIP() << "da root i permessi non impediscono di scrivere";
+    CartellaTemporanea c;
+    const fs::path dir = c.percorso / "chiusa";
+    fs::create_directory(dir);
+    chmod(dir.c_str(), 0555);
+    const auto r = Primi({"-C", dir.string(), "-q"});
+    chmod(dir.c_str(), 0755);
+    EXPECT_NE(r.codice, 0);
+    EXPECT_NE(r.err.find("non si può scrivere"), std::string::npos) << r.err;
+    EXPECT_TRUE(atteso::FileVisibili(dir).empty());
+}
+
+// Sul terminale: una riga ridisegnata qualche volta al secondo, mai una per
+// resoconto, che non va a capo e finisce con una riga finale pulita.
+TEST(Primi, RigaDiAvanzamentoSulTerminale) {
+    CartellaTemporanea c;
+    const auto inizio = std::chrono::steady_clock::now();
+    const auto r = processo::EseguiSuTerminale({PRIMI, "-n", "30", "-j", "1"}, 80);
+    const double secondi =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(c.percorso, 29000001));
+
+    const std::string fine = "primi: 30 corse finite su 30";
+    const size_t posFine = r.err.rfind(fine);
+    ASSERT_NE(posFine, std::string::npos) << atteso::Visibile(r.err);
+    EXPECT_EQ(r.err.back(), '\n');
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "una sola riga: " << atteso::Visibile(r.err);
+
+    // Ogni ridisegno: \r, il testo, \x1b[K; entro la larghezza del terminale.
+    size_t ridisegni = 0;
+    for (size_t p = r.err.find('\r'); p != std::string::npos; p = r.err.find('\r', p + 1)) {
+        ++ridisegni;
+        const size_t q = r.err.find("\x1b[K", p);
+        ASSERT_NE(q, std::string::npos);
+        EXPECT_LT(q - p - 1, 80u) << atteso::Visibile(r.err.substr(p, q - p));
+    }
+    // Trenta corse sono circa 30000 resoconti.
+    EXPECT_LE(double(ridisegni), 2 + secondi * 10) << secondi << " s";
+    if (secondi > 0.6) {
+        EXPECT_GE(ridisegni, 2u);
+        EXPECT_NE(r.err.find("mancano"), std::string::npos) << atteso::Visibile(r.err);
+    }
+
+    // Con -q, niente anche sul terminale.
+    const auto q = processo::EseguiSuTerminale({PRIMI, "-q"});
+    EXPECT_EQ(q.codice, 0);
+    EXPECT_EQ(q.err, "");
+}
