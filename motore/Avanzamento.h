@@ -2,6 +2,7 @@
 // tocca chi la guarda (la cornice, il programma a riga di comando, i test).
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -53,8 +54,10 @@ private:
     mutable std::mutex lucchettoValori;  // solo per copiare i quattro valori
     ValoriAvanzamento valori;
 
-    mutable std::mutex lucchettoAgganci;  // tenuto mentre un aggancio e' in corso
-    bool accetta = true;
+    // Tenuto da un resoconto dal controllo di `accetta` fino alla fine del
+    // suo aggancio: cosi' Chiudi aspetta i resoconti in volo.
+    mutable std::mutex lucchettoAgganci;
+    std::atomic<bool> accetta{true};  // scritto sotto lucchettoAgganci
     std::function<void()> ridisegno;
     std::function<void(int, Esito, numeroGrande)> avvisoFine;
 };

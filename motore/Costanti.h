@@ -12,7 +12,20 @@ constexpr int LIMITE_PRIMI_BASE = 1000000;
 constexpr int CONTEGGIO_PRIMI_BASE = 78573;
 constexpr int ULTIMO_PRIMO_BASE = 1000999;
 
+// Il piu' grande numeroGrande normalizzato: nessuna pagina va oltre.
+constexpr int64_t MASSIMO = int64_t(2147483647) * 100000000 + 99999999;
+
 constexpr const char* FILE_ULTIMO = "ultimo.txt";
 constexpr const char* PREFISSO_PRIMI = "numeriPrimi";
 constexpr const char* SUFFISSO_PRIMI = ".txt";
+
+// File nascosti della cartella: i blocchi fra processi e i temporanei
+// ("." + nome + "." + marca + ".tmp"), che non somigliano mai a un file di
+// primi.
+constexpr const char* BLOCCO_ULTIMO = ".ultimo.lock";
+constexpr const char* BLOCCO_PRIMI_BASE = ".primi0.lock";
+constexpr const char* SUFFISSO_TEMPORANEO = ".tmp";
+
+// Una riga si legge al piu' per tanti caratteri (buffer di 2000 con il NUL).
+constexpr int LUNGHEZZA_RIGA = 1999;
 }  // namespace costanti

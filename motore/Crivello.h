@@ -13,15 +13,18 @@ struct _myElement;
 
 class Crivello {
 public:
-    // divisori: primi crescenti da 2 (i primi base, o anche solo {2}).
+    // divisori: i primi crescenti da 2, senza buchi (i primi base, o anche
+    // solo {2}). Quelli che mancano fino alla radice li trova da se'.
     explicit Crivello(std::vector<uint32_t> divisori);
     ~Crivello();
     Crivello(const Crivello&) = delete;
     Crivello& operator=(const Crivello&) = delete;
 
-    // I primi di [inizio, fine], inizio >= 2, come nuova lista di nodi:
-    // *primo e' il primo nodo (nullptr se nessuno), *ultimo l'ultimo.
-    // Le pagine vanno chieste in ordine crescente e contigue.
+    // I primi di [inizio, fine] come nuova lista di nodi: *primo e' il primo
+    // nodo (nullptr se nessuno), *ultimo l'ultimo. Pagine crescenti e
+    // contigue costano poco piu' dei loro nodi; ogni altra pagina e' giusta
+    // lo stesso, ma puo' far crivellare tutto un segmento da capo.
+    // Numeri oltre numeroGrande::MASSIMO non ci sono.
     void Pagina(int64_t inizio, int64_t fine, _myElement** primo, _myElement** ultimo);
 
 private:

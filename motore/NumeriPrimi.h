@@ -4,7 +4,10 @@
 // Lavora nella cartella corrente del processo.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Elemento.h"
@@ -18,8 +21,14 @@ enum class Esito {
     PrimiBase,       // prima corsa: scritti i primi base
     Scritto,         // scritto il file dell'intervallo
     FuoriIntervallo, // lo stato non lascia un intervallo entro il massimo
-    ErroreFile,      // un file non si e' potuto scrivere
+    ErroreFile,      // un file non si e' potuto leggere o scrivere
+    GiaPresente,     // Ricalcola: il file dell'intervallo c'e' gia'
+    InizioNonValido, // Ricalcola: non e' l'inizio di un intervallo (0 o 1 + k*1000000)
+    NonRivendicato,  // Ricalcola: intervallo oltre lo stato, non ancora rivendicato
 };
+
+// Una frase italiana per ogni esito, per i messaggi all'utente.
+const char* DescriviEsito(Esito esito);
 
 class NumeriPrimi {
 public:
@@ -48,12 +57,15 @@ public:
     numeroGrande OttieniAvanzamento() const;
     int OttieniNumeroIntervallo() const;
     Esito OttieniEsito() const { return esito; }
+    // Il dettaglio dell'ultimo errore (file e causa), vuoto se nessuno.
+    const std::string& OttieniMotivo() const { return motivo; }
 
     void Esegui();
     void PreparaPrimiBase();
 
     // Calcola l'intervallo che inizia a `inizio` (1000001, 2000001, ...) nel
     // suo file senza toccare "ultimo.txt"; rifiuta se il file esiste gia'.
+    // Con 0 scrive i primi base, se mancano. Torna anche l'esito della corsa.
     Esito Ricalcola(numeroGrande inizio);
 
     // Liste e pagina.
@@ -73,7 +85,28 @@ public:
     void AccodaPrimo(_myElement*& elemento);
 
 private:
+    friend void Lacune(const std::function<bool(numeroGrande)>& ogni);
+
+    // Come e' andata l'ultima LeggiUltimo.
+    enum class LetturaUltimo { Letto, Assente, Illeggibile, Oltre };
+
     Esito esito = Esito::InCorso;
+    LetturaUltimo letturaUltimo = LetturaUltimo::Assente;
+    bool erroreFile = false;
+    std::string motivo;
+
+    Esito Rivendica();
+    void CaricaPrimiBase();
+    Esito RicalcolaPrimiBase();
+    void CalcolaPrimiBase(bool riferisci);
+    bool PrimiBaseInMemoria() const;
+    _myElement* CrivellaIntervallo(int64_t fineUltimaPagina);
+    void Riferisci(numeroGrande inizio);
+    // Come ScriviPrimi, ma solo un file nuovo: EEXIST se c'e' gia'.
+    int CreaPrimi(numeroGrande inizio, const _myElement* primo);
+    static bool EsistonoPrimi(numeroGrande inizio);
+    void Errore(const char* cosa, const char* nome, int codice);
+    Esito Concludi(Esito riuscito);
 };
 
 // Procedura del thread di lavoro: una corsa intera con quel proprietario.
@@ -82,3 +115,6 @@ void CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario);
 // Gli inizi degli intervalli rivendicati senza file (0 per i primi base),
 // nella cartella corrente, in ordine crescente.
 std::vector<numeroGrande> Lacune();
+// Lo stesso, uno alla volta, finche' `ogni` torna true: uno stato scritto a
+// mano puo' lasciare milioni di lacune.
+void Lacune(const std::function<bool(numeroGrande)>& ogni);

@@ -1,0 +1,131 @@
+// Benchmark dei file: lo scrittore (70000 primi), il lettore della lista
+// base, e le corse intere (un intervallo dallo stato 1000000, la prima).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Crivello.h"
+#include "Elemento.h"
+#include "NumeriPrimi.h"
+#include "TestoPrimi.h"
+
+namespace {
+
+// Una cartella vuota tutta per il benchmark.
+struct Cartella {
+    std::filesystem::path percorso, prima;
+    Cartella() {
+        char modello[] = "/tmp/gnp-bench-XXXXXX";
+        if (!mkdtemp(modello)) std::abort();
+        percorso = modello;
+        prima = std::filesystem::current_path();
+        std::filesystem::current_path(percorso);
+    }
+    ~Cartella() {
+        std::filesystem::current_path(prima);
+        std::filesystem::remove_all(percorso);
+    }
+};
+
+// I primi da 1000001 in poi, 70000 come in un intervallo.
+_myElement* SettantamilaPrimi() {
+    Crivello crivello({2});
+    _myElement *testa = nullptr, *coda = nullptr;
+    int conta = 0;
+    for (int64_t inizio = 1000001; conta < 70000; inizio += 1000) {
+        _myElement *primo, *ultimo;
+        crivello.Pagina(inizio, inizio + 999, &primo, &ultimo);
+        NumeriPrimi::AccodaPagina(&testa, &coda, &primo);
+        conta = 0;
+        for (_myElement* e = testa; e; e = e->successivo) ++conta;
+    }
+    return testa;
+}
+
+void Scrivi(const char* nome, const std::string& testo) { std::ofstream(nome, std::ios::binary) << testo; }
+
+void BM_FormattaPrimi(benchmark::State& stato) {
+    _myElement* lista = SettantamilaPrimi();
+    std::string dati;
+    for (auto _ : stato) {
+        dati.clear();
+        testoprimi::Formatta(lista, dati);
+        benchmark::DoNotOptimize(dati.data());
+    }
+    stato.SetBytesProcessed(int64_t(stato.iterations()) * int64_t(dati.size()));
+    NumeriPrimi::LiberaLista(lista);
+}
+BENCHMARK(BM_FormattaPrimi)->Unit(benchmark::kMicrosecond);
+
+// ScriviPrimi intera: testo, temporaneo, fsync, collegamento al nome.
+void BM_ScriviPrimi(benchmark::State& stato) {
+    Cartella cartella;
+    _myElement* lista = SettantamilaPrimi();
+    NumeriPrimi motore;
+    for (auto _ : stato) {
+        motore.ScriviPrimi(numeroGrande(1000001), lista);
+        stato.PauseTiming();
+        std::filesystem::remove("numeriPrimi1000001.txt");
+        stato.ResumeTiming();
+    }
+    NumeriPrimi::LiberaLista(lista);
+}
+BENCHMARK(BM_ScriviPrimi)->Unit(benchmark::kMicrosecond);
+
+// La lista base letta da numeriPrimi0.txt: 78573 numeri.
+void BM_LeggiPrimiBase(benchmark::State& stato) {
+    Cartella cartella;
+    {
+        NumeriPrimi prima;
+        prima.Esegui();
+    }
+    for (auto _ : stato) {
+        NumeriPrimi motore;
+        motore.LeggiPrimi(numeroGrande(0));
+        benchmark::DoNotOptimize(motore.coda);
+    }
+    stato.SetBytesProcessed(int64_t(stato.iterations()) *
+                            int64_t(std::filesystem::file_size("numeriPrimi0.txt")));
+}
+BENCHMARK(BM_LeggiPrimiBase)->Unit(benchmark::kMicrosecond);
+
+// Una corsa intera dallo stato 1000000: rivendica, legge e controlla i
+// primi base, crivella, scrive.
+void BM_CorsaIntervallo(benchmark::State& stato) {
+    Cartella cartella;
+    {
+        NumeriPrimi prima;
+        prima.Esegui();
+    }
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        Scrivi("ultimo.txt", "1000000");
+        std::filesystem::remove("numeriPrimi1000001.txt");
+        stato.ResumeTiming();
+        NumeriPrimi motore;
+        motore.Esegui();
+        if (motore.OttieniEsito() != Esito::Scritto) stato.SkipWithError("corsa fallita");
+    }
+}
+BENCHMARK(BM_CorsaIntervallo)->Unit(benchmark::kMillisecond);
+
+// La prima corsa: i primi base calcolati e scritti.
+void BM_PrimaCorsa(benchmark::State& stato) {
+    Cartella cartella;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        std::filesystem::remove("ultimo.txt");
+        std::filesystem::remove("numeriPrimi0.txt");
+        stato.ResumeTiming();
+        NumeriPrimi motore;
+        motore.Esegui();
+        if (motore.OttieniEsito() != Esito::PrimiBase) stato.SkipWithError("corsa fallita");
+    }
+}
+BENCHMARK(BM_PrimaCorsa)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "DApp.h"
+
+#include "DMDIClient.h"
+#include "DMDIFrame.h"
+#include "Risorse.h"
+
+DApp::DApp(int& argc, char** argv) : QApplication(argc, argv) {}
+
+DApp::~DApp() = default;
+
+int DApp::Esegui() {
+    PreparaFinestraPrincipale();
+    principale->show();
+    const int codice = exec();
+    principale.reset();
+    return codice;
+}
+
+void DApp::PreparaFinestraPrincipale() {
+    auto* cliente = new DMDIClient;
+    auto cornice = std::make_unique<DMDIFrame>("GENERATORE NUMERI PRIMI", cliente);
+    ImpostaFinestraPrincipale(std::move(cornice));
+    principale->AssegnaMenu(RISORSA_MENU);
+    principale->AssegnaIcona(RISORSA_ICONA);
+}
+
+void DApp::ImpostaFinestraPrincipale(std::unique_ptr<DMDIFrame> finestra) {
+    principale = std::move(finestra);
+}

@@ -1,0 +1,127 @@
+#include "DMDIFrame.h"
+
+#include <system_error>
+#include <thread>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include "DMDIClient.h"
+#include "Messaggi.h"
+#include "NumeriPrimi.h"
+#include "Risorse.h"
+
+const DMDIFrame::Risposta DMDIFrame::tabellaRisposte[] = {
+    {CM_NUOVOINTERVALLO1, &DMDIFrame::CmNuovoIntervallo1},
+    {CM_NUOVOINTERVALLO2, &DMDIFrame::CmNuovoIntervallo2},
+    {CM_NUOVOINTERVALLO3, &DMDIFrame::CmNuovoIntervallo3},
+    {CM_AVANZAMENTO, &DMDIFrame::CmAvanzamento},
+    {CM_ESCI, &DMDIFrame::CmEsci},
+    {CM_AIUTO, &DMDIFrame::CmAiuto},
+    {CM_ABOUT, &DMDIFrame::CmAbout},
+};
+
+DMDIFrame::DMDIFrame(stringa titolo, DMDIClient* cliente)
+    : cliente(cliente), registro(std::make_shared<RegistroAvanzamento>()) {
+    setWindowTitle(QString::fromUtf8(titolo.Puntatore()));
+    setCentralWidget(cliente);
+
+    // Gli agganci girano sui thread delle corse; Chiudi() garantisce che
+    // nessuno sia in corso quando cornice e cliente se ne vanno.
+    registro->ImpostaRidisegno([cliente] { cliente->RidisegnaFinestra(); });
+    registro->ImpostaAvvisoFine([this](int, Esito esito, numeroGrande inizio) {
+        QMetaObject::invokeMethod(
+            this, [this, esito, inizio] { AvvisaFine(esito, inizio); }, Qt::QueuedConnection);
+    });
+}
+
+DMDIFrame::~DMDIFrame() {
+    // Prima di distruggere il cliente e la finestra dell'avanzamento.
+    registro->Chiudi();
+}
+
+void DMDIFrame::closeEvent(QCloseEvent* evento) {
+    registro->Chiudi();
+    evento->accept();
+}
+
+void DMDIFrame::AssegnaMenu(int risorsa) {
+    QMenuBar* barra = menuBar();
+    barra->clear();
+    QMenu* tendina = nullptr;
+    const char* popupCorrente = nullptr;
+    for (const VoceMenu& voce : Menu(risorsa)) {
+        if (!tendina || qstrcmp(voce.popup, popupCorrente) != 0) {
+            tendina = barra->addMenu(QString::fromUtf8(voce.popup));
+            popupCorrente = voce.popup;
+        }
+        if (!voce.testo) {
+            tendina->addSeparator();
+            continue;
+        }
+        QAction* azione = tendina->addAction(QString::fromUtf8(voce.testo));
+        azione->setObjectName(QString::fromUtf8(voce.nome));
+        azione->setData(voce.id);
+        const int id = voce.id;
+        connect(azione, &QAction::triggered, this, [this, id] { Comando(id); });
+    }
+}
+
+void DMDIFrame::AssegnaIcona(int risorsa) {
+    setWindowIcon(QIcon(Icona(risorsa)));
+}
+
+bool DMDIFrame::Comando(int id) {
+    for (const Risposta& risposta : tabellaRisposte) {
+        if (risposta.id == id) {
+            (this->*risposta.gestore)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void DMDIFrame::AvviaCorsa() {
+    try {
+        std::thread(CalcolaIntervallo, std::shared_ptr<Proprietario>(registro)).detach();
+    } catch (const std::system_error&) {
+        // Un thread che non parte: il comando non ha effetto.
+    }
+}
+
+void DMDIFrame::CmNuovoIntervallo1() { AvviaCorsa(); }
+void DMDIFrame::CmNuovoIntervallo2() { AvviaCorsa(); }
+void DMDIFrame::CmNuovoIntervallo3() { AvviaCorsa(); }
+
+void DMDIFrame::CmAvanzamento() { cliente->ApriFinestra("Avanzamento", 1, this); }
+
+void DMDIFrame::CmEsci() { close(); }
+
+void DMDIFrame::Messaggio(stringa testo) {
+    // L'applicazione non ha nome: la didascalia resta vuota.
+    QMessageBox scatola(QMessageBox::NoIcon, QString(), QString::fromUtf8(testo.Puntatore()),
+                        QMessageBox::Ok, this);
+    scatola.setTextFormat(Qt::PlainText);
+    scatola.exec();
+}
+
+void DMDIFrame::CmAiuto() { Messaggio(TestoAiuto()); }
+
+void DMDIFrame::CmAbout() { Messaggio(TestoAbout()); }
+
+void DMDIFrame::AvvisaFine(Esito esito, numeroGrande inizioIntervallo) {
+    if (registro->Chiuso()) return;  // la cornice si sta chiudendo
+    stringa testo = TestoFineCorsa(esito, inizioIntervallo);
+    if (testo.Puntatore()[0] != '\0') Messaggio(testo);
+}
+
+void DMDIFrame::ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
+                                   numeroGrande fineIntervallo, numeroGrande avanzamento) {
+    registro->ImpostaAvanzamento(numeroIntervallo, inizioIntervallo, fineIntervallo, avanzamento);
+}
+
+ValoriAvanzamento DMDIFrame::LeggiAvanzamento() const { return registro->Leggi(); }

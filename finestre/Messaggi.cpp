@@ -1,0 +1,53 @@
+#include "Messaggi.h"
+
+#include "NumeriPrimi.h"
+
+namespace {
+
+stringa Unisci(std::initializer_list<const char*> righe) {
+    stringa testo;
+    bool prima = true;
+    for (const char* riga : righe) {
+        if (!prima) testo += "\n";
+        testo += riga;
+        prima = false;
+    }
+    return testo;
+}
+
+}  // namespace
+
+stringa TestoAiuto() {
+    return Unisci({
+        "Questo programma calcola i numeri primi facendo uso",
+        "del crivello di Eratostene. In pratica ripete ciclicamente le seguenti operazioni: ",
+        "",
+        "1) crea una pagina di numeri consecutivi di 1000 elementi",
+        "2) selezionando uno ad uno i numeri primi gia' calcolati elimina tutti quelli",
+        "   della pagina che sono divisibili per quello scelto.",
+        "3) aggiunge i numeri primi rimasti a quelli gia' calcolati.",
+    });
+}
+
+stringa TestoAbout() {
+    return Unisci({
+        "Generatore Numeri Primi, realizzato dagli autori del progetto ",
+        "",
+        "   Copyright (C) 2026 - Tutti i diritti riservati",
+        "",
+        "   E-mail: generatore.primi@example.org",
+    });
+}
+
+stringa TestoFineCorsa(Esito esito, numeroGrande inizioIntervallo) {
+    switch (esito) {
+    case Esito::FuoriIntervallo:
+        return stringa("Nessun nuovo intervallo calcolato: il valore in ultimo.txt "
+                       "non lascia un intervallo entro il numero massimo.");
+    case Esito::ErroreFile:
+        return stringa("Errore: un file dell'intervallo che inizia da ") +
+               inizioIntervallo.Testo() + " non si e' potuto scrivere.";
+    default:
+        return stringa();
+    }
+}

@@ -1,0 +1,60 @@
+#include "Avanzamento.h"
+
+#include <utility>
+
+// Ordine dei lucchetti: agganci, poi valori. Sotto il lucchetto dei valori
+// non se ne prende nessun altro e non gira nessun aggancio.
+
+void RegistroAvanzamento::ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
+                                             numeroGrande fineIntervallo,
+                                             numeroGrande avanzamento) {
+    std::lock_guard agganci(lucchettoAgganci);
+    if (!accetta.load()) return;
+    {
+        std::lock_guard lucchetto(lucchettoValori);
+        valori.numeroIntervallo = numeroIntervallo;
+        valori.inizioIntervallo = inizioIntervallo;
+        valori.fineIntervallo = fineIntervallo;
+        valori.avanzamento = avanzamento;
+    }
+    if (ridisegno) ridisegno();
+}
+
+void RegistroAvanzamento::FineEsecuzione(int numeroIntervallo, Esito esito,
+                                         numeroGrande inizioIntervallo) {
+    std::lock_guard agganci(lucchettoAgganci);
+    if (!accetta.load()) return;
+    if (avvisoFine) avvisoFine(numeroIntervallo, esito, inizioIntervallo);
+}
+
+ValoriAvanzamento RegistroAvanzamento::Leggi() const {
+    std::lock_guard lucchetto(lucchettoValori);
+    return valori;
+}
+
+void RegistroAvanzamento::ImpostaRidisegno(std::function<void()> richiesta) {
+    std::lock_guard agganci(lucchettoAgganci);
+    if (accetta.load()) ridisegno = std::move(richiesta);
+}
+
+void RegistroAvanzamento::ImpostaAvvisoFine(std::function<void(int, Esito, numeroGrande)> avviso) {
+    std::lock_guard agganci(lucchettoAgganci);
+    if (accetta.load()) avvisoFine = std::move(avviso);
+}
+
+void RegistroAvanzamento::Chiudi() {
+    // Gli agganci si distruggono fuori dal lucchetto: potrebbero tenere
+    // oggetti della finestra il cui distruttore chiede altro.
+    std::function<void()> vecchioRidisegno;
+    std::function<void(int, Esito, numeroGrande)> vecchioAvviso;
+    {
+        std::lock_guard agganci(lucchettoAgganci);
+        accetta.store(false);
+        vecchioRidisegno = std::move(ridisegno);
+        vecchioAvviso = std::move(avvisoFine);
+        ridisegno = nullptr;
+        avvisoFine = nullptr;
+    }
+}
+
+bool RegistroAvanzamento::Chiuso() const { return !accetta.load(); }

@@ -1,0 +1,77 @@
+#include "Estensione.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ParametriCrivello.h"
+#include "Ruota.h"
+#include "Setaccio.h"
+
+namespace estensione {
+
+uint64_t RadiceIntera(uint64_t n) {
+    uint64_t r = uint64_t(std::sqrt(double(n)));
+    while (r > 0 && r * r > n) --r;
+    while ((r + 1) * (r + 1) <= n) ++r;
+    return r;
+}
+
+namespace {
+
+// Chiama f(p) per ogni primo p di (da, a], da >= 5, in ordine, con un
+// secondo setaccio a pezzi. piccoli: i primi da 2 almeno fino a sqrt(a).
+template <class F>
+void Genera(uint64_t da, uint64_t a, const std::vector<uint32_t>& piccoli, F&& f) {
+    std::vector<uint8_t> pezzo(parametri::BYTE_SEGMENTO + 8, 0);
+    Setaccio generatore(piccoli);
+    generatore.Inizia((da + 1) / 30);
+    const uint64_t fineByte = a / 30 + 1;
+    while (generatore.Base() < fineByte) {
+        const uint64_t b0 = generatore.Base();
+        const uint32_t n = uint32_t(std::min<uint64_t>(parametri::BYTE_SEGMENTO, fineByte - b0));
+        generatore.Setaccia(pezzo.data(), n);
+        PerOgniSuperstite(pezzo.data(), 0, n, b0, [&](uint64_t p) {
+            if (p > da && p <= a) f(p);
+        });
+    }
+}
+
+}  // namespace
+
+void CompletaPrimi(std::vector<uint32_t>& primi, uint32_t limite) {
+    if (primi.empty()) primi.push_back(2);
+    // 3 e 5 non stanno sulla ruota.
+    for (uint32_t p : {3u, 5u})
+        if (primi.back() < p && p <= limite) primi.push_back(p);
+    if (primi.back() >= limite) return;
+    // Il setaccio vuole i primi fino alla radice (7..23 li toglie da se').
+    const uint64_t radice = RadiceIntera(limite);
+    if (radice > primi.back() && radice > 23) CompletaPrimi(primi, uint32_t(radice));
+    std::vector<uint32_t> nuovi;
+    Genera(primi.back(), limite, primi, [&](uint64_t p) { nuovi.push_back(uint32_t(p)); });
+    primi.insert(primi.end(), nuovi.begin(), nuovi.end());
+}
+
+void PreColpisci(uint8_t* s, uint64_t base, uint32_t lun, uint64_t da, uint64_t a,
+                 const std::vector<uint32_t>& piccoli) {
+    if (a <= da) return;
+    const uint64_t basso = 30 * base;
+    const uint64_t alto = 30 * (base + lun) - 1;
+    const double bassoReale = double(basso);
+    Genera(da, a, piccoli, [&](uint64_t p) {
+        // Decine di milioni di primi in cima: il quoziente in virgola mobile
+        // costa meno della divisione intera e sbaglia al piu' di uno.
+        const int64_t q = int64_t(bassoReale / double(p));
+        int64_t resto = int64_t(basso) - q * int64_t(p);
+        if (resto < 0) resto += int64_t(p);
+        if (resto >= int64_t(p)) resto -= int64_t(p);
+        uint64_t m = resto ? basso + p - uint64_t(resto) : basso;
+        if (m < p * p) m = p * p;
+        for (; m <= alto; m += p) {
+            const int b = ruota::BIT[m % 30];
+            if (b >= 0) s[(m - basso) / 30] &= uint8_t(~(1u << b));
+        }
+    });
+}
+
+}  // namespace estensione

@@ -1,0 +1,213 @@
+#include "FileAtomico.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+
+#include "Costanti.h"
+
+namespace fileatomico {
+namespace {
+
+// Le accodature del processo, una alla volta: il ritorno alla lunghezza di
+// prima non deve tagliare quella di un altro thread.
+std::mutex lucchettoAccoda;
+
+struct Descrittore {
+    int fd = -1;
+    explicit Descrittore(int f) : fd(f) {}
+    ~Descrittore() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descrittore(const Descrittore&) = delete;
+    Descrittore& operator=(const Descrittore&) = delete;
+};
+
+int ScriviTutto(int fd, std::string_view dati) {
+    const char* p = dati.data();
+    std::size_t resto = dati.size();
+    while (resto > 0) {
+        ssize_t n = ::write(fd, p, resto);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += n;
+        resto -= std::size_t(n);
+    }
+    return 0;
+}
+
+int SincronizzaCartella() {
+    Descrittore d(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.fd < 0) return errno;
+    // Alcuni file system non sincronizzano le cartelle: non e' un errore.
+    if (::fsync(d.fd) != 0 && errno != EINVAL && errno != EROFS) return errno;
+    return 0;
+}
+
+bool StessoFile(int fd, const std::string& nome) {
+    struct stat a, b;
+    if (::fstat(fd, &a) != 0 || ::lstat(nome.c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Un temporaneo nuovo, aperto e bloccato: il blocco dice a PulisciTemporanei
+// che qualcuno ci sta ancora scrivendo.
+int ApriTemporaneo(const char* nome, std::string& temporaneo, int& fd) {
+    static std::atomic<unsigned long> contatore{0};
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        temporaneo = std::string(".") + nome + "." + std::to_string(::getpid()) + "-" +
+                     std::to_string(contatore.fetch_add(1)) + costanti::SUFFISSO_TEMPORANEO;
+        fd = ::open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return errno;
+        }
+        if (::flock(fd, LOCK_EX) != 0) {
+            int e = errno;
+            ::close(fd);
+            ::unlink(temporaneo.c_str());
+            return e;
+        }
+        // Pulito da un altro processo fra la creazione e il blocco: da capo.
+        if (StessoFile(fd, temporaneo)) return 0;
+        ::close(fd);
+    }
+    return EEXIST;
+}
+
+// Scrive il temporaneo fino al disco e lo porta sul nome con `porta`.
+template <class Porta>
+int ScriviEPorta(const char* nome, std::string_view dati, Porta porta) {
+    std::string temporaneo;
+    int fd = -1;
+    if (int e = ApriTemporaneo(nome, temporaneo, fd)) return e;
+    Descrittore d(fd);
+    int e = ScriviTutto(fd, dati);
+    if (!e && ::fdatasync(fd) != 0) e = errno;
+    if (!e) e = porta(temporaneo.c_str(), nome);
+    // Tolto prima di chiudere, finche' il blocco lo protegge ancora.
+    ::unlink(temporaneo.c_str());
+    if (!e) e = SincronizzaCartella();
+    return e;
+}
+
+}  // namespace
+
+int Sostituisci(const char* nome, std::string_view dati) {
+    return ScriviEPorta(nome, dati, [](const char* da, const char* a) {
+        return ::rename(da, a) == 0 ? 0 : errno;
+    });
+}
+
+int CreaNuovo(const char* nome, std::string_view dati) {
+    return ScriviEPorta(nome, dati, [](const char* da, const char* a) {
+        // Un collegamento non sostituisce mai: se `a` c'e' gia', EEXIST.
+        if (::link(da, a) == 0) return 0;
+        int e = errno;
+        if (e == EEXIST) return e;
+        // File system senza collegamenti: rename che non sostituisce.
+        if (::renameat2(AT_FDCWD, da, AT_FDCWD, a, RENAME_NOREPLACE) == 0) return 0;
+        return errno == EINVAL || errno == ENOSYS ? e : errno;
+    });
+}
+
+int Accoda(const char* nome, std::string_view dati) {
+    std::lock_guard lucchetto(lucchettoAccoda);
+    Descrittore d(::open(nome, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (d.fd < 0) return errno;
+    if (dati.empty()) return 0;
+    struct stat prima;
+    if (::fstat(d.fd, &prima) != 0) return errno;
+    int e = ScriviTutto(d.fd, dati);
+    if (!e && ::fdatasync(d.fd) != 0) e = errno;
+    if (e && ::ftruncate(d.fd, prima.st_size) == 0) ::fdatasync(d.fd);
+    return e;
+}
+
+int Leggi(const char* nome, std::string& dati, std::size_t massimo) {
+    dati.clear();
+    if (massimo == 0) return 0;
+    Descrittore d(::open(nome, O_RDONLY | O_CLOEXEC));
+    if (d.fd < 0) return errno;
+    struct stat s;
+    if (::fstat(d.fd, &s) != 0) return errno;
+    if (S_ISDIR(s.st_mode)) return EISDIR;
+    std::size_t previsti = s.st_size > 0 ? std::size_t(s.st_size) : 0;
+    // Un byte oltre il previsto: il file puo' essere cresciuto nel frattempo.
+    dati.resize(std::min(previsti, massimo - 1) + 1);
+    std::size_t letti = 0;
+    while (letti < massimo) {
+        if (letti == dati.size()) dati.resize(dati.size() + std::min(massimo - letti, dati.size()));
+        ssize_t n = ::read(d.fd, dati.data() + letti, dati.size() - letti);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            dati.clear();
+            return errno;
+        }
+        if (n == 0) break;
+        letti += std::size_t(n);
+    }
+    dati.resize(letti);
+    return 0;
+}
+
+bool Esiste(const char* nome) {
+    struct stat s;
+    return ::stat(nome, &s) == 0;
+}
+
+bool NomeTemporaneo(std::string_view nome) {
+    std::string_view suffisso = costanti::SUFFISSO_TEMPORANEO;
+    if (nome.size() <= suffisso.size() || nome.substr(nome.size() - suffisso.size()) != suffisso)
+        return false;
+    return nome.starts_with(std::string(".") + costanti::FILE_ULTIMO + ".") ||
+           nome.starts_with(std::string(".") + costanti::PREFISSO_PRIMI);
+}
+
+void PulisciTemporanei() {
+    DIR* cartella = ::opendir(".");
+    if (!cartella) return;
+    while (dirent* voce = ::readdir(cartella)) {
+        std::string nome = voce->d_name;
+        if (!NomeTemporaneo(nome)) continue;
+        Descrittore d(::open(nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        if (d.fd < 0) continue;
+        struct stat s;
+        if (::fstat(d.fd, &s) != 0 || !S_ISREG(s.st_mode)) continue;
+        if (::flock(d.fd, LOCK_EX | LOCK_NB) != 0) continue;  // qualcuno ci scrive
+        if (StessoFile(d.fd, nome)) ::unlink(nome.c_str());
+    }
+    ::closedir(cartella);
+}
+
+Blocco::Blocco(const char* nome) {
+    fd = ::open(nome, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) fd = ::open(nome, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        errore = errno;
+        return;
+    }
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        errore = errno;
+        ::close(fd);
+        fd = -1;
+        return;
+    }
+}
+
+Blocco::~Blocco() {
+    if (fd >= 0) ::close(fd);  // la chiusura scioglie il blocco
+}
+
+}  // namespace fileatomico

@@ -1,0 +1,117 @@
+// Il file di stato "ultimo.txt" e i file di primi "numeriPrimi<inizio>.txt".
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "Costanti.h"
+#include "FileAtomico.h"
+#include "NumeriPrimi.h"
+#include "TestoPrimi.h"
+#include "stringa.h"
+
+namespace {
+
+// Lo scrittore e il lettore costruiscono il nome allo stesso modo.
+stringa NomePrimi(numeroGrande inizio) {
+    stringa nome;
+    nome = costanti::PREFISSO_PRIMI;
+    nome += inizio.Testo();
+    nome += costanti::SUFFISSO_PRIMI;
+    return nome;
+}
+
+// La prima riga sta tutta qui, anche con il suo CR LF.
+constexpr std::size_t LETTURA_ULTIMO = 4096;
+
+}  // namespace
+
+void NumeriPrimi::Errore(const char* cosa, const char* nome, int codice) {
+    erroreFile = true;
+    motivo = std::string("impossibile ") + cosa + " " + nome + ": " +
+             std::error_code(codice, std::generic_category()).message();
+}
+
+void NumeriPrimi::ScriviUltimo(numeroGrande valore) {
+    std::string dati;
+    testoprimi::AccodaNumero(valore, dati);
+    if (int e = fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati))
+        Errore("scrivere", costanti::FILE_ULTIMO, e);
+}
+
+void NumeriPrimi::LeggiUltimo() {
+    ultimo = 0;
+    std::string dati;
+    if (int e = fileatomico::Leggi(costanti::FILE_ULTIMO, dati, LETTURA_ULTIMO)) {
+        letturaUltimo = e == ENOENT ? LetturaUltimo::Assente : LetturaUltimo::Illeggibile;
+        if (e != ENOENT)
+            motivo = std::string("impossibile leggere ") + costanti::FILE_ULTIMO + ": " +
+                     std::error_code(e, std::generic_category()).message();
+        return;
+    }
+    letturaUltimo = LetturaUltimo::Letto;
+    testoprimi::PerOgniRiga(dati, [this](const char* inizio, const char* fine) {
+        testoprimi::Campo campo = testoprimi::LeggiCampo(inizio, fine);
+        campo.Copia(ultimo);
+        if (campo.oltre) letturaUltimo = LetturaUltimo::Oltre;
+        return false;  // conta solo la prima riga
+    });
+}
+
+void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
+    stringa nome = NomePrimi(inizio);
+    std::string dati;
+    testoprimi::Formatta(primo, dati);
+    // Un file nuovo appare intero; uno che c'e' gia' si allunga.
+    int e = fileatomico::CreaNuovo(nome.Puntatore(), dati);
+    if (e == EEXIST) e = fileatomico::Accoda(nome.Puntatore(), dati);
+    if (e) Errore("scrivere", nome.Puntatore(), e);
+}
+
+int NumeriPrimi::CreaPrimi(numeroGrande inizio, const _myElement* primo) {
+    stringa nome = NomePrimi(inizio);
+    std::string dati;
+    testoprimi::Formatta(primo, dati);
+    int e = fileatomico::CreaNuovo(nome.Puntatore(), dati);
+    if (e && e != EEXIST) Errore("scrivere", nome.Puntatore(), e);
+    return e;
+}
+
+bool NumeriPrimi::EsistonoPrimi(numeroGrande inizio) {
+    stringa nome = NomePrimi(inizio);
+    return fileatomico::Esiste(nome.Puntatore());
+}
+
+void NumeriPrimi::LeggiPrimi(numeroGrande inizio) {
+    stringa nome = NomePrimi(inizio);
+    std::string dati;
+    if (fileatomico::Leggi(nome.Puntatore(), dati) != 0) return;
+    testoprimi::PerOgniRiga(dati, [this](const char* p, const char* fine) {
+        for (;;) {
+            testoprimi::Campo campo = testoprimi::LeggiCampo(p, fine);
+            if (campo.terminatore != '\t') break;  // l'ultimo campo della riga cade
+            auto* elemento = new _myElement;
+            campo.Copia(elemento->valore);
+            AccodaPrimo(elemento);
+            p = campo.dopo;
+        }
+        return true;
+    });
+}
+
+void NumeriPrimi::LeggiNumero(const char* riga, int& posizione, numeroGrande& numero,
+                              char& terminatore) {
+    testoprimi::Campo campo = testoprimi::LeggiCampo(riga + posizione, nullptr);
+    campo.Copia(numero);
+    terminatore = campo.terminatore;
+    posizione = int(campo.dopo - riga);
+}
+
+void NumeriPrimi::AccodaPrimo(_myElement*& elemento) {
+    if (!testa) {
+        testa = elemento;
+    } else {
+        coda->successivo = elemento;
+    }
+    coda = elemento;
+    elemento->successivo = nullptr;
+}

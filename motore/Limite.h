@@ -1,0 +1,16 @@
+// La fine dell'intervallo di numeroGrande: fin dove una corsa puo' arrivare.
+#pragma once
+
+#include <cstdint>
+
+namespace limite {
+
+// Primalita' esatta per ogni intero a 64 bit (Miller-Rabin con basi fisse).
+bool Primo(uint64_t n);
+
+// La fine dell'ultima pagina che la corsa dallo stato `ultimo` crivella:
+// la pagina (ultimo+1+1000k) che porta il primo >= ultimo + 1000000.
+// -1 se quella pagina, o lo stato nuovo, andrebbe oltre costanti::MASSIMO.
+int64_t FineUltimaPagina(int64_t ultimo);
+
+}  // namespace limite

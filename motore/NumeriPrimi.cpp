@@ -1,0 +1,114 @@
+// Una corsa: rivendica, primi base, pagine dell'intervallo, file.
+#include "NumeriPrimi.h"
+
+#include <utility>
+#include <vector>
+
+#include "Avanzamento.h"
+#include "Costanti.h"
+#include "Crivello.h"
+#include "Limite.h"
+
+NumeriPrimi::NumeriPrimi() = default;
+
+NumeriPrimi::NumeriPrimi(int numero) : numeroIntervallo(numero) {}
+
+NumeriPrimi::~NumeriPrimi() { LiberaLista(testa); }
+
+void NumeriPrimi::ImpostaProprietario(std::shared_ptr<Proprietario> p) { proprietario = std::move(p); }
+void NumeriPrimi::ImpostaNumeroIntervallo(int n) { numeroIntervallo = n; }
+numeroGrande NumeriPrimi::OttieniInizioIntervallo() const { return inizioIntervallo; }
+numeroGrande NumeriPrimi::OttieniFineIntervallo() const { return fineIntervallo; }
+numeroGrande NumeriPrimi::OttieniAvanzamento() const { return avanzamento; }
+int NumeriPrimi::OttieniNumeroIntervallo() const { return numeroIntervallo; }
+
+void NumeriPrimi::Riferisci(numeroGrande inizio) {
+    if (proprietario) proprietario->ImpostaAvanzamento(numeroIntervallo, inizio, fineIntervallo, avanzamento);
+}
+
+Esito NumeriPrimi::Concludi(Esito riuscito) { return erroreFile ? Esito::ErroreFile : riuscito; }
+
+void NumeriPrimi::Esegui() {
+    esito = Esito::InCorso;
+    esito = Rivendica();
+    if (esito != Esito::InCorso) return;
+    if (primiCaricati == 0) PreparaPrimiBase();
+    if (ultimo == 0) {
+        LiberaLista(testa);
+        testa = coda = nullptr;
+        esito = Concludi(Esito::PrimiBase);
+        return;
+    }
+    _myElement* primi = CrivellaIntervallo(limite::FineUltimaPagina(ultimo.Intero64()));
+    ScriviPrimi(inizioIntervallo, primi);
+    LiberaLista(primi);
+    LiberaLista(testa);
+    testa = coda = nullptr;
+    esito = Concludi(Esito::Scritto);
+}
+
+_myElement* NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina) {
+    if (!PrimiBaseInMemoria()) CalcolaPrimiBase(false);
+    std::vector<uint32_t> divisori;
+    divisori.reserve(costanti::CONTEGGIO_PRIMI_BASE);
+    for (const _myElement* e = testa; e; e = e->successivo) divisori.push_back(uint32_t(e->valore.Intero()));
+    Crivello crivello(std::move(divisori));
+
+    const int64_t u = ultimo.Intero64();
+    const int64_t fine = u + costanti::LUNGHEZZA_INTERVALLO;
+    inizioIntervallo = ultimo + 1;
+    fineIntervallo = ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO);
+
+    // La prima pagina ha 1001 numeri e nessun resoconto prima di se'.
+    int64_t inizio = u + 1;
+    int64_t finePag = u + 1 + costanti::LUNGHEZZA_PAGINA;
+    inizioPagina = numeroGrande::Da64(inizio);
+    finePagina = numeroGrande::Da64(finePag);
+    _myElement* primo = nullptr;
+    _myElement* ultimoPrimo = nullptr;
+    crivello.Pagina(inizio, finePag, &primo, &ultimoPrimo);
+
+    // Fino alla prima pagina che porta un primo >= fineIntervallo; il limite
+    // e' quella stessa pagina, calcolata alla rivendicazione.
+    for (;;) {
+        inizio = finePag + 1;
+        finePag = inizio + costanti::LUNGHEZZA_PAGINA - 1;
+        if (ultimoPrimo && ultimoPrimo->valore.Intero64() >= fine) break;
+        if (finePag > fineUltimaPagina) break;
+        inizioPagina = numeroGrande::Da64(inizio);
+        finePagina = numeroGrande::Da64(finePag);
+        avanzamento = int(finePag % costanti::LUNGHEZZA_INTERVALLO);
+        Riferisci(inizioIntervallo);
+        _myElement* pagina = nullptr;
+        _myElement* codaPagina = nullptr;
+        crivello.Pagina(inizio, finePag, &pagina, &codaPagina);
+        AccodaPagina(&primo, &ultimoPrimo, &pagina);
+    }
+    return primo;
+}
+
+void CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario) {
+    NumeriPrimi motore;
+    motore.ImpostaProprietario(proprietario);
+    motore.Esegui();
+    if (proprietario)
+        proprietario->FineEsecuzione(motore.OttieniNumeroIntervallo(), motore.OttieniEsito(),
+                                     motore.OttieniInizioIntervallo());
+}
+
+const char* DescriviEsito(Esito esito) {
+    switch (esito) {
+        case Esito::InCorso: return "corsa non ancora finita";
+        case Esito::PrimiBase: return "scritti i primi base in numeriPrimi0.txt";
+        case Esito::Scritto: return "scritto il file dell'intervallo";
+        case Esito::FuoriIntervallo:
+            return "lo stato in ultimo.txt non lascia un intervallo entro 214748364799999999, "
+                   "il massimo dei numeri";
+        case Esito::ErroreFile: return "un file non si è potuto leggere o scrivere";
+        case Esito::GiaPresente: return "il file dell'intervallo esiste già";
+        case Esito::InizioNonValido:
+            return "non è l'inizio di un intervallo (0, 1000001, 2000001, ...)";
+        case Esito::NonRivendicato: return "l'intervallo non è ancora stato rivendicato in ultimo.txt";
+    }
+    return "esito sconosciuto";
+}

@@ -1,0 +1,119 @@
+// I primi base: letti da "numeriPrimi0.txt", oppure calcolati pagina per
+// pagina da {2} e scritti. Una corsa non crivella mai con una lista vuota o
+// a meta'.
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "Avanzamento.h"
+#include "Costanti.h"
+#include "Crivello.h"
+#include "FileAtomico.h"
+#include "NumeriPrimi.h"
+
+namespace {
+
+// Tenuto da chi calcola o scrive i primi base (con il blocco del file per
+// gli altri processi): chi li aspetta li trova interi.
+std::mutex lucchettoPrimiBase;
+
+// Quali dispari fino all'ultimo primo base sono composti (indice: n / 2),
+// per riconoscere una lista base giusta senza fidarsi del file. Una volta
+// per processo.
+const std::vector<uint8_t>& DispariComposti() {
+    static const std::vector<uint8_t> tabella = [] {
+        constexpr int n = costanti::ULTIMO_PRIMO_BASE;
+        std::vector<uint8_t> composto(n / 2 + 1, 0);
+        composto[0] = 1;  // 1
+        for (int p = 3; p * p <= n; p += 2)
+            if (!composto[p / 2])
+                for (int m = p * p; m <= n; m += 2 * p) composto[m / 2] = 1;
+        return composto;
+    }();
+    return tabella;
+}
+
+}  // namespace
+
+bool NumeriPrimi::PrimiBaseInMemoria() const {
+    const std::vector<uint8_t>& composto = DispariComposti();
+    int conta = 0;
+    int64_t precedente = 1;
+    for (const _myElement* e = testa; e; e = e->successivo) {
+        if (!e->valore.Normalizzato()) return false;
+        int64_t v = e->valore.Intero64();
+        if (v <= precedente || v > costanti::ULTIMO_PRIMO_BASE) return false;
+        if (v % 2 == 0 ? v != 2 : composto[size_t(v / 2)]) return false;
+        precedente = v;
+        ++conta;
+    }
+    // Crescenti, tutti primi, tanti quanti i primi fino all'ultimo: sono quelli.
+    return conta == costanti::CONTEGGIO_PRIMI_BASE;
+}
+
+void NumeriPrimi::CalcolaPrimiBase(bool riferisci) {
+    LiberaLista(testa);
+    testa = coda = new _myElement;
+    testa->valore = 2;
+    inizioPagina = 3;
+    finePagina = costanti::LUNGHEZZA_PAGINA;
+    fineIntervallo = ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO);
+    Crivello crivello({2});
+    while (coda->valore.Intero64() < costanti::LIMITE_PRIMI_BASE) {
+        avanzamento = finePagina.Intero() % costanti::LUNGHEZZA_INTERVALLO;
+        if (riferisci) Riferisci(numeroGrande(0));
+        _myElement* pagina = nullptr;
+        _myElement* codaPagina = nullptr;
+        crivello.Pagina(inizioPagina.Intero(), finePagina.Intero(), &pagina, &codaPagina);
+        AccodaPagina(&testa, &coda, &pagina);
+        inizioPagina = finePagina + 1;
+        finePagina = finePagina + costanti::LUNGHEZZA_PAGINA;
+    }
+}
+
+void NumeriPrimi::PreparaPrimiBase() {
+    primiCaricati = 1;
+    if (ultimo >= numeroGrande(costanti::LIMITE_PRIMI_BASE)) {
+        CaricaPrimiBase();
+        return;
+    }
+    std::lock_guard lucchetto(lucchettoPrimiBase);
+    fileatomico::Blocco blocco(costanti::BLOCCO_PRIMI_BASE);
+    CalcolaPrimiBase(true);
+    ScriviPrimi(numeroGrande(0), testa);
+}
+
+void NumeriPrimi::CaricaPrimiBase() {
+    LeggiPrimi(numeroGrande(0));
+    if (PrimiBaseInMemoria()) return;
+    LiberaLista(testa);
+    testa = coda = nullptr;
+
+    // Assenti o non interi: forse un'altra corsa li sta calcolando.
+    std::lock_guard lucchetto(lucchettoPrimiBase);
+    fileatomico::Blocco blocco(costanti::BLOCCO_PRIMI_BASE);
+    LeggiPrimi(numeroGrande(0));
+    if (PrimiBaseInMemoria()) return;
+    LiberaLista(testa);
+    testa = coda = nullptr;
+
+    // Li calcola da se'. Se il file manca lo scrive; uno che c'e' non lo
+    // tocca: non si aggiunge una seconda lista a una che non si capisce.
+    const bool mancava = !EsistonoPrimi(numeroGrande(0));
+    CalcolaPrimiBase(false);
+    if (mancava) CreaPrimi(numeroGrande(0), testa);
+}
+
+Esito NumeriPrimi::RicalcolaPrimiBase() {
+    std::lock_guard lucchetto(lucchettoPrimiBase);
+    fileatomico::Blocco blocco(costanti::BLOCCO_PRIMI_BASE);
+    if (EsistonoPrimi(numeroGrande(0))) return Esito::GiaPresente;
+    ultimo = 0;
+    CalcolaPrimiBase(true);
+    const int e = CreaPrimi(numeroGrande(0), testa);
+    LiberaLista(testa);
+    testa = coda = nullptr;
+    if (e == EEXIST) return Esito::GiaPresente;
+    return Concludi(Esito::PrimiBase);
+}

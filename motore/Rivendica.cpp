@@ -1,0 +1,88 @@
+// La rivendicazione dell'intervallo seguente, e le lacune che le corse
+// interrotte lasciano.
+#include <dirent.h>
+
+#include <charconv>
+#include <string_view>
+#include <unordered_set>
+
+#include "BloccoUltimo.h"
+#include "Costanti.h"
+#include "Limite.h"
+#include "NumeriPrimi.h"
+
+namespace {
+std::mutex lucchettoUltimo;
+}
+
+BloccoUltimo::BloccoUltimo() : lucchetto(lucchettoUltimo), blocco(costanti::BLOCCO_ULTIMO) {}
+
+Esito NumeriPrimi::Rivendica() {
+    BloccoUltimo blocco;
+    if (blocco.Errore()) {
+        Errore("bloccare", costanti::BLOCCO_ULTIMO, blocco.Errore());
+        return Esito::ErroreFile;
+    }
+    fileatomico::PulisciTemporanei();
+    LeggiUltimo();
+    // Uno stato che non si legge non vale 0: riscriverlo ritornerebbe indietro.
+    if (letturaUltimo == LetturaUltimo::Illeggibile) {
+        erroreFile = true;
+        return Esito::ErroreFile;
+    }
+    if (letturaUltimo == LetturaUltimo::Oltre || limite::FineUltimaPagina(ultimo.Intero64()) < 0)
+        return Esito::FuoriIntervallo;
+    ScriviUltimo(ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO));
+    // Senza la rivendicazione scritta la corsa seguente rifarebbe questo
+    // intervallo: meglio fermarsi.
+    return erroreFile ? Esito::ErroreFile : Esito::InCorso;
+}
+
+namespace {
+
+// Gli inizi dei file di primi della cartella: "numeriPrimi<cifre>.txt".
+std::unordered_set<int64_t> IniziPresenti() {
+    std::unordered_set<int64_t> inizi;
+    DIR* cartella = ::opendir(".");
+    if (!cartella) return inizi;
+    const std::string_view prefisso = costanti::PREFISSO_PRIMI;
+    const std::string_view suffisso = costanti::SUFFISSO_PRIMI;
+    while (dirent* voce = ::readdir(cartella)) {
+        std::string_view nome = voce->d_name;
+        if (nome.size() <= prefisso.size() + suffisso.size() || !nome.starts_with(prefisso) ||
+            !nome.ends_with(suffisso))
+            continue;
+        std::string_view cifre = nome.substr(prefisso.size(), nome.size() - prefisso.size() - suffisso.size());
+        int64_t inizio = 0;
+        auto [fine, errore] = std::from_chars(cifre.data(), cifre.data() + cifre.size(), inizio);
+        // Solo il testo che lo scrittore produce: niente segni, niente zeri davanti.
+        const bool canonico = cifre[0] >= '0' && cifre[0] <= '9' && (cifre[0] != '0' || cifre.size() == 1);
+        if (canonico && errore == std::errc() && fine == cifre.data() + cifre.size())
+            inizi.insert(inizio);
+    }
+    ::closedir(cartella);
+    return inizi;
+}
+
+}  // namespace
+
+void Lacune(const std::function<bool(numeroGrande)>& ogni) {
+    NumeriPrimi motore;
+    motore.LeggiUltimo();
+    const bool oltre = motore.letturaUltimo == NumeriPrimi::LetturaUltimo::Oltre;
+    const int64_t fineRivendicata = oltre ? costanti::MASSIMO : motore.ultimo.Intero64();
+    const std::unordered_set<int64_t> presenti = IniziPresenti();
+    if (fineRivendicata > 0 && !presenti.count(0) && !ogni(numeroGrande(0))) return;
+    const int64_t passo = costanti::LUNGHEZZA_INTERVALLO;
+    for (int64_t inizio = passo + 1; inizio + passo - 1 <= fineRivendicata; inizio += passo)
+        if (!presenti.count(inizio) && !ogni(numeroGrande::Da64(inizio))) return;
+}
+
+std::vector<numeroGrande> Lacune() {
+    std::vector<numeroGrande> lacune;
+    Lacune([&lacune](numeroGrande inizio) {
+        lacune.push_back(inizio);
+        return true;
+    });
+    return lacune;
+}

@@ -1,0 +1,158 @@
+#include "Setaccio.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Estensione.h"
+#include "ParametriCrivello.h"
+#include "Presetaccio.h"
+
+namespace {
+
+using ruota::RESIDUI;
+using ruota::TAVOLE;
+
+// Otto colpi per giro della ruota, con le maschere costanti della classe C
+// del primo: da un multiplo p * k con k % 30 == 1 al successivo con
+// k % 30 == 1 il byte avanza di p.
+template <int C>
+uint32_t Srotolato(uint8_t* s, uint32_t lun, uint32_t ind, uint32_t p) {
+    constexpr uint32_t r = RESIDUI[C];
+    const uint32_t q = p / 30;
+    const uint32_t o1 = q * 6 + r * 7 / 30;
+    const uint32_t o2 = q * 10 + r * 11 / 30;
+    const uint32_t o3 = q * 12 + r * 13 / 30;
+    const uint32_t o4 = q * 16 + r * 17 / 30;
+    const uint32_t o5 = q * 18 + r * 19 / 30;
+    const uint32_t o6 = q * 22 + r * 23 / 30;
+    const uint32_t o7 = q * 28 + r * 29 / 30;
+    for (; ind + o7 < lun; ind += p) {
+        uint8_t* x = s + ind;
+        x[0] &= TAVOLE.maschera[C][0];
+        x[o1] &= TAVOLE.maschera[C][1];
+        x[o2] &= TAVOLE.maschera[C][2];
+        x[o3] &= TAVOLE.maschera[C][3];
+        x[o4] &= TAVOLE.maschera[C][4];
+        x[o5] &= TAVOLE.maschera[C][5];
+        x[o6] &= TAVOLE.maschera[C][6];
+        x[o7] &= TAVOLE.maschera[C][7];
+    }
+    return ind;
+}
+
+uint32_t SrotolatoPer(int c, uint8_t* s, uint32_t lun, uint32_t ind, uint32_t p) {
+    switch (c) {
+        case 0: return Srotolato<0>(s, lun, ind, p);
+        case 1: return Srotolato<1>(s, lun, ind, p);
+        case 2: return Srotolato<2>(s, lun, ind, p);
+        case 3: return Srotolato<3>(s, lun, ind, p);
+        case 4: return Srotolato<4>(s, lun, ind, p);
+        case 5: return Srotolato<5>(s, lun, ind, p);
+        case 6: return Srotolato<6>(s, lun, ind, p);
+        default: return Srotolato<7>(s, lun, ind, p);
+    }
+}
+
+}  // namespace
+
+void Setaccio::Inizia(uint64_t b) {
+    base = b;
+    tenuti.clear();
+    piccoli = 0;
+    prossimo = 0;
+}
+
+void Setaccio::Attiva(std::size_t fine) {
+    const std::size_t n0 = tenuti.size();
+    const std::size_t servono = n0 + (fine - prossimo);
+    if (tenuti.capacity() < servono) tenuti.reserve(std::max(servono, 2 * tenuti.capacity()));
+    tenuti.resize(servono);
+    Tenuto* t = tenuti.data() + n0;
+    const uint64_t inizio = 30 * base;
+    // Una divisione per primo, decine di migliaia di primi per intervallo:
+    // qui conta ogni istruzione.
+    for (; prossimo < fine; ++prossimo) {
+        const uint32_t p = primi[prossimo];
+        if (p <= presetaccio::ULTIMO_PRIMO) continue;
+        const uint64_t m0 = std::max(uint64_t(p) * p, inizio);
+        uint64_t k = (m0 + p - 1) / p;
+        uint32_t r = uint32_t(k % 30);
+        const uint32_t avanti = ruota::AVANTI[r];
+        k += avanti;
+        r += avanti;
+        const uint64_t m = k * p;
+        t->quoziente = p / 30;
+        t->classe = uint32_t(ruota::BIT[p % 30]);
+        t->indice = uint32_t(m / 30 - base);
+        t->giro = uint32_t(ruota::BIT[r]);
+        if (p < parametri::LIMITE_SROTOLATO) piccoli = std::size_t(t - tenuti.data()) + 1;
+        ++t;
+    }
+    tenuti.resize(std::size_t(t - tenuti.data()));
+}
+
+void Setaccio::Setaccia(uint8_t* s, uint32_t lun) {
+    presetaccio::Riempi(s, base, lun);
+    // I primi nuovi sono quelli con il quadrato entro il segmento.
+    const uint64_t radice = estensione::RadiceIntera(30 * (base + lun) - 1);
+    const auto fine = std::upper_bound(primi.begin() + std::ptrdiff_t(prossimo), primi.end(), radice);
+    Attiva(std::size_t(fine - primi.begin()));
+
+    Tenuto* t = tenuti.data();
+    Tenuto* const finePiccoli = t + piccoli;
+    Tenuto* const fineTenuti = t + tenuti.size();
+    for (; t < finePiccoli; ++t) {
+        uint32_t ind = t->indice;
+        if (ind >= lun) {
+            t->indice = ind - lun;
+            continue;
+        }
+        const uint32_t q = t->quoziente;
+        const int c = t->classe;
+        const uint8_t* maschera = TAVOLE.maschera[c];
+        const uint8_t* riporto = TAVOLE.riporto[c];
+        uint32_t i = t->giro;
+        // Fino all'inizio di un giro, poi giri interi, poi il resto.
+        while (i != 0 && ind < lun) {
+            s[ind] &= maschera[i];
+            ind += q * ruota::PASSO[i] + riporto[i];
+            i = (i + 1) & 7;
+        }
+        if (i == 0) ind = SrotolatoPer(c, s, lun, ind, 30 * q + uint32_t(RESIDUI[c]));
+        while (ind < lun) {
+            s[ind] &= maschera[i];
+            ind += q * ruota::PASSO[i] + riporto[i];
+            i = (i + 1) & 7;
+        }
+        t->indice = ind - lun;
+        t->giro = i;
+    }
+
+    // I primi grandi hanno pochi multipli per segmento, e un ciclo che si
+    // ferma al primo multiplo fuori sbaglierebbe previsione quasi a ogni
+    // primo. Qui il ciclo ha un numero fisso di giri, uguale per primi
+    // vicini, e un multiplo fuori colpisce il byte s[lun], che non conta.
+    uint32_t giri = 0;
+    uint32_t qMassimo = 0;  // giri basta finche' quoziente <= qMassimo
+    for (; t < fineTenuti; ++t) {
+        const uint32_t q = t->quoziente;
+        if (q > qMassimo) {
+            // Fra due multipli ci sono almeno 2q byte.
+            giri = lun / (2 * q) + 1;
+            qMassimo = giri > 1 ? lun / (2 * (giri - 1)) : UINT32_MAX;
+        }
+        const uint8_t* maschera = TAVOLE.maschera[t->classe];
+        const uint8_t* riporto = TAVOLE.riporto[t->classe];
+        uint32_t ind = t->indice;
+        uint32_t i = t->giro;
+        for (uint32_t g = 0; g < giri; ++g) {
+            const uint32_t dentro = 0u - uint32_t(ind < lun);
+            s[lun ^ ((ind ^ lun) & dentro)] &= maschera[i];
+            ind += (q * ruota::PASSO[i] + riporto[i]) & dentro;
+            i = (i + (1 & dentro)) & 7;
+        }
+        t->indice = ind - lun;
+        t->giro = i;
+    }
+    base += lun;
+}

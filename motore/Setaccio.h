@@ -1,0 +1,64 @@
+// Il setaccio a segmenti consecutivi sulla ruota modulo 30: pre-crivello,
+// poi i primi tenuti, ciascuno con il byte del suo prossimo multiplo, cosi'
+// che un segmento costa solo i multipli che contiene.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Ruota.h"
+
+class Setaccio {
+public:
+    // primi: crescenti da 2, senza buchi; resta di chi chiama e puo' crescere
+    // fra un segmento e l'altro.
+    explicit Setaccio(const std::vector<uint32_t>& primi) : primi(primi) {}
+
+    // Il prossimo segmento comincia dal numero 30 * base.
+    void Inizia(uint64_t base);
+
+    // Crivella s[0, lun), i numeri da 30 * Base(): restano i primi (e i
+    // numeri senza divisori fra i primi ricevuti). Poi Base() avanza di lun.
+    // s[lun] deve esistere: vi finiscono i colpi fuori dal segmento.
+    void Setaccia(uint8_t* s, uint32_t lun);
+
+    uint64_t Base() const { return base; }
+
+private:
+    // Il primo p = 30 * quoziente + RESIDUI[classe] e il suo prossimo
+    // multiplo p * k, in 8 byte.
+    struct Tenuto {
+        uint32_t quoziente : 29;
+        uint32_t classe : 3;
+        uint32_t indice : 29;  // byte del multiplo, dall'inizio del segmento
+        uint32_t giro : 3;     // k % 30, come indice in RESIDUI
+    };
+    // Tiene i primi da prossimo a fine (escluso), dal primo multiplo utile.
+    void Attiva(std::size_t fine);
+
+    const std::vector<uint32_t>& primi;
+    std::vector<Tenuto> tenuti;  // crescenti
+    std::size_t piccoli = 0;      // i primi tenuti sotto LIMITE_SROTOLATO
+    std::size_t prossimo = 0;  // in primi, il prossimo da attivare
+    uint64_t base = 0;
+};
+
+// Chiama f(n) per ogni bit acceso di s[i0, i1), in ordine, con n il numero
+// del bit (s[0] comincia da 30 * base). s deve essere leggibile fino al
+// multiplo di 8 che segue i1.
+template <class F>
+inline void PerOgniSuperstite(const uint8_t* s, uint32_t i0, uint32_t i1, uint64_t base, F&& f) {
+    uint32_t i = i0 & ~7u;
+    while (i < i1) {
+        uint64_t w;
+        __builtin_memcpy(&w, s + i, 8);
+        if (i < i0) w &= ~uint64_t(0) << (8 * (i0 - i));
+        if (i1 - i < 8) w &= (uint64_t(1) << (8 * (i1 - i))) - 1;
+        const uint64_t n0 = 30 * (base + i);
+        while (w) {
+            f(n0 + ruota::SCOSTAMENTO[__builtin_ctzll(w)]);
+            w &= w - 1;
+        }
+        i += 8;
+    }
+}

@@ -1,0 +1,60 @@
+// Il testo dei file di stato e di primi, senza una chiamata di stream per
+// numero: lo scrittore riempie un solo buffer, il lettore lo scorre.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Costanti.h"
+#include "numeroGrande.h"
+
+struct _myElement;
+
+namespace testoprimi {
+
+// Il testo di un numero come lo scrive operator<<.
+void AccodaNumero(const numeroGrande& n, std::string& dati);
+
+// Ogni numero della lista seguito da TAB, "\n" dopo ogni decimo.
+void Formatta(const _myElement* primo, std::string& dati);
+
+// Un campo come lo legge LeggiNumero: dal primo carattere fino a TAB, NUL o
+// `fine`. `oltre` dice che il valore esatto supera numeroGrande::MASSIMO (e
+// le parti sono allora quelle, troncate, dell'aritmetica a 32 bit).
+struct Campo {
+    int32_t alto, basso;  // le parti del numero, da copiare come fa l'assegnazione
+    char terminatore;     // '\t' o '\0'
+    bool oltre;
+    const char* dopo;     // subito dopo il terminatore
+
+    void Copia(numeroGrande& numero) const {
+        numero.alto = alto;
+        numero.basso = basso;
+    }
+};
+Campo LeggiCampo(const char* p, const char* fine);
+
+// Le righe come le legge il lettore a righe: al piu' LUNGHEZZA_RIGA
+// caratteri, senza il loro a capo, LF o CR LF che sia. Una riga piu' lunga
+// prosegue nella successiva.
+template <class F>
+void PerOgniRiga(std::string_view dati, F&& riga) {
+    const char* p = dati.data();
+    const char* fine = p + dati.size();
+    auto aCapo = [fine](const char* q) {
+        if (*q == '\n') return 1;
+        if (*q == '\r' && q + 1 < fine && q[1] == '\n') return 2;
+        return 0;
+    };
+    while (p < fine) {
+        const char* inizio = p;
+        const char* limite = fine - p > costanti::LUNGHEZZA_RIGA ? p + costanti::LUNGHEZZA_RIGA : fine;
+        while (p < limite && !aCapo(p)) ++p;
+        const char* fineRiga = p;
+        if (p < fine) p += aCapo(p);
+        if (!riga(inizio, fineRiga)) return;
+    }
+}
+
+}  // namespace testoprimi

@@ -1,0 +1,133 @@
+// Corse vere del motore avviate dal menu, in una cartella temporanea.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "Ambiente.h"
+#include "Costanti.h"
+#include "FAvanzamento.h"
+#include "Riferimento.h"
+#include "Risorse.h"
+
+using ambiente::ContaEventi;
+using ambiente::Cornice;
+using ambiente::Svuota;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Scegli(DMDIFrame* cornice, int id) {
+    for (QAction* titolo : cornice->menuBar()->actions())
+        for (QAction* a : titolo->menu()->actions())
+            if (a->data().toInt() == id) return a->trigger();
+    FAIL() << "voce " << id << " assente";
+}
+
+// Aspetta una condizione servendo la coda degli eventi; il limite e' largo e
+// serve solo a non restare appesi.
+bool Attendi(const std::function<bool()>& fatto, std::chrono::seconds limite = std::chrono::seconds(600)) {
+    const auto fine = std::chrono::steady_clock::now() + limite;
+    while (!fatto()) {
+        if (std::chrono::steady_clock::now() > fine) return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string Ultimo() {
+    try {
+        return riferimento::LeggiFile("ultimo.txt");
+    } catch (...) {
+        return "";
+    }
+}
+
+}  // namespace
+
+TEST_F(Cornice, EsciConTreCorseAttive) {
+    riferimento::CartellaTemporanea cartella;
+    auto registro = cornice->Registro();
+    const long senzaCorse = registro.use_count();
+    // Il blocco della rivendicazione, preso qui, tiene le corse ferme prima
+    // del loro primo passo: sono attive quando si sceglie Esci.
+    const int blocco = ::open(costanti::BLOCCO_ULTIMO, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(blocco, 0);
+    ASSERT_EQ(::flock(blocco, LOCK_EX), 0);
+
+    Scegli(cornice, CM_NUOVOINTERVALLO1);
+    Scegli(cornice, CM_NUOVOINTERVALLO2);
+    Scegli(cornice, CM_NUOVOINTERVALLO3);
+    // I comandi sono tornati senza aspettare le loro corse, che restano
+    // attive finche' il blocco e' qui.
+    EXPECT_FALSE(fs::exists("ultimo.txt"));
+    EXPECT_GT(registro.use_count(), senzaCorse);
+    Scegli(cornice, CM_AVANZAMENTO);
+    ASSERT_NE(cliente->FinestraAvanzamento(), nullptr);
+
+    Scegli(cornice, CM_ESCI);
+    EXPECT_FALSE(cornice->isVisible());
+    EXPECT_TRUE(registro->Chiuso());
+    ambiente::Applicazione()->ImpostaFinestraPrincipale(nullptr);
+    Svuota();
+
+    // Le corse vanno avanti dopo la cornice: i loro resoconti non trovano
+    // piu' nessuno. Il test aspetta che finiscano prima di lasciare la cartella.
+    ::close(blocco);
+    ASSERT_TRUE(Attendi([&] { return registro.use_count() == senzaCorse - 1; }));
+    const ValoriAvanzamento v = registro->Leggi();
+    EXPECT_EQ(v.avanzamento, 0);
+    EXPECT_EQ(v.fineIntervallo, 0);
+    EXPECT_EQ(Ultimo(), "3000000");
+    for (const char* nome : {"numeriPrimi0.txt", "numeriPrimi1000001.txt", "numeriPrimi2000001.txt"})
+        EXPECT_TRUE(fs::exists(nome)) << nome;
+}
+
+TEST_F(Cornice, CorniceDistruttaMentreLeCorseCalcolano) {
+    riferimento::CartellaTemporanea cartella;
+    auto registro = cornice->Registro();
+    const long senzaCorse = registro.use_count();
+    Scegli(cornice, CM_AVANZAMENTO);
+    for (int i = 0; i < 3; ++i) Scegli(cornice, CM_NUOVOINTERVALLO1);
+    QCoreApplication::processEvents();
+    Scegli(cornice, CM_ESCI);
+    ambiente::Applicazione()->ImpostaFinestraPrincipale(nullptr);
+    const ValoriAvanzamento allaChiusura = registro->Leggi();
+    ASSERT_TRUE(Attendi([&] { return registro.use_count() == senzaCorse - 1; }));
+    Svuota();
+    const ValoriAvanzamento dopo = registro->Leggi();
+    EXPECT_EQ(dopo.avanzamento, allaChiusura.avanzamento);
+    EXPECT_EQ(dopo.inizioIntervallo, allaChiusura.inizioIntervallo);
+    EXPECT_EQ(dopo.fineIntervallo, allaChiusura.fineIntervallo);
+    EXPECT_EQ(Ultimo(), "3000000");
+}
+
+TEST_F(Cornice, LaFinestraMostraLaCorsaInCorso) {
+    riferimento::CartellaTemporanea cartella;
+    auto registro = cornice->Registro();
+    const long senzaCorse = registro.use_count();  // la cornice e il test
+    Scegli(cornice, CM_AVANZAMENTO);
+    Scegli(cornice, CM_NUOVOINTERVALLO1);
+    ContaEventi richieste(cliente, QEvent::MetaCall);
+    ASSERT_TRUE(Attendi([] { return fs::exists("numeriPrimi0.txt"); }));
+    ASSERT_TRUE(Attendi([&] { return registro.use_count() == senzaCorse; }));
+    Svuota();
+    EXPECT_GT(richieste.conteggio, 0);
+    // I primi base: inizio 0, fine 1000000, l'ultimo resoconto e' 1000.
+    const ValoriAvanzamento v = registro->Leggi();
+    EXPECT_EQ(v.inizioIntervallo, 0);
+    EXPECT_EQ(v.fineIntervallo, 1000000);
+    EXPECT_EQ(v.avanzamento, 1000);
+    EXPECT_EQ(Ultimo(), "1000000");
+}

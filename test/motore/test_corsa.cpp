@@ -1,0 +1,568 @@
+// Le corse intere: rivendicazione, primi base, pagine, resoconti, file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AiutiCorsa.h"
+#include "Limite.h"
+#include "NumeriPrimi.h"
+#include "Riferimento.h"
+
+namespace {
+
+using aiuti::FileAtteso;
+using aiuti::FileBase;
+using aiuti::NomePrimi;
+using aiuti::Registratore;
+using aiuti::Resoconto;
+using riferimento::LeggiFile;
+using riferimento::ScriviFile;
+
+// Una corsa come la fa partire il menu, con un registratore come proprietario.
+std::shared_ptr<Registratore> Corsa() {
+    auto r = std::make_shared<Registratore>();
+    CalcolaIntervallo(r);
+    return r;
+}
+
+Esito EsitoDi(const std::shared_ptr<Registratore>& r) {
+    auto fini = r->Fini();
+    return fini.size() == 1 ? fini[0].esito : Esito::InCorso;
+}
+
+std::vector<uint64_t> NumeriDelFile(const std::string& nome) {
+    std::vector<uint64_t> v;
+    std::string testo = LeggiFile(nome), campo;
+    for (char c : testo) {
+        if (c == '\t') {
+            v.push_back(std::stoull(campo));
+            campo.clear();
+        } else if (c != '\n') {
+            campo += c;
+        }
+    }
+    return v;
+}
+
+// I resoconti attesi di una corsa dallo stato `ultimo` (multiplo di 10^6).
+std::vector<Resoconto> ResocontiIntervallo(int numero, int64_t ultimo, int64_t fineUltimaPagina) {
+    std::vector<Resoconto> r;
+    for (int64_t fine = ultimo + 2001; fine <= fineUltimaPagina; fine += 1000)
+        r.push_back({numero, ultimo + 1, ultimo + 1000000, fine % 1000000});
+    return r;
+}
+
+std::vector<Resoconto> ResocontiBase(int numero, int64_t ultimo) {
+    std::vector<Resoconto> r;
+    for (int64_t fine = 1000; fine <= 1001000; fine += 1000) r.push_back({numero, 0, ultimo + 1000000, fine % 1000000});
+    return r;
+}
+
+// Le prime tre corse in una cartella vuota.
+TEST(Corsa, TrePrimeCorse) {
+    riferimento::CartellaTemporanea cartella;
+    std::string statoAlPrimoResoconto;
+    auto osserva = [&](std::shared_ptr<Registratore> r) {
+        statoAlPrimoResoconto.clear();
+        r->prima = [&](const Resoconto&) {
+            if (statoAlPrimoResoconto.empty()) statoAlPrimoResoconto = LeggiFile("ultimo.txt");
+        };
+        CalcolaIntervallo(r);
+        return r;
+    };
+
+    // 1: i primi base.
+    auto r1 = osserva(std::make_shared<Registratore>());
+    EXPECT_EQ(EsitoDi(r1), Esito::PrimiBase);
+    EXPECT_EQ(statoAlPrimoResoconto, "1000000");
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
+    EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase()) << "primi base diversi";
+    auto base = NumeriDelFile("numeriPrimi0.txt");
+    EXPECT_EQ(base.size(), 78573u);
+    EXPECT_EQ(base.front(), 2u);
+    EXPECT_EQ(base.back(), 1000999u);
+    EXPECT_TRUE(r1->Resoconti() == ResocontiBase(0, 0)) << r1->Resoconti().size() << " resoconti";
+
+    // 2: da 1000001, con i primi base letti.
+    auto r2 = osserva(std::make_shared<Registratore>());
+    EXPECT_EQ(EsitoDi(r2), Esito::Scritto);
+    EXPECT_EQ(r2->Fini()[0].inizio, 1000001);
+    EXPECT_EQ(statoAlPrimoResoconto, "2000000");
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
+    EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
+    auto secondo = NumeriDelFile(NomePrimi(1000001));
+    EXPECT_EQ(secondo.size(), 70504u);
+    EXPECT_EQ(secondo.front(), 1000003u);
+    EXPECT_EQ(secondo.back(), 2000989u);
+    EXPECT_EQ(std::count_if(secondo.begin(), secondo.end(), [](uint64_t p) { return p > 2000000; }), 69);
+    auto attesi2 = ResocontiIntervallo(0, 1000000, 2001001);
+    ASSERT_EQ(attesi2.size(), 1000u);
+    EXPECT_EQ(attesi2[997].avanzamento, 999001);
+    EXPECT_EQ(attesi2[998].avanzamento, 1);
+    EXPECT_EQ(attesi2[999].avanzamento, 1001);
+    EXPECT_TRUE(r2->Resoconti() == attesi2) << r2->Resoconti().size() << " resoconti";
+
+    // 3: da 2000001; i suoi primi 69 sono gli ultimi 69 del file prima.
+    auto r3 = osserva(std::make_shared<Registratore>());
+    EXPECT_EQ(EsitoDi(r3), Esito::Scritto);
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
+    EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == FileAtteso(2000000));
+    auto terzo = NumeriDelFile(NomePrimi(2000001));
+    EXPECT_EQ(terzo.size(), 67946u);
+    EXPECT_EQ(terzo.front(), 2000003u);
+    EXPECT_EQ(terzo.back(), 3001001u);
+    EXPECT_TRUE(std::equal(terzo.begin(), terzo.begin() + 69, secondo.end() - 69));
+    EXPECT_EQ(r3->Resoconti().size(), 1000u);
+
+    EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt", NomePrimi(1000001),
+                                                             NomePrimi(2000001)}));
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_TRUE(Lacune().empty());
+}
+
+TEST(Corsa, NumeroDellaCorsaNeiResoconti) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("ultimo.txt", "1000000");
+    auto r = std::make_shared<Registratore>();
+    NumeriPrimi motore(7);
+    motore.ImpostaProprietario(r);
+    motore.Esegui();
+    EXPECT_EQ(motore.OttieniEsito(), Esito::Scritto);
+    EXPECT_EQ(motore.OttieniNumeroIntervallo(), 7);
+    EXPECT_EQ(motore.OttieniInizioIntervallo().Intero64(), 1000001);
+    EXPECT_EQ(motore.OttieniFineIntervallo().Intero64(), 2000000);
+    EXPECT_EQ(motore.OttieniAvanzamento().Intero64(), 1001);
+    EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(7, 1000000, 2001001));
+    EXPECT_EQ(motore.testa, nullptr);
+    EXPECT_EQ(motore.coda, nullptr);
+}
+
+// Uno stato fra 1 e 999999: primi base calcolati e scritti, poi
+// l'intervallo da stato+1, con i primi che cadono nella prima pagina.
+TEST(Corsa, StatoPiccolo) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("ultimo.txt", "5");
+    auto r = Corsa();
+    EXPECT_EQ(EsitoDi(r), Esito::Scritto);
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "1000005");
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    auto numeri = NumeriDelFile("numeriPrimi6.txt");
+    ASSERT_GE(numeri.size(), 10u);
+    EXPECT_EQ(std::vector<uint64_t>(numeri.begin(), numeri.begin() + 10),
+              (std::vector<uint64_t>{7, 11, 13, 17, 19, 23, 29, 31, 37, 41}));
+    EXPECT_TRUE(LeggiFile("numeriPrimi6.txt") == FileAtteso(5));
+    // Prima i resoconti dei primi base (inizio 0, fine 1000005), poi quelli
+    // dell'intervallo da 6.
+    auto resoconti = r->Resoconti();
+    ASSERT_EQ(resoconti.size(), 1001u + 1000u);
+    EXPECT_EQ(resoconti[0], (Resoconto{0, 0, 1000005, 1000}));
+    EXPECT_EQ(resoconti[1001], (Resoconto{0, 6, 1000005, 2006}));
+    EXPECT_EQ(resoconti.back(), (Resoconto{0, 6, 1000005, 1006}));
+}
+
+// Due corse una accanto all'altra rivendicano intervalli consecutivi, e
+// ciascuna riferisce solo del suo.
+TEST(Corsa, DueCorseInsiemeIntervalliConsecutivi) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("ultimo.txt", "1000000");
+    std::shared_ptr<Registratore> a, b;
+    std::thread ta([&] { a = Corsa(); });
+    std::thread tb([&] { b = Corsa(); });
+    ta.join();
+    tb.join();
+    EXPECT_EQ(EsitoDi(a), Esito::Scritto);
+    EXPECT_EQ(EsitoDi(b), Esito::Scritto);
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
+    EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
+    EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == FileAtteso(2000000));
+    std::set<int64_t> inizi;
+    for (auto& r : {a, b}) {
+        auto res = r->Resoconti();
+        ASSERT_EQ(res.size(), 1000u);
+        EXPECT_TRUE(res == ResocontiIntervallo(0, res[0].inizio - 1, res[0].inizio - 1 + 1001001));
+        inizi.insert(res[0].inizio);
+    }
+    EXPECT_EQ(inizi, (std::set<int64_t>{1000001, 2000001}));
+}
+
+// La seconda corsa rivendica mentre la prima calcola i primi base: li
+// aspetta e li legge, senza scriverne una seconda copia.
+TEST(Corsa, AspettaIPrimiBaseCheUnAltraCalcola) {
+    riferimento::CartellaTemporanea cartella;
+    auto prima = std::make_shared<Registratore>();
+    std::thread seconda;
+    std::shared_ptr<Registratore> b;
+    bool partita = false;
+    prima->prima = [&](const Resoconto&) {
+        if (partita) return;
+        partita = true;
+        seconda = std::thread([&] { b = Corsa(); });
+        // La seconda ha rivendicato: ora cerca i primi base.
+        while (LeggiFile("ultimo.txt") != "2000000") std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    CalcolaIntervallo(prima);
+    seconda.join();
+    EXPECT_EQ(EsitoDi(prima), Esito::PrimiBase);
+    EXPECT_EQ(EsitoDi(b), Esito::Scritto);
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase()) << "primi base scritti due volte?";
+    EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
+    EXPECT_TRUE(b->Resoconti() == ResocontiIntervallo(0, 1000000, 2001001));
+}
+
+// Una lista base assente o non intera: la corsa calcola i primi da se'; se
+// il file manca lo scrive, se c'e' non lo tocca.
+TEST(Corsa, ListaBaseAssenteONonIntera) {
+    std::string composto = FileBase();
+    composto.replace(composto.find("\t997\t"), 5, "\t999\t");
+    const struct {
+        const char* nome;
+        bool presente;
+        std::string testo;
+    } casi[] = {
+        {"assente", false, ""},
+        {"vuota", true, ""},
+        {"a meta'", true, FileBase().substr(0, FileBase().size() / 2)},
+        {"doppia", true, FileBase() + FileBase()},
+        {"un composto al posto di un primo", true, composto},
+    };
+    for (const auto& c : casi) {
+        riferimento::CartellaTemporanea cartella;
+        if (c.presente) ScriviFile("numeriPrimi0.txt", c.testo);
+        ScriviFile("ultimo.txt", "1000000");
+        auto r = Corsa();
+        EXPECT_EQ(EsitoDi(r), Esito::Scritto) << c.nome;
+        EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000)) << c.nome;
+        EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == (c.presente ? c.testo : FileBase())) << c.nome;
+        EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, 1000000, 2001001)) << c.nome;
+        EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
+    }
+}
+
+// Oltre 1001998998001 i primi base non bastano piu': il crivello estende i
+// divisori e il file resta esatto.
+TEST(Corsa, InizioAltoOltreIPrimiBase) {
+    for (uint64_t stato : {uint64_t(1002000000000), uint64_t(1000000000000000)}) {
+        riferimento::CartellaTemporanea cartella;
+        ScriviFile("numeriPrimi0.txt", FileBase());
+        ScriviFile("ultimo.txt", std::to_string(stato));
+        auto r = Corsa();
+        EXPECT_EQ(EsitoDi(r), Esito::Scritto) << stato;
+        EXPECT_EQ(LeggiFile("ultimo.txt"), std::to_string(stato + 1000000));
+        EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == FileAtteso(stato)) << stato;
+    }
+}
+
+// La corsa piu' alta che si puo' fare: l'ultima pagina finisce a
+// 214748364799999982. Riferimento: Miller-Rabin su ogni numero.
+TEST(Corsa, InCimaAllIntervallo) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    const int64_t stato = 214748364798999981;
+    ScriviFile("ultimo.txt", std::to_string(stato));
+    auto r = Corsa();
+    ASSERT_EQ(EsitoDi(r), Esito::Scritto);
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "214748364799999981");
+    std::vector<uint64_t> attesi;
+    for (int64_t n = stato + 1; n <= 214748364799999982; ++n)
+        if (limite::Primo(uint64_t(n))) attesi.push_back(uint64_t(n));
+    EXPECT_EQ(attesi.back(), 214748364799999981u);
+    EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == riferimento::FormatoFile(attesi));
+    EXPECT_EQ(r->Resoconti().back().avanzamento, 999982);
+}
+
+// ---- La fine dell'intervallo ----
+
+TEST(Limite, PrimoUgualeAlCrivelloDiRiferimento) {
+    for (uint64_t inizio : {uint64_t(0), uint64_t(1000000000000), uint64_t(4294967296) - 5000}) {
+        auto primi = riferimento::PrimiTra(inizio, inizio + 5000);
+        std::set<uint64_t> attesi(primi.begin(), primi.end());
+        for (uint64_t n = inizio; n <= inizio + 5000; ++n) ASSERT_EQ(limite::Primo(n), attesi.count(n) == 1) << n;
+    }
+    EXPECT_TRUE(limite::Primo(2305843009213693951ULL));   // 2^61 - 1
+    EXPECT_FALSE(limite::Primo(3215031751ULL));           // pseudoprimo forte per 2, 3, 5, 7
+    EXPECT_FALSE(limite::Primo(3825123056546413051ULL));  // pseudoprimo forte fino alla base 23
+    EXPECT_TRUE(limite::Primo(214748364799999981ULL));    // l'ultimo primo entro il massimo
+}
+
+// Le pagine di una corsa finiscono a ultimo+1+1000k; l'ultima e' quella del
+// primo >= ultimo+1000000, e non va oltre 214748364799999999. In cima
+// all'intervallo l'ultimo primo e' 214748364799999981.
+TEST(Limite, FineUltimaPagina) {
+    struct Caso {
+        int64_t ultimo, atteso;
+    } casi[] = {
+        {0, 1001001},
+        {5, 1001006},
+        {1000000, 2001001},
+        {2000000, 3001001},
+        {1002000000000, 1002001001001},
+        {1000000000000000, 1000000001001001},
+        {214748364798999981, 214748364799999982},  // la piu' alta che si puo' fare
+        {214748364798999980, 214748364799999981},
+        {214748364798999982, -1},
+        {214748364798999979, -1},  // 1001 pagine: l'ultima passerebbe il massimo
+        {214748364799000000, -1},
+        {214748364799999999, -1},
+    };
+    for (const auto& c : casi) EXPECT_EQ(limite::FineUltimaPagina(c.ultimo), c.atteso) << c.ultimo;
+}
+
+// Uno stato oltre il massimo, o che non lascia un intervallo intero entro
+// il massimo: niente rivendicato, niente scritto.
+TEST(Limite, StatoOltreIlMassimoRifiutato) {
+    const char* stati[] = {
+        "214748364798999982",          // l'ultima pagina passerebbe il massimo
+        "214748364799999999",          // il massimo stesso
+        "214748364800000000",          // uno oltre: in 32 bit diventerebbe negativo
+        "999999999999999999999999",    // non sta nemmeno in 64 bit
+        "18446744073709551616000",     // 2^64 * 1000: avvolto darebbe un valore piccolo
+    };
+    for (const char* stato : stati) {
+        riferimento::CartellaTemporanea cartella;
+        ScriviFile("ultimo.txt", stato);
+        ScriviFile("numeriPrimi0.txt", FileBase());
+        auto r = Corsa();
+        EXPECT_EQ(EsitoDi(r), Esito::FuoriIntervallo) << stato;
+        EXPECT_EQ(LeggiFile("ultimo.txt"), stato);
+        EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"})) << stato;
+        EXPECT_TRUE(r->Resoconti().empty());
+    }
+}
+
+// ---- Piu' processi nella stessa cartella ----
+
+// Il blocco consultivo di ".ultimo.lock" ferma la rivendicazione: chi lo
+// tiene (un altro processo) la fa aspettare.
+TEST(Rivendicazione, AspettaIlBloccoDiUnAltro) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("ultimo.txt", "1000000");
+    int fd = open(".ultimo.lock", O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    std::shared_ptr<Registratore> r;
+    std::thread corsa([&] { r = Corsa(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
+    ScriviFile("ultimo.txt", "4000000");  // come lo lascerebbe l'altro
+    close(fd);
+    corsa.join();
+    EXPECT_EQ(EsitoDi(r), Esito::Scritto);
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "5000000");
+    EXPECT_TRUE(LeggiFile(NomePrimi(4000001)) == FileAtteso(4000000));
+}
+
+// Quattro processi, due corse ciascuno, tutti insieme: otto intervalli
+// diversi e consecutivi.
+TEST(Rivendicazione, ProcessiInsiemeIntervalliDiversi) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("ultimo.txt", "1000000");
+    int via[2];
+    ASSERT_EQ(pipe(via), 0);
+    std::vector<pid_t> figli;
+    for (int i = 0; i < 4; ++i) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Tutti partono insieme, quando il padre chiude la pipe.
+            close(via[1]);
+            char c;
+            while (read(via[0], &c, 1) > 0) {
+            }
+            NumeriPrimi a, b;
+            std::thread t([&] { a.Esegui(); });
+            b.Esegui();
+            t.join();
+            _exit(a.OttieniEsito() == Esito::Scritto && b.OttieniEsito() == Esito::Scritto ? 0 : 1);
+        }
+        figli.push_back(pid);
+    }
+    close(via[0]);
+    close(via[1]);
+    for (pid_t pid : figli) {
+        int stato = -1;
+        waitpid(pid, &stato, 0);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    }
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "9000000");
+    for (uint64_t ultimo = 1000000; ultimo < 9000000; ultimo += 1000000)
+        EXPECT_TRUE(LeggiFile(NomePrimi(ultimo + 1)) == FileAtteso(ultimo)) << ultimo;
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// Un processo che fa una corsa dopo l'altra, ucciso con SIGKILL in un
+// istante qualunque, molte volte: lo stato resta intero, ogni file presente
+// e' esatto, i primi base non cambiano, e le lacune sono esattamente gli
+// intervalli rivendicati senza file, che Ricalcola riempie.
+TEST(Rivendicazione, UccisoInUnIstanteQualunque) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("ultimo.txt", "1000000");
+    std::mt19937 caso(7);
+    for (int giro = 0; giro < 12; ++giro) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (;;) {
+                NumeriPrimi a, b;
+                std::thread t([&] { a.Esegui(); });
+                b.Esegui();
+                t.join();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(caso() % 40000));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    const std::string stato = LeggiFile("ultimo.txt");
+    ASSERT_FALSE(stato.empty());
+    ASSERT_EQ(stato.find_first_not_of("0123456789"), std::string::npos) << stato;
+    const uint64_t ultimo = std::stoull(stato);
+    ASSERT_EQ(ultimo % 1000000, 0u);
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+
+    std::vector<int64_t> mancanti;
+    for (uint64_t u = 1000000; u < ultimo; u += 1000000) {
+        if (!std::filesystem::exists(NomePrimi(u + 1))) {
+            mancanti.push_back(int64_t(u + 1));
+            continue;
+        }
+        EXPECT_TRUE(LeggiFile(NomePrimi(u + 1)) == FileAtteso(u)) << u + 1;
+    }
+    std::vector<int64_t> lacune;
+    for (auto& n : Lacune()) lacune.push_back(n.Intero64());
+    EXPECT_EQ(lacune, mancanti);
+    for (int64_t inizio : lacune) {
+        EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande::Da64(inizio)), Esito::Scritto);
+        EXPECT_TRUE(LeggiFile(NomePrimi(inizio)) == FileAtteso(inizio - 1)) << inizio;
+    }
+    EXPECT_TRUE(Lacune().empty());
+    EXPECT_EQ(LeggiFile("ultimo.txt"), stato);
+    NumeriPrimi().Esegui();  // i temporanei degli uccisi spariscono alla rivendicazione
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// ---- Errori dei file ----
+
+TEST(ErroreFile, StatoNonScrivibileNonRivendicaNulla) {
+    riferimento::CartellaTemporanea cartella;
+    std::filesystem::create_directory("ultimo.txt");
+    NumeriPrimi motore;
+    motore.Esegui();
+    EXPECT_EQ(motore.OttieniEsito(), Esito::ErroreFile);
+    EXPECT_NE(motore.OttieniMotivo().find("ultimo.txt"), std::string::npos) << motore.OttieniMotivo();
+    EXPECT_EQ(aiuti::FileVisibili(), std::set<std::string>{"ultimo.txt"});
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+TEST(ErroreFile, FileDellIntervalloNonScrivibile) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("ultimo.txt", "1000000");
+    std::filesystem::create_directory(NomePrimi(1000001));
+    auto r = Corsa();
+    EXPECT_EQ(EsitoDi(r), Esito::ErroreFile);
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// ---- Lacune e Ricalcola ----
+
+TEST(Lacune, IntervalliRivendicatiSenzaFile) {
+    riferimento::CartellaTemporanea cartella;
+    EXPECT_TRUE(Lacune().empty());  // nulla rivendicato
+    ScriviFile("ultimo.txt", "5000000");
+    ScriviFile(NomePrimi(2000001), "");
+    ScriviFile(NomePrimi(4000001), "");
+    ScriviFile("numeriPrimi05000001.txt", "");  // non e' un nome del motore
+    ScriviFile(".numeriPrimi1000001.txt.1-1.tmp", "");
+    auto inizi = [] {
+        std::vector<int64_t> v;
+        for (auto& n : Lacune()) v.push_back(n.Intero64());
+        return v;
+    };
+    EXPECT_EQ(inizi(), (std::vector<int64_t>{0, 1000001, 3000001}));
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    EXPECT_EQ(inizi(), (std::vector<int64_t>{1000001, 3000001}));
+    // Uno stato a meta' non conta l'intervallo che non e' rivendicato intero.
+    ScriviFile("ultimo.txt", "5999999");
+    EXPECT_EQ(inizi(), (std::vector<int64_t>{1000001, 3000001}));
+    ScriviFile("ultimo.txt", "6000000");
+    EXPECT_EQ(inizi(), (std::vector<int64_t>{1000001, 3000001, 5000001}));
+    int visti = 0;
+    ScriviFile("ultimo.txt", "1000000000000000");
+    Lacune([&](numeroGrande) { return ++visti < 3; });
+    EXPECT_EQ(visti, 3);
+}
+
+TEST(Ricalcola, RiempieLaLacunaSenzaToccareLoStato) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("ultimo.txt", "3000000");
+    ScriviFile(NomePrimi(1000001), FileAtteso(1000000));
+    {
+        NumeriPrimi motore;
+        auto r = std::make_shared<Registratore>();
+        motore.ImpostaProprietario(r);
+        EXPECT_EQ(motore.Ricalcola(numeroGrande::Da64(2000001)), Esito::Scritto);
+        EXPECT_EQ(motore.OttieniEsito(), Esito::Scritto);
+        EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, 2000000, 3001001));
+    }
+    EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == FileAtteso(2000000));
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
+    // I primi base mancavano: calcolati, e il file scritto.
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    EXPECT_TRUE(Lacune().empty());
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+
+    const std::string prima = LeggiFile(NomePrimi(2000001));
+    struct Caso {
+        int64_t inizio;
+        Esito atteso;
+    } casi[] = {
+        {2000001, Esito::GiaPresente},
+        {1000001, Esito::GiaPresente},
+        {0, Esito::GiaPresente},
+        {3000001, Esito::NonRivendicato},
+        {1, Esito::InizioNonValido},
+        {2000002, Esito::InizioNonValido},
+        {2000000, Esito::InizioNonValido},
+        {214748364799000001, Esito::FuoriIntervallo},
+    };
+    for (const auto& c : casi) EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande::Da64(c.inizio)), c.atteso) << c.inizio;
+    EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande(-1)), Esito::InizioNonValido);
+    EXPECT_EQ(LeggiFile(NomePrimi(2000001)), prima);
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
+}
+
+TEST(Ricalcola, PrimiBaseMancanti) {
+    riferimento::CartellaTemporanea cartella;
+    EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande(0)), Esito::NonRivendicato);
+    ScriviFile("ultimo.txt", "1000000");
+    ASSERT_EQ(Lacune().size(), 1u);
+    auto r = std::make_shared<Registratore>();
+    NumeriPrimi motore;
+    motore.ImpostaProprietario(r);
+    EXPECT_EQ(motore.Ricalcola(numeroGrande(0)), Esito::PrimiBase);
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    EXPECT_TRUE(r->Resoconti() == ResocontiBase(0, 0));
+    EXPECT_TRUE(Lacune().empty());
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
+}
+
+}  // namespace

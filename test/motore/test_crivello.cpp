@@ -1,0 +1,226 @@
+// Il crivello delle pagine consecutive contro riferimenti indipendenti: il
+// crivello semplice, e Miller-Rabin dove il crivello semplice non regge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "Crivello.h"
+#include "Elemento.h"
+#include "Riferimento.h"
+#include "RiferimentoCrivello.h"
+
+namespace {
+
+constexpr int64_t MASSIMO = 214748364799999999;
+
+const std::vector<uint32_t>& PrimiBase() {
+    static const std::vector<uint32_t> primi = [] {
+        std::vector<uint32_t> v;
+        for (uint64_t p : riferimento::PrimiTra(2, 1000999)) v.push_back(uint32_t(p));
+        return v;
+    }();
+    return primi;
+}
+
+// Una pagina: i valori, e la lista ben fatta (crescente, ultimo giusto).
+std::vector<uint64_t> Pagina(Crivello& c, int64_t a, int64_t b) {
+    _myElement* primo = reinterpret_cast<_myElement*>(1);
+    _myElement* ultimo = reinterpret_cast<_myElement*>(1);
+    c.Pagina(a, b, &primo, &ultimo);
+    std::vector<uint64_t> v;
+    const _myElement* fine = nullptr;
+    for (const _myElement* e = primo; e; e = e->successivo) {
+        EXPECT_TRUE(e->valore.Normalizzato());
+        v.push_back(uint64_t(e->valore.Intero64()));
+        fine = e;
+    }
+    EXPECT_EQ(ultimo, fine);
+    riferimento::Libera(primo);
+    return v;
+}
+
+// Le pagine di un intervallo come le chiede la corsa: la prima di 1001
+// numeri, poi di 1000, fino a pagine oltre la fine.
+std::vector<uint64_t> Intervallo(Crivello& c, int64_t ultimo, int pagineOltre = 3) {
+    std::vector<uint64_t> tutti;
+    int64_t a = ultimo + 1, b = ultimo + 1001;
+    for (int n = 0; n < 1001 + pagineOltre; ++n) {
+        auto v = Pagina(c, a, b);
+        tutti.insert(tutti.end(), v.begin(), v.end());
+        a = b + 1;
+        b = a + 999;
+    }
+    return tutti;
+}
+
+struct Zona {
+    int64_t ultimo;
+    bool soloDue;  // divisori {2} invece dei primi base
+};
+
+class CrivelloIntervallo : public ::testing::TestWithParam<Zona> {};
+
+TEST_P(CrivelloIntervallo, IPrimiDiUnIntervalloInteroComeIlCrivelloSemplice) {
+    const Zona z = GetParam();
+    Crivello c(z.soloDue ? std::vector<uint32_t>{2} : PrimiBase());
+    const auto v = Intervallo(c, z.ultimo);
+    EXPECT_EQ(v, riferimento::PrimiTra(uint64_t(z.ultimo + 1), uint64_t(z.ultimo + 1004001)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inizi, CrivelloIntervallo,
+    ::testing::Values(Zona{1000000, false}, Zona{1000000000, false}, Zona{100000000000, false},
+                      // I primi base arrivano alla radice fino a 1001998998001.
+                      Zona{1001998000000, false}, Zona{1000000000000000, false},
+                      Zona{1000000000, true}, Zona{5000000000000, true}),
+    [](const ::testing::TestParamInfo<Zona>& info) {
+        return "Dopo" + std::to_string(info.param.ultimo) + (info.param.soloDue ? "ConSoloDue" : "");
+    });
+
+// In cima ai numeri il crivello semplice vorrebbe mezzo gigabyte: qui
+// decide Miller-Rabin.
+TEST(CrivelloCima, UltimoIntervalloComeMillerRabin) {
+    const int64_t ultimo = MASSIMO - 1001001;
+    Crivello c(PrimiBase());
+    std::vector<uint64_t> v;
+    int64_t a = ultimo + 1, b = ultimo + 1001;
+    while (a <= MASSIMO) {
+        auto p = Pagina(c, a, std::min(b, MASSIMO));
+        v.insert(v.end(), p.begin(), p.end());
+        a = b + 1;
+        b = a + 999;
+    }
+    EXPECT_EQ(v, riferimento::PrimiTraMillerRabin(uint64_t(ultimo + 1), uint64_t(MASSIMO)));
+}
+
+// I due riferimenti concordano in una zona che entrambi reggono.
+TEST(CrivelloCima, MillerRabinComeIlCrivelloSemplice) {
+    const uint64_t a = 10000000000000;
+    EXPECT_EQ(riferimento::PrimiTraMillerRabin(a, a + 20000), riferimento::PrimiTra(a, a + 20000));
+}
+
+// Pagine consecutive di lunghezze a caso (anche di un numero, anche lunghe
+// piu' di un segmento), da inizi a caso, con qualche salto indietro.
+TEST(CrivelloPagine, SequenzeCasuali) {
+    std::mt19937_64 caso(77);
+    const int64_t zone[] = {0, 1000, 1000000, 1000000000, 999999999000, 1001998998001 - 50000,
+                            12345678901234};
+    for (int giro = 0; giro < 12; ++giro) {
+        const int64_t zona = zone[giro % std::size(zone)];
+        // Prima le pagine, poi un solo riferimento per tutto il tratto.
+        std::vector<std::pair<int64_t, int64_t>> pagine;
+        int64_t a = zona + int64_t(caso() % 5000);
+        for (int n = 0; n < 60; ++n) {
+            int64_t lun;
+            switch (caso() % 5) {
+                case 0: lun = 1; break;
+                case 1: lun = 1 + int64_t(caso() % 30); break;
+                case 2: lun = 0; break;
+                case 3: lun = int64_t(caso() % 100000); break;
+                default: lun = 1000; break;
+            }
+            pagine.push_back({a, a + lun - 1});
+            a += lun;
+            if (caso() % 20 == 0) a = std::max<int64_t>(0, a - int64_t(caso() % 2000000));
+        }
+        int64_t basso = pagine[0].first, alto = basso;
+        for (auto [da, fino] : pagine) {
+            basso = std::min(basso, da);
+            alto = std::max(alto, fino);
+        }
+        const auto primi = riferimento::PrimiTra(uint64_t(basso), uint64_t(alto));
+
+        Crivello c(giro % 3 == 0 ? std::vector<uint32_t>{2} : PrimiBase());
+        for (auto [da, fino] : pagine) {
+            SCOPED_TRACE(::testing::Message() << "pagina " << da << ".." << fino);
+            std::vector<uint64_t> attesi;
+            if (fino >= da)
+                attesi.assign(std::lower_bound(primi.begin(), primi.end(), uint64_t(da)),
+                              std::upper_bound(primi.begin(), primi.end(), uint64_t(fino)));
+            ASSERT_EQ(Pagina(c, da, fino), attesi);
+        }
+    }
+}
+
+// Salti in avanti e indietro, lontani: ogni pagina resta giusta, e una
+// pagina oltre il massimo si ferma al massimo.
+TEST(CrivelloPagine, SaltiLontani) {
+    Crivello c(PrimiBase());
+    const std::pair<int64_t, int64_t> pagine[] = {
+        {1000001, 1001000}, {1000000000001, 1000000001000}, {5, 100},  {1000500, 1001500},
+        {1000400, 1000600}, {0, 1},                         {-10, 10}, {MASSIMO - 100, MASSIMO + 50}};
+    for (auto [a, b] : pagine) {
+        const uint64_t da = uint64_t(std::max<int64_t>(a, 0));
+        const uint64_t fino = uint64_t(std::min(b, MASSIMO));
+        EXPECT_EQ(Pagina(c, a, b), riferimento::PrimiTraMillerRabin(da, fino)) << a << ".." << b;
+    }
+}
+
+// Ogni numero da 0 a 3000 come pagina di un numero, partendo da {2}.
+TEST(CrivelloPagine, PagineDiUnNumero) {
+    Crivello c({2});
+    for (int64_t n = 0; n <= 3000; ++n) {
+        const bool primo = riferimento::EPrimo(uint64_t(n));
+        EXPECT_EQ(Pagina(c, n, n), primo ? std::vector<uint64_t>{uint64_t(n)} : std::vector<uint64_t>{})
+            << n;
+    }
+}
+
+// I primi base da {2}, con le pagine della prima corsa: 3..1000, 1001..2000, ...
+TEST(CrivelloPagine, PrimiBaseDaDue) {
+    Crivello c({2});
+    std::vector<uint64_t> primi = {2};
+    int64_t a = 3, b = 1000;
+    while (primi.back() < 1000000) {
+        auto v = Pagina(c, a, b);
+        primi.insert(primi.end(), v.begin(), v.end());
+        a = b + 1;
+        b += 1000;
+    }
+    EXPECT_EQ(b - 1000, 1001000);
+    EXPECT_EQ(primi.size(), 78573u);
+    EXPECT_EQ(primi, riferimento::PrimiTra(2, 1000999));
+}
+
+// Piu' crivelli insieme su thread diversi, le liste liberate da altri thread.
+TEST(CrivelloPagine, CrivelliInParallelo) {
+    std::vector<std::thread> thread;
+    std::vector<std::vector<uint64_t>> trovati(3);
+    const int64_t ultimi[] = {1000000, 2000000000, 3000000000000};
+    for (int t = 0; t < 3; ++t)
+        thread.emplace_back([&, t] {
+            Crivello c(PrimiBase());
+            int64_t a = ultimi[t] + 1, b = ultimi[t] + 1001;
+            for (int n = 0; n < 200; ++n) {
+                _myElement* primo = nullptr;
+                _myElement* ultimo = nullptr;
+                c.Pagina(a, b, &primo, &ultimo);
+                trovati[t] = [&] {
+                    auto v = std::move(trovati[t]);
+                    for (const _myElement* e = primo; e; e = e->successivo)
+                        v.push_back(uint64_t(e->valore.Intero64()));
+                    return v;
+                }();
+                std::thread([primo] { riferimento::Libera(primo); }).join();
+                a = b + 1;
+                b = a + 999;
+            }
+        });
+    for (auto& t : thread) t.join();
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(trovati[t], riferimento::PrimiTra(uint64_t(ultimi[t] + 1), uint64_t(ultimi[t] + 200001)));
+}
+
+// Lo stesso intervallo in cima anche contro il crivello semplice, che qui
+// vuole mezzo gigabyte e qualche secondo.
+TEST(CrivelloLento, CimaComeIlCrivelloSemplice) {
+    const int64_t ultimo = MASSIMO - 2000000;
+    Crivello c(PrimiBase());
+    const auto v = Intervallo(c, ultimo, 0);
+    EXPECT_EQ(v, riferimento::PrimiTra(uint64_t(ultimo + 1), uint64_t(ultimo + 1001001)));
+}
+
+}  // namespace

@@ -1,0 +1,416 @@
+// Il file di stato e i file di primi: formato byte per byte, lettura come
+// il lettore a righe, scritture intere o nulle.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AiutiCorsa.h"
+#include "Elemento.h"
+#include "NumeriPrimi.h"
+#include "Riferimento.h"
+
+namespace {
+
+using riferimento::FormatoFile;
+using riferimento::LeggiFile;
+using riferimento::ScriviFile;
+
+// Una lista di nodi con quei valori; la libera il distruttore.
+struct Lista {
+    _myElement* testa = nullptr;
+    explicit Lista(const std::vector<uint64_t>& valori) {
+        _myElement* coda = nullptr;
+        for (uint64_t v : valori) {
+            auto* e = new _myElement;
+            e->valore = numeroGrande::Da64(int64_t(v));
+            (coda ? coda->successivo : testa) = e;
+            coda = e;
+        }
+    }
+    ~Lista() { NumeriPrimi::LiberaLista(testa); }
+};
+
+std::vector<uint64_t> Valori(const _myElement* e) {
+    std::vector<uint64_t> v;
+    for (; e; e = e->successivo) v.push_back(uint64_t(e->valore.Intero64()));
+    return v;
+}
+
+std::vector<uint64_t> Primi(size_t quanti) {
+    auto p = riferimento::PrimiTra(2, 1000);
+    p.resize(quanti);
+    return p;
+}
+
+// ---- Scrittura ----
+
+TEST(ScriviPrimi, FormatoByteperByte) {
+    const std::vector<std::vector<uint64_t>> casi = {
+        {},
+        {2},
+        Primi(10),  // dieci: la riga finisce con TAB e a capo
+        Primi(11),  // undici: l'ultimo numero e il suo TAB, senza a capo
+        Primi(12),
+        Primi(20),
+        {99999999, 100000000, 100000005, 4294967296, 214748364799999999},
+    };
+    for (const auto& valori : casi) {
+        riferimento::CartellaTemporanea cartella;
+        Lista lista(valori);
+        NumeriPrimi motore;
+        motore.ScriviPrimi(numeroGrande::Da64(1000001), lista.testa);
+        EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), FormatoFile(valori)) << valori.size() << " numeri";
+        EXPECT_EQ(motore.OttieniMotivo(), "");
+        EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    }
+}
+
+TEST(ScriviPrimi, EsempioDiDodiciPrimi) {
+    riferimento::CartellaTemporanea cartella;
+    Lista lista(Primi(12));
+    NumeriPrimi().ScriviPrimi(numeroGrande(0), lista.testa);
+    EXPECT_EQ(LeggiFile("numeriPrimi0.txt"), "2\t3\t5\t7\t11\t13\t17\t19\t23\t29\t\n31\t37\t");
+}
+
+TEST(ScriviPrimi, NomeDalTestoDellInizio) {
+    riferimento::CartellaTemporanea cartella;
+    Lista lista({7});
+    for (int64_t inizio : {int64_t(0), int64_t(1000001), int64_t(100000000), int64_t(1000000000000001)})
+        NumeriPrimi().ScriviPrimi(numeroGrande::Da64(inizio), lista.testa);
+    EXPECT_EQ(aiuti::FileVisibili(),
+              (std::set<std::string>{"numeriPrimi0.txt", "numeriPrimi1000001.txt", "numeriPrimi100000000.txt",
+                                     "numeriPrimi1000000000000001.txt"}));
+}
+
+TEST(ScriviPrimi, ListaVuotaCreaFileVuotoONonToccaQuelloCheCe) {
+    riferimento::CartellaTemporanea cartella;
+    NumeriPrimi().ScriviPrimi(numeroGrande(5), nullptr);
+    EXPECT_EQ(LeggiFile("numeriPrimi5.txt"), "");
+    ScriviFile("numeriPrimi6.txt", "2\t3\t5");
+    NumeriPrimi().ScriviPrimi(numeroGrande(6), nullptr);
+    EXPECT_EQ(LeggiFile("numeriPrimi6.txt"), "2\t3\t5");
+}
+
+// La seconda scrittura si accoda: continua la riga a meta' e conta i suoi
+// a capo dal primo numero nuovo; letta, da' le due liste in fila.
+TEST(ScriviPrimi, SecondaScritturaSiAccoda) {
+    riferimento::CartellaTemporanea cartella;
+    Lista prima(Primi(12)), seconda(Primi(17));
+    NumeriPrimi().ScriviPrimi(numeroGrande(9), prima.testa);
+    NumeriPrimi().ScriviPrimi(numeroGrande(9), seconda.testa);
+    EXPECT_EQ(LeggiFile("numeriPrimi9.txt"), FormatoFile(Primi(12)) + FormatoFile(Primi(17)));
+    NumeriPrimi motore;
+    motore.LeggiPrimi(numeroGrande(9));
+    auto attesi = Primi(12);
+    auto altri = Primi(17);
+    attesi.insert(attesi.end(), altri.begin(), altri.end());
+    EXPECT_EQ(Valori(motore.testa), attesi);
+}
+
+TEST(ScriviPrimi, UnaScritturaCheFallisceNonESuccesso) {
+    riferimento::CartellaTemporanea cartella;
+    std::filesystem::create_directory("numeriPrimi5.txt");
+    Lista lista({2, 3});
+    NumeriPrimi motore;
+    motore.ScriviPrimi(numeroGrande(5), lista.testa);
+    EXPECT_NE(motore.OttieniMotivo().find("numeriPrimi5.txt"), std::string::npos) << motore.OttieniMotivo();
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// ---- Stato ----
+
+TEST(Ultimo, ScriviSetteCaratteriERileggi) {
+    riferimento::CartellaTemporanea cartella;
+    NumeriPrimi motore;
+    motore.ScriviUltimo(numeroGrande(1000000));
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
+    motore.ScriviUltimo(numeroGrande::Da64(214748364799999999));
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "214748364799999999");
+    motore.LeggiUltimo();
+    EXPECT_EQ(motore.ultimo.Intero64(), 214748364799999999);
+    EXPECT_EQ(aiuti::FileVisibili(), std::set<std::string>{"ultimo.txt"});
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+TEST(Ultimo, LetturaDellaPrimaRiga) {
+    const std::string lunga = std::string(1998, '0') + "7" + "8";  // la riga si ferma a 1999
+    struct Caso {
+        const char* nome;
+        std::string testo;
+        int64_t atteso;
+    } casi[] = {
+        {"vuoto", "", 0},
+        {"lettere", "abc", 0},
+        {"12x", "12x", 120},
+        {"tab", "1000000\t5", 1000000},
+        {"a capo LF", "1000000\n2000000", 1000000},
+        {"a capo CR LF", "1000000\r\n2000000\r\n", 1000000},
+        {"CR da solo vale 0", "100\r", 1000},
+        {"spazi valgono 0", " 5", 5},
+        {"NUL chiude il testo", std::string("12\0" "34", 5), 12},
+        {"oltre 1999 caratteri", lunga, 7},
+        {"massimo", "214748364799999999", 214748364799999999},
+    };
+    for (const auto& c : casi) {
+        riferimento::CartellaTemporanea cartella;
+        ScriviFile("ultimo.txt", c.testo);
+        NumeriPrimi motore;
+        motore.LeggiUltimo();
+        EXPECT_EQ(motore.ultimo.Intero64(), c.atteso) << c.nome;
+    }
+}
+
+TEST(Ultimo, SenzaFileValeZero) {
+    riferimento::CartellaTemporanea cartella;
+    NumeriPrimi motore;
+    motore.ultimo = 5;
+    motore.LeggiUltimo();
+    EXPECT_EQ(motore.ultimo.Intero64(), 0);
+}
+
+// ---- Lettura dei file di primi ----
+
+std::vector<uint64_t> LeggiTesto(const std::string& testo, std::vector<uint64_t> gia = {}) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi3.txt", testo);
+    NumeriPrimi motore;
+    Lista prima(gia);
+    for (_myElement* e = prima.testa; e;) {
+        _myElement* dopo = e->successivo;
+        motore.AccodaPrimo(e);
+        e = dopo;
+    }
+    prima.testa = nullptr;
+    motore.LeggiPrimi(numeroGrande(3));
+    return Valori(motore.testa);
+}
+
+TEST(LeggiPrimi, CasiDelFormato) {
+    struct Caso {
+        const char* nome;
+        std::string testo;
+        std::vector<uint64_t> attesi;
+    } casi[] = {
+        {"campo vuoto fra due TAB", "2\t\t3\t", {2, 0, 3}},
+        {"ultimo numero senza TAB cade", "2\t3", {2}},
+        {"dieci", FormatoFile(Primi(10)), Primi(10)},
+        {"undici", FormatoFile(Primi(11)), Primi(11)},
+        {"righe dove capita", "2\t3\t\n5\t\n7\t11\t\n\n13\t", {2, 3, 5, 7, 11, 13}},
+        {"lettere valgono 0", "1a\tx\t", {10, 0}},
+        {"NUL chiude la riga", std::string("2\t3\0" "\t5\t\n7\t", 10), {2, 7}},
+        {"oltre 10^8", "100000007\t214748364799999999\t", {100000007, 214748364799999999}},
+    };
+    for (const auto& c : casi) EXPECT_EQ(LeggiTesto(c.testo), c.attesi) << c.nome;
+}
+
+TEST(LeggiPrimi, CRLFComeLF) {
+    std::string lf = FormatoFile(Primi(35)), crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(LeggiTesto(crlf), Primi(35));
+}
+
+TEST(LeggiPrimi, AccodaAQuelloCheLaListaHaGia) {
+    EXPECT_EQ(LeggiTesto("5\t7\t", {2, 3}), (std::vector<uint64_t>{2, 3, 5, 7}));
+}
+
+TEST(LeggiPrimi, FileAssenteLasciaLaLista) {
+    riferimento::CartellaTemporanea cartella;
+    NumeriPrimi motore;
+    motore.LeggiPrimi(numeroGrande(1000001));
+    EXPECT_EQ(motore.testa, nullptr);
+    EXPECT_EQ(motore.coda, nullptr);
+}
+
+// Una riga piu' lunga di 1999 caratteri prosegue nella successiva: il
+// numero tagliato diventa due campi e il primo cade.
+TEST(LeggiPrimi, RigheOltre1999Caratteri) {
+    std::string riga;
+    for (int i = 0; i < 400; ++i) riga += "12345\t";  // 6 caratteri: 1999 = 333*6 + 1
+    std::vector<uint64_t> attesi(333, 12345);
+    attesi.push_back(2345);
+    attesi.insert(attesi.end(), 66, 12345);
+    EXPECT_EQ(LeggiTesto(riga), attesi);
+    EXPECT_EQ(LeggiTesto(riga + "\n9\t"), [&] { auto a = attesi; a.push_back(9); return a; }());
+
+    // Esattamente 1999 caratteri e poi l'a capo: una riga sola.
+    const std::string esatta = std::string(1994, '0') + "1\t2\t3";
+    ASSERT_EQ(esatta.size(), 1999u);
+    EXPECT_EQ(LeggiTesto(esatta + "\n4\t"), (std::vector<uint64_t>{1, 2, 4}));
+    EXPECT_EQ(LeggiTesto(esatta + "\r\n4\t"), (std::vector<uint64_t>{1, 2, 4}));
+    // Un carattere in piu': il 3 passa alla riga dopo e si legge.
+    EXPECT_EQ(LeggiTesto("0" + esatta + "\t4\t"), (std::vector<uint64_t>{1, 2, 3, 4}));
+}
+
+TEST(AccodaPrimo, ListaVuotaEDiUno) {
+    NumeriPrimi motore;
+    auto* a = new _myElement;
+    a->valore = 2;
+    a->successivo = a;  // il collegamento si azzera
+    motore.AccodaPrimo(a);
+    EXPECT_EQ(motore.testa, a);
+    EXPECT_EQ(motore.coda, a);
+    EXPECT_EQ(a->successivo, nullptr);
+    auto* b = new _myElement;
+    b->valore = 3;
+    motore.AccodaPrimo(b);
+    EXPECT_EQ(motore.testa, a);
+    EXPECT_EQ(a->successivo, b);
+    EXPECT_EQ(motore.coda, b);
+    EXPECT_EQ(b->successivo, nullptr);
+}
+
+TEST(LeggiNumero, CampiEPosizione) {
+    const char* riga = "12\t\tab7\t99";
+    int pos = 0;
+    numeroGrande n;
+    char t = 'x';
+    NumeriPrimi::LeggiNumero(riga, pos, n, t);
+    EXPECT_EQ(n.Intero64(), 12);
+    EXPECT_EQ(t, '\t');
+    EXPECT_EQ(pos, 3);
+    NumeriPrimi::LeggiNumero(riga, pos, n, t);
+    EXPECT_EQ(n.Intero64(), 0);
+    EXPECT_EQ(pos, 4);
+    NumeriPrimi::LeggiNumero(riga, pos, n, t);
+    EXPECT_EQ(n.Intero64(), 7);
+    NumeriPrimi::LeggiNumero(riga, pos, n, t);
+    EXPECT_EQ(n.Intero64(), 99);
+    EXPECT_EQ(t, '\0');
+    EXPECT_EQ(pos, 11);
+}
+
+// Il lettore come e' descritto, parola per parola: le coppie CR LF
+// diventano LF, righe di al piu' 1999 caratteri in un buffer con il NUL,
+// ogni campo con MoltiplicaPer(10) e l'addizione di un int.
+std::vector<numeroGrande> LettoreDescritto(const std::string& file) {
+    std::string testo;
+    for (size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') continue;
+        testo += file[i];
+    }
+    std::vector<numeroGrande> letti;
+    size_t i = 0;
+    while (i < testo.size()) {
+        char riga[2000];
+        int n = 0;
+        while (n < 1999 && i < testo.size() && testo[i] != '\n') riga[n++] = testo[i++];
+        if (i < testo.size() && testo[i] == '\n') ++i;
+        riga[n] = '\0';
+        for (int p = 0;;) {
+            numeroGrande numero(0);
+            while (riga[p] != '\t' && riga[p] != '\0') {
+                numero.MoltiplicaPer(10);
+                numero = numero + (riga[p] >= '0' && riga[p] <= '9' ? riga[p] - '0' : 0);
+                ++p;
+            }
+            if (riga[p] != '\t') break;
+            ++p;
+            letti.push_back(numero);
+        }
+    }
+    return letti;
+}
+
+TEST(LeggiPrimi, UgualeAlLettoreDescrittoSuTestiCasuali) {
+    std::mt19937 caso(20240611);
+    static const char lettere[] = "0123456789\t\t\t\n\r\nx \0";
+    const std::string alfabeto(lettere, sizeof lettere - 1);
+    riferimento::CartellaTemporanea cartella;
+    for (int giro = 0; giro < 300; ++giro) {
+        std::string testo;
+        const int lunghezza = int(caso() % 6000);
+        // Campi lunghi (oltre 18 cifre) e righe lunghe di tanto in tanto.
+        const bool cifreSoltanto = giro % 5 == 0;
+        for (int i = 0; i < lunghezza; ++i)
+            testo += cifreSoltanto && caso() % 40 ? char('0' + caso() % 10) : alfabeto[caso() % alfabeto.size()];
+        ScriviFile("numeriPrimi7.txt", testo);
+        NumeriPrimi motore;
+        motore.LeggiPrimi(numeroGrande(7));
+        auto attesi = LettoreDescritto(testo);
+        size_t k = 0;
+        bool uguali = true;
+        for (const _myElement* e = motore.testa; e; e = e->successivo, ++k)
+            if (k >= attesi.size() || e->valore.alto != attesi[k].alto || e->valore.basso != attesi[k].basso)
+                uguali = false;
+        EXPECT_TRUE(uguali && k == attesi.size()) << "giro " << giro;
+    }
+}
+
+// ---- Scritture intere o nulle ----
+
+// Chi legge mentre un altro scrive vede il valore vecchio o il nuovo, mai
+// un file vuoto o a meta'.
+TEST(ScritturaIntera, UltimoSempreIntero) {
+    riferimento::CartellaTemporanea cartella;
+    const std::string a = "111111111111111", b = "2";
+    NumeriPrimi().ScriviUltimo(numeroGrande::Da64(111111111111111));
+    std::atomic<bool> fine{false};
+    std::thread scrittore([&] {
+        NumeriPrimi motore;
+        for (int i = 0; i < 100; ++i) motore.ScriviUltimo(i % 2 ? numeroGrande(2) : numeroGrande::Da64(111111111111111));
+        fine = true;
+    });
+    int letture = 0, sbagliate = 0;
+    while (!fine) {
+        std::string t = LeggiFile("ultimo.txt");
+        ++letture;
+        if (t != a && t != b) ++sbagliate;
+    }
+    scrittore.join();
+    EXPECT_EQ(sbagliate, 0) << letture << " letture";
+}
+
+TEST(ScritturaIntera, FileNuovoAppareIntero) {
+    riferimento::CartellaTemporanea cartella;
+    auto primi = riferimento::PrimiTra(1000001, 1200000);
+    const std::string atteso = FormatoFile(primi);
+    Lista lista(primi);
+    constexpr int FILE_SCRITTI = 60;
+    std::thread scrittore([&] {
+        NumeriPrimi motore;
+        for (int k = 1; k <= FILE_SCRITTI; ++k) motore.ScriviPrimi(numeroGrande(k), lista.testa);
+    });
+    int sbagliati = 0;
+    for (int k = 1; k <= FILE_SCRITTI; ++k) {
+        const std::string nome = aiuti::NomePrimi(k);
+        while (!std::filesystem::exists(nome)) std::this_thread::yield();
+        if (LeggiFile(nome) != atteso) ++sbagliati;
+    }
+    scrittore.join();
+    EXPECT_EQ(sbagliati, 0);
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// ---- Temporanei ----
+
+// Un temporaneo abbandonato sparisce alla rivendicazione; uno che qualcuno
+// sta ancora scrivendo (bloccato) resta.
+TEST(Temporanei, AbbandonatiTolti_InUsoLasciati) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("ultimo.txt", "214748364800000000");  // rifiutata, ma la pulizia avviene
+    ScriviFile(".numeriPrimi1000001.txt.99999-3.tmp", "2\t3");
+    ScriviFile(".ultimo.txt.99999-4.tmp", "12");
+    ScriviFile(".mio.tmp", "dell'utente");
+    ScriviFile(".numeriPrimi2000001.txt.99999-5.tmp", "5\t");
+    int inUso = open(".numeriPrimi2000001.txt.99999-5.tmp", O_RDONLY);
+    ASSERT_GE(inUso, 0);
+    ASSERT_EQ(flock(inUso, LOCK_EX), 0);
+    NumeriPrimi motore;
+    motore.Esegui();
+    close(inUso);
+    auto nomi = aiuti::Cartella();
+    EXPECT_FALSE(nomi.count(".numeriPrimi1000001.txt.99999-3.tmp"));
+    EXPECT_FALSE(nomi.count(".ultimo.txt.99999-4.tmp"));
+    EXPECT_TRUE(nomi.count(".mio.tmp"));
+    EXPECT_TRUE(nomi.count(".numeriPrimi2000001.txt.99999-5.tmp"));
+}
+
+}  // namespace
