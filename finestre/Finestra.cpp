@@ -44,6 +44,21 @@ void Finestra::ScriviTesto(QPainter& dc, int x, int y, stringa testo) {
     dc.drawText(x, y + QFontMetrics(dc.font()).ascent(), QString::fromUtf8(testo.Puntatore()));
 }
 
+namespace {
+
+// La larghezza media dei caratteri come la intendono i font TrueType
+// classici: le minuscole e lo spazio, pesati con la loro frequenza.
+double LarghezzaMedia(const QFont& font) {
+    static const int pesi[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                 56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2, 166};
+    const QFontMetricsF m(font);
+    double somma = pesi[26] * m.horizontalAdvance(QLatin1Char(' '));
+    for (int i = 0; i < 26; ++i) somma += pesi[i] * m.horizontalAdvance(QLatin1Char(char('a' + i)));
+    return somma / 1000;
+}
+
+}  // namespace
+
 QFont Finestra::CreaFont(int altezza, int larghezza) {
     QFont font(QStringLiteral("Times New Roman"));
     font.setWeight(QFont::Normal);
@@ -53,10 +68,13 @@ QFont Finestra::CreaFont(int altezza, int larghezza) {
     font.setPixelSize(altezza);
     // L'altezza chiesta e' quella della cella (ascesa + discesa), non del corpo.
     const int cella = QFontMetrics(font).height();
-    if (cella > altezza) font.setPixelSize(qMax(1, qRound(double(altezza) * altezza / cella)));
-    // La larghezza media si ottiene allargando o stringendo la faccia.
-    const int media = QFontMetrics(font).averageCharWidth();
-    if (media > 0 && media != larghezza)
-        font.setStretch(qBound(1, qRound(100.0 * larghezza / media), 4000));
+    if (cella > altezza) {
+        int corpo = qMax(1, qRound(double(altezza) * altezza / cella));
+        font.setPixelSize(corpo);
+        while (corpo > 1 && QFontMetrics(font).height() > altezza) font.setPixelSize(--corpo);
+    }
+    // La larghezza media chiesta si ottiene allargando o stringendo la faccia.
+    const double media = LarghezzaMedia(font);
+    if (media > 0) font.setStretch(qBound(1, qRound(100 * larghezza / media), 4000));
     return font;
 }

@@ -42,11 +42,14 @@ stringa TestoAbout() {
 stringa TestoFineCorsa(Esito esito, numeroGrande inizioIntervallo) {
     switch (esito) {
     case Esito::FuoriIntervallo:
-        return stringa("Nessun nuovo intervallo calcolato: il valore in ultimo.txt "
-                       "non lascia un intervallo entro il numero massimo.");
-    case Esito::ErroreFile:
-        return stringa("Errore: un file dell'intervallo che inizia da ") +
-               inizioIntervallo.Testo() + " non si e' potuto scrivere.";
+        return stringa("Nessun nuovo intervallo: ") + DescriviEsito(esito) + ".";
+    case Esito::ErroreFile: {
+        stringa testo = stringa("Errore: ") + DescriviEsito(esito);
+        // 0 quando la corsa non e' arrivata a sapere il suo intervallo.
+        if (inizioIntervallo > 0)
+            testo += stringa(" (intervallo che inizia da ") + inizioIntervallo.Testo() + ")";
+        return testo + ".";
+    }
     default:
         return stringa();
     }

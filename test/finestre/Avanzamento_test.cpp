@@ -133,9 +133,14 @@ TEST_F(Cornice, QuattroFontTimesNewRoman) {
         EXPECT_EQ(c.font.family(), "Times New Roman");
         EXPECT_EQ(c.font.weight(), QFont::Normal);
         EXPECT_FALSE(c.font.italic() || c.font.underline() || c.font.strikeOut());
+        // L'altezza e' quella della cella: ascesa piu' discesa.
         const QFontMetrics m(c.font);
         EXPECT_NEAR(m.height(), c.altezza, 1);
-        EXPECT_NEAR(m.averageCharWidth(), c.larghezza, 1);
+        // Times New Roman ha le cifre larghe mezzo em e una larghezza media di
+        // 821/2048 em: con la larghezza media chiesta una cifra e' larga
+        // larghezza * 1024 / 821.
+        const double cifra = QFontMetricsF(c.font).horizontalAdvance("0123456789") / 10;
+        EXPECT_NEAR(cifra, c.larghezza * 1024.0 / 821.0, 0.05 * c.larghezza * 1024.0 / 821.0);
         // Una faccia con le grazie: Liberation Serif ne fa le veci.
         EXPECT_TRUE(QFontInfo(c.font).family().contains("Serif") ||
                     QFontInfo(c.font).family() == "Times New Roman")

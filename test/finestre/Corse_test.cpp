@@ -131,3 +131,27 @@ TEST_F(Cornice, LaFinestraMostraLaCorsaInCorso) {
     EXPECT_EQ(v.avanzamento, 1000);
     EXPECT_EQ(Ultimo(), "1000000");
 }
+
+TEST_F(Cornice, CorsaRifiutataPerLaFineDeiNumeri) {
+    riferimento::CartellaTemporanea cartella;
+    const std::string massimo = "214748364799999999";
+    riferimento::ScriviFile("ultimo.txt", massimo);
+    QString testo;
+    QTimer controllo;
+    controllo.setInterval(10);
+    QObject::connect(&controllo, &QTimer::timeout, [&testo] {
+        if (auto* scatola = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            testo = scatola->text();
+            scatola->accept();
+        }
+    });
+    controllo.start();
+    auto registro = cornice->Registro();
+    const long senzaCorse = registro.use_count();
+    Scegli(cornice, CM_NUOVOINTERVALLO1);
+    ASSERT_TRUE(Attendi([&] { return !testo.isEmpty(); }));
+    EXPECT_TRUE(testo.contains("ultimo.txt")) << testo.toStdString();
+    ASSERT_TRUE(Attendi([&] { return registro.use_count() == senzaCorse; }));
+    EXPECT_EQ(Ultimo(), massimo);
+    EXPECT_TRUE(cornice->isVisible());
+}

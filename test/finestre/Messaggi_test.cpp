@@ -97,6 +97,7 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
     const Caso casi[] = {
         {Esito::FuoriIntervallo, true, "massimo"},
         {Esito::ErroreFile, true, "3000001"},
+        {Esito::InCorso, false, ""},
         {Esito::Scritto, false, ""},
         {Esito::PrimiBase, false, ""},
     };
