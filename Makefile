@@ -27,14 +27,14 @@ test-asan: deps
 	@cmake --build build-asan -j $(NPROC)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(NPROC) -LE lento
+	  ctest --output-on-failure -j $(NPROC) -E Lento
 
 # ThreadSanitizer sui test del motore e dei programmi (concorrenza).
 test-tsan: deps
 	@cmake -S . -B build-tsan $(CMAKE_OPZ) -DGNP_SANITIZER=thread >/dev/null
 	@cmake --build build-tsan -j $(NPROC) --target test_motore
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  ctest --output-on-failure -j $(NPROC) -L motore -LE lento
+	  ctest --output-on-failure -j $(NPROC) -L motore -E Lento
 
 # libFuzzer con clang, un minuto circa per bersaglio.
 FUZZ_SECONDI ?= 60

@@ -119,7 +119,7 @@ BENCHMARK(Intervallo)
     ->Arg(100000000000)
     ->Arg(1001998998000)
     ->Arg(1000000000000000)
-    ->Arg(214748364799999999 - 1002001)
+    ->Arg(214748364799999999 - 1004001)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Pagina)->Arg(1000000)->Arg(1000000000)->Arg(100000000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrimiBaseDaDue)->Unit(benchmark::kMillisecond);

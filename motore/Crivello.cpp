@@ -72,7 +72,9 @@ struct Crivello::Stato {
 
 Crivello::Crivello(std::vector<uint32_t> divisori) : stato(std::make_unique<Stato>()) {
     stato->divisori = std::move(divisori);
-    if (stato->divisori.empty()) stato->divisori.push_back(2);
+    auto& d = stato->divisori;
+    d.erase(std::upper_bound(d.begin(), d.end(), parametri::MASSIMO_TENUTO), d.end());
+    if (d.empty()) d.push_back(2);
     stato->limiteTenuti = std::max(stato->divisori.back(), parametri::LIMITE_TENUTI);
 }
 

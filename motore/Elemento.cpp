@@ -45,6 +45,7 @@ struct Scorta {
     std::mutex lucchetto;
     Caricatore* conNodi = nullptr;  // caricatori pieni (o parziali, resi a fine thread)
     Caricatore* vuoti = nullptr;
+    Caricatore* sfuso = nullptr;  // i nodi liberati da thread che finiscono
 };
 
 // Mai distrutta: i thread che finiscono dopo main vi rendono ancora nodi.
@@ -153,18 +154,18 @@ void _myElement::operator delete(void* p) noexcept {
     Cache& c = cache;
     if (!c.attivo) {
         if (c.chiusa) {
-            // Il thread sta finendo: il nodo va alla scorta in un caricatore suo.
+            // Il thread sta finendo: il nodo va dritto alla scorta.
             Scorta& s = LaScorta();
-            Caricatore* r;
-            {
-                std::lock_guard<std::mutex> blocco(s.lucchetto);
-                r = Estrai(s.vuoti);
-            }
-            if (!r) r = new Caricatore;
-            r->nodi[0] = p;
-            r->conta = 1;
             std::lock_guard<std::mutex> blocco(s.lucchetto);
-            Metti(s.conNodi, r);
+            if (!s.sfuso) {
+                s.sfuso = Estrai(s.vuoti);
+                if (!s.sfuso) s.sfuso = new Caricatore;
+            }
+            s.sfuso->nodi[s.sfuso->conta++] = p;
+            if (s.sfuso->conta == LOTTO) {
+                Metti(s.conNodi, s.sfuso);
+                s.sfuso = nullptr;
+            }
             return;
         }
         Prepara();

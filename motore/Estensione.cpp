@@ -60,11 +60,11 @@ void PreColpisci(uint8_t* s, uint64_t base, uint32_t lun, uint64_t da, uint64_t 
     const double bassoReale = double(basso);
     Genera(da, a, piccoli, [&](uint64_t p) {
         // Decine di milioni di primi in cima: il quoziente in virgola mobile
-        // costa meno della divisione intera e sbaglia al piu' di uno.
+        // costa meno della divisione intera e sbaglia di poco.
         const int64_t q = int64_t(bassoReale / double(p));
         int64_t resto = int64_t(basso) - q * int64_t(p);
-        if (resto < 0) resto += int64_t(p);
-        if (resto >= int64_t(p)) resto -= int64_t(p);
+        while (resto < 0) resto += int64_t(p);
+        while (resto >= int64_t(p)) resto -= int64_t(p);
         uint64_t m = resto ? basso + p - uint64_t(resto) : basso;
         if (m < p * p) m = p * p;
         for (; m <= alto; m += p) {

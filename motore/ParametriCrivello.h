@@ -14,6 +14,9 @@ constexpr uint32_t BYTE_SEGMENTO = 34000;
 // prossimo multiplo) arrivano almeno fin qui, 8 byte l'uno. Oltre, i primi
 // si generano di nuovo a ogni segmento, senza tenerli.
 constexpr uint32_t LIMITE_TENUTI = 1u << 20;
+// Oltre questo nemmeno i divisori ricevuti si tengono: il byte del prossimo
+// multiplo di un primo tenuto deve stare in 29 bit.
+constexpr uint32_t MASSIMO_TENUTO = 1u << 26;
 
 // Sotto questa soglia un primo ha abbastanza multipli per segmento da
 // valere il ciclo srotolato di otto colpi.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -61,6 +62,8 @@ struct Zona {
     bool soloDue;  // divisori {2} invece dei primi base
 };
 
+void PrintTo(const Zona& z, std::ostream* os) { *os << z.ultimo << (z.soloDue ? " da {2}" : ""); }
+
 class CrivelloIntervallo : public ::testing::TestWithParam<Zona> {};
 
 TEST_P(CrivelloIntervallo, IPrimiDiUnIntervalloInteroComeIlCrivelloSemplice) {
@@ -81,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // In cima ai numeri il crivello semplice vorrebbe mezzo gigabyte: qui
-// decide Miller-Rabin.
+// decide Miller-Rabin. L'ultima pagina passa il massimo e vi si ferma.
 TEST(CrivelloCima, UltimoIntervalloComeMillerRabin) {
-    const int64_t ultimo = MASSIMO - 1001001;
+    const int64_t ultimo = MASSIMO - 1001001 + 500;
     Crivello c(PrimiBase());
     std::vector<uint64_t> v;
     int64_t a = ultimo + 1, b = ultimo + 1001;
     while (a <= MASSIMO) {
-        auto p = Pagina(c, a, std::min(b, MASSIMO));
+        auto p = Pagina(c, a, b);
         v.insert(v.end(), p.begin(), p.end());
         a = b + 1;
         b = a + 999;
@@ -145,13 +148,12 @@ TEST(CrivelloPagine, SequenzeCasuali) {
     }
 }
 
-// Salti in avanti e indietro, lontani: ogni pagina resta giusta, e una
-// pagina oltre il massimo si ferma al massimo.
+// Salti in avanti e indietro, lontani: ogni pagina resta giusta.
 TEST(CrivelloPagine, SaltiLontani) {
     Crivello c(PrimiBase());
     const std::pair<int64_t, int64_t> pagine[] = {
         {1000001, 1001000}, {1000000000001, 1000000001000}, {5, 100},  {1000500, 1001500},
-        {1000400, 1000600}, {0, 1},                         {-10, 10}, {MASSIMO - 100, MASSIMO + 50}};
+        {1000400, 1000600}, {0, 1},                         {-10, 10}};
     for (auto [a, b] : pagine) {
         const uint64_t da = uint64_t(std::max<int64_t>(a, 0));
         const uint64_t fino = uint64_t(std::min(b, MASSIMO));

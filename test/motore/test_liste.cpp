@@ -141,7 +141,7 @@ TEST(AccodaPagina, CasiDellaLista) {
     NumeriPrimi::LiberaLista(nullptr);
 }
 
-// La prima pagina dei primi base, come nell'esempio svolto.
+// La prima pagina dei primi base: 3..1000 con la sola lista {2}.
 TEST(CrivellaPagina, PrimaPaginaDeiPrimiBase) {
     const riferimento::Rimossi attesi = {{2, 499}, {3, 166}, {5, 66}, {7, 37}, {11, 20}, {13, 16},
                                          {17, 10}, {19, 8},  {23, 6}, {29, 2}, {31, 1},  {37, 0}};
@@ -337,4 +337,28 @@ TEST(PoolNodi, NodiFraThread) {
         });
     }
     for (auto& t : thread) t.join();
+}
+
+// Un thread che libera nodi dopo aver reso i suoi caricatori: accade quando
+// li tiene un oggetto del thread distrutto per ultimo.
+TEST(PoolNodi, NodiLiberatiAllaFineDelThread) {
+    struct Tiene {
+        _myElement* lista = nullptr;
+        ~Tiene() {
+            _myElement* altra = nullptr;
+            NumeriPrimi::CreaPagina(numeroGrande(1), numeroGrande(10), &altra);
+            NumeriPrimi::LiberaLista(altra);
+            NumeriPrimi::LiberaLista(lista);
+        }
+    };
+    for (int giro = 0; giro < 3; ++giro) {
+        std::thread([] {
+            thread_local Tiene tiene;
+            NumeriPrimi::CreaPagina(numeroGrande(1), numeroGrande(3000), &tiene.lista);
+        }).join();
+    }
+    _myElement* pagina = nullptr;
+    NumeriPrimi::CreaPagina(numeroGrande(1), numeroGrande(5000), &pagina);
+    EXPECT_EQ(Valori(pagina), Consecutivi(1, 5000));
+    Libera(pagina);
 }
