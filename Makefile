@@ -29,12 +29,12 @@ test-asan: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(NPROC) -E Lento
 
-# ThreadSanitizer sui test del motore e dei programmi (concorrenza).
+# ThreadSanitizer sui test del motore e di primi (concorrenza).
 test-tsan: deps
 	@cmake -S . -B build-tsan $(CMAKE_OPZ) -DGNP_SANITIZER=thread >/dev/null
-	@cmake --build build-tsan -j $(NPROC) --target test_motore
+	@cmake --build build-tsan -j $(NPROC) --target test_motore test_programmi primi
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  ctest --output-on-failure -j $(NPROC) -L motore -E Lento
+	  ctest --output-on-failure -j $(NPROC) -L "motore|programmi" -E Lento
 
 # libFuzzer con clang, un minuto circa per bersaglio.
 FUZZ_SECONDI ?= 60

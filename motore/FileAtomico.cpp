@@ -85,32 +85,33 @@ int ApriTemporaneo(const char* nome, std::string& temporaneo, int& fd) {
     return EEXIST;
 }
 
-// Scrive il temporaneo fino al disco e lo porta sul nome con `porta`.
+// Scrive il temporaneo e lo porta sul nome con `porta`. Con `disco` aspetta
+// anche che dati e nome siano sul disco.
 template <class Porta>
-int ScriviEPorta(const char* nome, std::string_view dati, Porta porta) {
+int ScriviEPorta(const char* nome, std::string_view dati, bool disco, Porta porta) {
     std::string temporaneo;
     int fd = -1;
     if (int e = ApriTemporaneo(nome, temporaneo, fd)) return e;
     Descrittore d(fd);
     int e = ScriviTutto(fd, dati);
-    if (!e && ::fdatasync(fd) != 0) e = errno;
+    if (!e && disco && ::fdatasync(fd) != 0) e = errno;
     if (!e) e = porta(temporaneo.c_str(), nome);
     // Tolto prima di chiudere, finche' il blocco lo protegge ancora.
     ::unlink(temporaneo.c_str());
-    if (!e) e = SincronizzaCartella();
+    if (!e && disco) e = SincronizzaCartella();
     return e;
 }
 
 }  // namespace
 
 int Sostituisci(const char* nome, std::string_view dati) {
-    return ScriviEPorta(nome, dati, [](const char* da, const char* a) {
+    return ScriviEPorta(nome, dati, true, [](const char* da, const char* a) {
         return ::rename(da, a) == 0 ? 0 : errno;
     });
 }
 
 int CreaNuovo(const char* nome, std::string_view dati) {
-    return ScriviEPorta(nome, dati, [](const char* da, const char* a) {
+    return ScriviEPorta(nome, dati, false, [](const char* da, const char* a) {
         // Un collegamento non sostituisce mai: se `a` c'e' gia', EEXIST.
         if (::link(da, a) == 0) return 0;
         int e = errno;
@@ -129,8 +130,8 @@ int Accoda(const char* nome, std::string_view dati) {
     struct stat prima;
     if (::fstat(d.fd, &prima) != 0) return errno;
     int e = ScriviTutto(d.fd, dati);
-    if (!e && ::fdatasync(d.fd) != 0) e = errno;
-    if (e && ::ftruncate(d.fd, prima.st_size) == 0) ::fdatasync(d.fd);
+    // Se anche il taglio fallisce resta l'errore della scrittura.
+    if (e && ::ftruncate(d.fd, prima.st_size) != 0) return e;
     return e;
 }
 

@@ -13,6 +13,8 @@ namespace fileatomico {
 int Sostituisci(const char* nome, std::string_view dati);
 
 // Crea `nome` intero o per niente. EEXIST se c'e' gia': allora non lo tocca.
+// Non aspetta il disco: contro l'arresto del processo basta il nome dato
+// per ultimo, e l'attesa costerebbe piu' del crivello di un intervallo.
 int CreaNuovo(const char* nome, std::string_view dati);
 
 // Accoda in fondo a `nome` (creandolo se manca, come un'apertura in append).

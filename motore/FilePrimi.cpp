@@ -11,8 +11,31 @@
 
 namespace {
 
+// La prima riga sta tutta qui, anche con il suo CR LF.
+constexpr std::size_t LETTURA_ULTIMO = 4096;
+
+// I messaggi arrivano all'utente: in italiano, non nella lingua del sistema.
+std::string DescriviErrore(int codice) {
+    switch (codice) {
+    case ENOENT: return "file o cartella inesistente";
+    case EACCES:
+    case EPERM: return "permesso negato";
+    case ENOSPC: return "spazio esaurito sul disco";
+    case EDQUOT: return "quota del disco superata";
+    case EROFS: return "file system di sola lettura";
+    case EISDIR: return "e' una cartella";
+    case ENOTDIR: return "un componente del percorso non e' una cartella";
+    case EIO: return "errore di lettura o scrittura sul disco";
+    case EMFILE:
+    case ENFILE: return "troppi file aperti";
+    default: return "errore di sistema " + std::to_string(codice);
+    }
+}
+
+}  // namespace
+
 // Lo scrittore e il lettore costruiscono il nome allo stesso modo.
-stringa NomePrimi(numeroGrande inizio) {
+stringa NumeriPrimi::NomePrimi(numeroGrande inizio) {
     stringa nome;
     nome = costanti::PREFISSO_PRIMI;
     nome += inizio.Testo();
@@ -20,15 +43,9 @@ stringa NomePrimi(numeroGrande inizio) {
     return nome;
 }
 
-// La prima riga sta tutta qui, anche con il suo CR LF.
-constexpr std::size_t LETTURA_ULTIMO = 4096;
-
-}  // namespace
-
 void NumeriPrimi::Errore(const char* cosa, const char* nome, int codice) {
     erroreFile = true;
-    motivo = std::string("impossibile ") + cosa + " " + nome + ": " +
-             std::error_code(codice, std::generic_category()).message();
+    motivo = std::string("impossibile ") + cosa + " " + nome + ": " + DescriviErrore(codice);
 }
 
 void NumeriPrimi::ScriviUltimo(numeroGrande valore) {
@@ -45,7 +62,7 @@ void NumeriPrimi::LeggiUltimo() {
         letturaUltimo = e == ENOENT ? LetturaUltimo::Assente : LetturaUltimo::Illeggibile;
         if (e != ENOENT)
             motivo = std::string("impossibile leggere ") + costanti::FILE_ULTIMO + ": " +
-                     std::error_code(e, std::generic_category()).message();
+                     DescriviErrore(e);
         return;
     }
     letturaUltimo = LetturaUltimo::Letto;

@@ -47,12 +47,27 @@ void NumeriPrimi::Esegui() {
     esito = Concludi(Esito::Scritto);
 }
 
-_myElement* NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina) {
-    if (!PrimiBaseInMemoria()) CalcolaPrimiBase(false);
+// I primi base come divisori del crivello. La lista viene sempre da un file
+// controllato o dal calcolo; se qualcuno l'ha toccata, si rifa'.
+std::vector<uint32_t> NumeriPrimi::Divisori() {
     std::vector<uint32_t> divisori;
     divisori.reserve(costanti::CONTEGGIO_PRIMI_BASE);
-    for (const _myElement* e = testa; e; e = e->successivo) divisori.push_back(uint32_t(e->valore.Intero()));
-    Crivello crivello(std::move(divisori));
+    for (const _myElement* e = testa; e; e = e->successivo) {
+        const int64_t v = e->valore.Intero64();
+        if (!e->valore.Normalizzato() || v > costanti::ULTIMO_PRIMO_BASE ||
+            (divisori.empty() ? v != 2 : v <= divisori.back()))
+            break;
+        divisori.push_back(uint32_t(v));
+    }
+    if (divisori.size() == size_t(costanti::CONTEGGIO_PRIMI_BASE) &&
+        divisori.back() == uint32_t(costanti::ULTIMO_PRIMO_BASE))
+        return divisori;
+    CalcolaPrimiBase(false);
+    return Divisori();
+}
+
+_myElement* NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina) {
+    Crivello crivello(Divisori());
 
     const int64_t u = ultimo.Intero64();
     const int64_t fine = u + costanti::LUNGHEZZA_INTERVALLO;

@@ -12,6 +12,7 @@
 
 #include "Elemento.h"
 #include "numeroGrande.h"
+#include "stringa.h"
 
 class Proprietario;
 
@@ -97,10 +98,13 @@ private:
 
     Esito Rivendica();
     void CaricaPrimiBase();
+    bool CaricaDaFile();
+    static stringa NomePrimi(numeroGrande inizio);
     Esito RicalcolaPrimiBase();
     void CalcolaPrimiBase(bool riferisci);
     bool PrimiBaseInMemoria() const;
     _myElement* CrivellaIntervallo(int64_t fineUltimaPagina);
+    std::vector<uint32_t> Divisori();
     void Riferisci(numeroGrande inizio);
     // Come ScriviPrimi, ma solo un file nuovo: EEXIST se c'e' gia'.
     int CreaPrimi(numeroGrande inizio, const _myElement* primo);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Avanzamento.h"
+#include "CopiaPrimiBase.h"
 #include "Costanti.h"
 #include "Crivello.h"
 #include "FileAtomico.h"
@@ -85,17 +86,14 @@ void NumeriPrimi::PreparaPrimiBase() {
 }
 
 void NumeriPrimi::CaricaPrimiBase() {
-    LeggiPrimi(numeroGrande(0));
-    if (PrimiBaseInMemoria()) return;
+    if (CaricaDaFile()) return;
     LiberaLista(testa);
     testa = coda = nullptr;
 
     // Assenti o non interi: forse un'altra corsa li sta calcolando.
     std::lock_guard lucchetto(lucchettoPrimiBase);
     fileatomico::Blocco blocco(costanti::BLOCCO_PRIMI_BASE);
-    LeggiPrimi(numeroGrande(0));
-    if (PrimiBaseInMemoria()) return;
-    LiberaLista(testa);
+    if (CaricaDaFile()) return;
     testa = coda = nullptr;
 
     // Li calcola da se'. Se il file manca lo scrive; uno che c'e' non lo
@@ -103,6 +101,23 @@ void NumeriPrimi::CaricaPrimiBase() {
     const bool mancava = !EsistonoPrimi(numeroGrande(0));
     CalcolaPrimiBase(false);
     if (mancava) CreaPrimi(numeroGrande(0), testa);
+}
+
+// Dalla copia del processo se il file e' ancora quello, altrimenti letti e
+// controllati. false, con la lista vuota, se non sono i primi base.
+bool NumeriPrimi::CaricaDaFile() {
+    const stringa nome = NomePrimi(numeroGrande(0));
+    copiaprimibase::Identita identita;
+    const bool esiste = copiaprimibase::LeggiIdentita(nome.caratteri, identita);
+    if (esiste && copiaprimibase::Carica(identita, testa, coda)) return true;
+    LeggiPrimi(numeroGrande(0));
+    if (PrimiBaseInMemoria()) {
+        if (esiste) copiaprimibase::Ricorda(identita, testa);
+        return true;
+    }
+    LiberaLista(testa);
+    testa = coda = nullptr;
+    return false;
 }
 
 Esito NumeriPrimi::RicalcolaPrimiBase() {

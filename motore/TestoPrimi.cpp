@@ -1,11 +1,57 @@
 #include "TestoPrimi.h"
 
 #include <charconv>
+#include <cstring>
 #include <sstream>
 
 #include "Elemento.h"
 
 namespace testoprimi {
+namespace {
+
+// Le cifre di 0..9999, quattro per voce con gli zeri davanti: i numeri si
+// scrivono a gruppi di quattro cifre invece che una alla volta.
+struct Quartine {
+    char cifre[10000][4];
+    constexpr Quartine() : cifre() {
+        for (int i = 0; i < 10000; ++i) {
+            cifre[i][0] = char('0' + i / 1000);
+            cifre[i][1] = char('0' + i / 100 % 10);
+            cifre[i][2] = char('0' + i / 10 % 10);
+            cifre[i][3] = char('0' + i % 10);
+        }
+    }
+};
+constexpr Quartine quartine;
+
+// Da 1 a 4 cifre, senza zeri davanti.
+inline char* Corto(char* p, uint32_t v) {
+    const int salta = v >= 1000 ? 0 : v >= 100 ? 1 : v >= 10 ? 2 : 3;
+    std::memcpy(p, quartine.cifre[v] + salta, 4);
+    return p + 4 - salta;
+}
+
+// Meno di 10^8, senza zeri davanti.
+inline char* Medio(char* p, uint32_t v) {
+    if (v < 10000) return Corto(p, v);
+    p = Corto(p, v / 10000);
+    std::memcpy(p, quartine.cifre[v % 10000], 4);
+    return p + 4;
+}
+
+// Il testo decimale di v >= 0 in p (bastano 20 caratteri); torna la fine.
+inline char* Cifre(char* p, uint64_t v) {
+    constexpr uint64_t OTTO = 100000000;
+    if (v < OTTO) return Medio(p, uint32_t(v));
+    if (v >= OTTO * OTTO) return std::to_chars(p, p + 20, v).ptr;
+    p = Medio(p, uint32_t(v / OTTO));
+    const uint32_t basso = uint32_t(v % OTTO);
+    std::memcpy(p, quartine.cifre[basso / 10000], 4);
+    std::memcpy(p + 4, quartine.cifre[basso % 10000], 4);
+    return p + 8;
+}
+
+}  // namespace
 
 void AccodaNumero(const numeroGrande& n, std::string& dati) {
     if (!n.Normalizzato()) {
@@ -16,20 +62,35 @@ void AccodaNumero(const numeroGrande& n, std::string& dati) {
         return;
     }
     char cifre[24];
-    auto fine = std::to_chars(cifre, cifre + sizeof cifre, n.Intero64()).ptr;
-    dati.append(cifre, fine);
+    dati.append(cifre, Cifre(cifre, uint64_t(n.Intero64())));
 }
 
 void Formatta(const _myElement* primo, std::string& dati) {
+    // Un blocco sulla pila, versato nella stringa quando e' quasi pieno:
+    // un'aggiunta alla stringa per numero costava piu' della conversione.
+    char blocco[16384];
+    constexpr std::size_t RISERVA = 32;  // un numero, il TAB e l'a capo
+    std::size_t usato = 0;
     int contatore = 0;
     for (const _myElement* e = primo; e; e = e->successivo) {
-        AccodaNumero(e->valore, dati);
-        dati += '\t';
+        if (usato > sizeof blocco - RISERVA) {
+            dati.append(blocco, usato);
+            usato = 0;
+        }
+        if (e->valore.Normalizzato()) {
+            usato = std::size_t(Cifre(blocco + usato, uint64_t(e->valore.Intero64())) - blocco);
+        } else {
+            dati.append(blocco, usato);
+            usato = 0;
+            AccodaNumero(e->valore, dati);
+        }
+        blocco[usato++] = '\t';
         if (++contatore == 10) {
             contatore = 0;
-            dati += '\n';
+            blocco[usato++] = '\n';
         }
     }
+    dati.append(blocco, usato);
 }
 
 Campo LeggiCampo(const char* p, const char* fine) {

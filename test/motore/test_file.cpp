@@ -61,6 +61,9 @@ TEST(ScriviPrimi, FormatoByteperByte) {
         Primi(12),
         Primi(20),
         {99999999, 100000000, 100000005, 4294967296, 214748364799999999},
+        // i confini dei gruppi di quattro cifre
+        {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 10001, 99990000, 100010000,
+         1000000000000, 9999999999999999, 10000000000000000, 10000000000000001},
     };
     for (const auto& valori : casi) {
         riferimento::CartellaTemporanea cartella;

@@ -1,0 +1,33 @@
+// Una copia dei primi base per tutto il processo: `primi -n 1000` non rilegge
+// e ricontrolla 78573 numeri a ogni corsa. La copia vale finche' il file e'
+// lo stesso (dispositivo, inode, lunghezza, data di modifica).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+
+struct _myElement;
+
+namespace copiaprimibase {
+
+struct Identita {
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    off_t lunghezza = 0;
+    int64_t modificaNs = 0;
+    bool operator==(const Identita&) const = default;
+};
+
+// false se il file non c'e'.
+bool LeggiIdentita(const char* nome, Identita& identita);
+
+// Se la copia e' di quel file, ne fa la lista (testa, coda) e torna true.
+bool Carica(const Identita& identita, _myElement*& testa, _myElement*& coda);
+
+// Ricorda la lista, gia' controllata, letta dal file con quell'identita'
+// (presa prima di leggerlo: se il file e' cambiato nel frattempo, la copia
+// non varra' mai).
+void Ricorda(const Identita& identita, const _myElement* testa);
+
+}  // namespace copiaprimibase
