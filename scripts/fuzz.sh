@@ -3,7 +3,7 @@
 # corpus (i semi nel repository non cambiano). I ritrovamenti restano in
 # build-fuzz/ritrovamenti/<bersaglio>/.
 set -euo pipefail
-cartella=${1:-build-fuzz}
+cartella=$(cd "${1:-build-fuzz}" && pwd)
 secondi=${2:-60}
 radice=$(cd "$(dirname "$0")/.." && pwd)
 esito=0
