@@ -13,11 +13,16 @@ namespace {
 
 struct Copia {
     Identita identita;
-    std::vector<int32_t> valori;
+    std::shared_ptr<const std::vector<uint32_t>> valori;
 };
 
 std::mutex lucchetto;  // solo per scambiare il puntatore
 std::shared_ptr<const Copia> copia;
+
+std::shared_ptr<const Copia> Attuale() {
+    std::lock_guard chiave(lucchetto);
+    return copia;
+}
 
 }  // namespace
 
@@ -32,26 +37,30 @@ bool LeggiIdentita(const char* nome, Identita& identita) {
 }
 
 bool Carica(const Identita& identita, _myElement*& testa, _myElement*& coda) {
-    std::shared_ptr<const Copia> c;
-    {
-        std::lock_guard chiave(lucchetto);
-        c = copia;
-    }
+    std::shared_ptr<const Copia> c = Attuale();
     if (!c || !(c->identita == identita)) return false;
-    for (int32_t v : c->valori) {
+    for (uint32_t v : *c->valori) {
         auto* e = new _myElement;
         e->valore.alto = 0;
-        e->valore.basso = v;
+        e->valore.basso = int32_t(v);
         if (testa) coda->successivo = e; else testa = e;
         coda = e;
     }
     return true;
 }
 
+std::shared_ptr<const std::vector<uint32_t>> Valori(const Identita& identita) {
+    std::shared_ptr<const Copia> c = Attuale();
+    if (!c || !(c->identita == identita)) return nullptr;
+    return c->valori;
+}
+
 void Ricorda(const Identita& identita, const _myElement* testa) {
+    auto valori = std::make_shared<std::vector<uint32_t>>();
+    for (const _myElement* e = testa; e; e = e->successivo) valori->push_back(uint32_t(e->valore.basso));
     auto nuova = std::make_shared<Copia>();
     nuova->identita = identita;
-    for (const _myElement* e = testa; e; e = e->successivo) nuova->valori.push_back(e->valore.basso);
+    nuova->valori = std::move(valori);
     std::lock_guard chiave(lucchetto);
     copia = std::move(nuova);
 }

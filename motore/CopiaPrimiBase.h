@@ -1,11 +1,15 @@
 // Una copia dei primi base per tutto il processo: `primi -n 1000` non rilegge
 // e ricontrolla 78573 numeri a ogni corsa. La copia vale finche' il file e'
-// lo stesso (dispositivo, inode, lunghezza, data di modifica).
+// lo stesso (dispositivo, inode, lunghezza, data di modifica). La copia tiene
+// solo liste gia' controllate, per cui anche un file cambiato senza che la
+// data si muova non cambia alcun risultato: i primi base sono quelli.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 struct _myElement;
 
@@ -24,6 +28,10 @@ bool LeggiIdentita(const char* nome, Identita& identita);
 
 // Se la copia e' di quel file, ne fa la lista (testa, coda) e torna true.
 bool Carica(const Identita& identita, _myElement*& testa, _myElement*& coda);
+
+// I valori della copia, se e' di quel file: i divisori del crivello senza
+// rifare la lista.
+std::shared_ptr<const std::vector<uint32_t>> Valori(const Identita& identita);
 
 // Ricorda la lista, gia' controllata, letta dal file con quell'identita'
 // (presa prima di leggerlo: se il file e' cambiato nel frattempo, la copia

@@ -32,7 +32,8 @@ void NumeriPrimi::Esegui() {
     esito = Esito::InCorso;
     esito = Rivendica();
     if (esito != Esito::InCorso) return;
-    if (primiCaricati == 0) PreparaPrimiBase();
+    // Con i primi base gia' letti dal processo, il crivello li prende da li'.
+    if (primiCaricati == 0 && !DivisoriDallaCopia()) PreparaPrimiBase();
     if (ultimo == 0) {
         LiberaLista(testa);
         testa = coda = nullptr;
@@ -67,7 +68,7 @@ std::vector<uint32_t> NumeriPrimi::Divisori() {
 }
 
 _myElement* NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina) {
-    Crivello crivello(Divisori());
+    Crivello crivello(divisoriBase ? *divisoriBase : Divisori());
 
     const int64_t u = ultimo.Intero64();
     const int64_t fine = u + costanti::LUNGHEZZA_INTERVALLO;

@@ -95,10 +95,13 @@ private:
     LetturaUltimo letturaUltimo = LetturaUltimo::Assente;
     bool erroreFile = false;
     std::string motivo;
+    // I primi base presi dalla copia del processo, senza lista di nodi.
+    std::shared_ptr<const std::vector<uint32_t>> divisoriBase;
 
     Esito Rivendica();
     void CaricaPrimiBase();
     bool CaricaDaFile();
+    bool DivisoriDallaCopia();
     static stringa NomePrimi(numeroGrande inizio);
     Esito RicalcolaPrimiBase();
     void CalcolaPrimiBase(bool riferisci);

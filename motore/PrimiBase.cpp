@@ -103,6 +103,16 @@ void NumeriPrimi::CaricaPrimiBase() {
     if (mancava) CreaPrimi(numeroGrande(0), testa);
 }
 
+bool NumeriPrimi::DivisoriDallaCopia() {
+    if (ultimo < numeroGrande(costanti::LIMITE_PRIMI_BASE)) return false;
+    copiaprimibase::Identita identita;
+    if (!copiaprimibase::LeggiIdentita(NomePrimi(numeroGrande(0)).caratteri, identita)) return false;
+    divisoriBase = copiaprimibase::Valori(identita);
+    if (!divisoriBase) return false;
+    primiCaricati = 1;
+    return true;
+}
+
 // Dalla copia del processo se il file e' ancora quello, altrimenti letti e
 // controllati. false, con la lista vuota, se non sono i primi base.
 bool NumeriPrimi::CaricaDaFile() {

@@ -1,8 +1,13 @@
 // La rivendicazione dell'intervallo seguente, e le lacune che le corse
 // interrotte lasciano.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <charconv>
+#include <cstdint>
+#include <set>
+#include <tuple>
 #include <string_view>
 #include <unordered_set>
 
@@ -13,6 +18,25 @@
 
 namespace {
 std::mutex lucchettoUltimo;
+
+// I temporanei abbandonati vengono solo da processi uccisi prima di questo:
+// basta toglierli alla prima rivendicazione in ogni cartella, invece di
+// scorrere a ogni corsa una cartella che cresce di un file a intervallo.
+// Chiamata sotto lucchettoUltimo.
+// La cartella si riconosce anche dalla nascita: un inode riusato da una
+// cartella nuova non deve sembrare gia' pulito. Senza nascita, sempre.
+void PulisciUnaVolta() {
+    static std::set<std::tuple<uint32_t, uint32_t, uint64_t, int64_t, uint32_t>> pulite;
+    struct statx sx;
+    if (::statx(AT_FDCWD, ".", 0, STATX_INO | STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME)) {
+        fileatomico::PulisciTemporanei();
+        return;
+    }
+    if (pulite.insert({sx.stx_dev_major, sx.stx_dev_minor, sx.stx_ino, sx.stx_btime.tv_sec,
+                       sx.stx_btime.tv_nsec})
+            .second)
+        fileatomico::PulisciTemporanei();
+}
 }
 
 BloccoUltimo::BloccoUltimo() : lucchetto(lucchettoUltimo), blocco(costanti::BLOCCO_ULTIMO) {}
@@ -23,7 +47,7 @@ Esito NumeriPrimi::Rivendica() {
         Errore("bloccare", costanti::BLOCCO_ULTIMO, blocco.Errore());
         return Esito::ErroreFile;
     }
-    fileatomico::PulisciTemporanei();
+    PulisciUnaVolta();
     LeggiUltimo();
     // Uno stato che non si legge non vale 0: riscriverlo ritornerebbe indietro.
     if (letturaUltimo == LetturaUltimo::Illeggibile) {

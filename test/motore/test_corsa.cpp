@@ -253,6 +253,29 @@ TEST(Corsa, ListaBaseAssenteONonIntera) {
     }
 }
 
+// Le corse dello stesso processo prendono i primi base da una copia: la
+// copia non deve nascondere un file tolto (va riscritto) ne' far toccare un
+// file cambiato.
+TEST(Corsa, CopiaDeiPrimiBaseNelProcesso) {
+    std::string composto = FileBase();
+    composto.replace(composto.find("\t997\t"), 5, "\t999\t");
+    riferimento::CartellaTemporanea cartella;
+    ASSERT_EQ(EsitoDi(Corsa()), Esito::PrimiBase);
+    ASSERT_EQ(EsitoDi(Corsa()), Esito::Scritto);  // qui nasce la copia
+
+    std::filesystem::remove("numeriPrimi0.txt");
+    EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto);
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+
+    ScriviFile("numeriPrimi0.txt", composto);
+    EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto);
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == composto);
+
+    for (uint64_t ultimo : {1000000, 2000000, 3000000})
+        EXPECT_TRUE(LeggiFile(NomePrimi(ultimo + 1)) == FileAtteso(ultimo)) << ultimo;
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "4000000");
+}
+
 // Oltre 1001998998001 i primi base non bastano piu': il crivello estende i
 // divisori e il file resta esatto.
 TEST(Corsa, InizioAltoOltreIPrimiBase) {
