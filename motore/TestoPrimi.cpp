@@ -68,6 +68,17 @@ void AccodaNumero(const numeroGrande& n, std::string& dati) {
 void Formatta(const _myElement* primo, std::string& dati) {
     // Un blocco sulla pila, versato nella stringa quando e' quasi pieno:
     // un'aggiunta alla stringa per numero costava piu' della conversione.
+    // Prima la misura: la lista e' crescente, per cui nessun numero ha piu'
+    // cifre dell'ultimo, e la stringa non si rialloca a ogni raddoppio.
+    std::size_t quanti = 0;
+    const _myElement* ultimo = nullptr;
+    for (const _myElement* e = primo; e; e = e->successivo, ++quanti) ultimo = e;
+    if (ultimo && ultimo->valore.Normalizzato()) {
+        char prova[24];
+        const std::size_t cifre = std::size_t(Cifre(prova, uint64_t(ultimo->valore.Intero64())) - prova);
+        dati.reserve(dati.size() + quanti * (cifre + 1) + quanti / 10);
+    }
+
     char blocco[16384];
     constexpr std::size_t RISERVA = 32;  // un numero, il TAB e l'a capo
     std::size_t usato = 0;
@@ -99,6 +110,24 @@ Campo LeggiCampo(const char* p, const char* fine) {
     constexpr uint64_t SOGLIA = 10000000000000000ULL;
     constexpr uint64_t SATURO = uint64_t(costanti::MASSIMO) + 1;
     uint64_t esatto = 0;
+    // Via breve: i campi dei file sono corti, e fino a 16 caratteri il
+    // valore sta negli interi nativi senza controlli.
+    const char* inizio = p;
+    for (; p != fine && *p != '\t' && *p != '\0' && p - inizio < 16; ++p) {
+        const unsigned cifra = unsigned(*p - '0');
+        esatto = esatto * 10 + (cifra < 10 ? cifra : 0);
+    }
+    if (p - inizio < 16 || p == fine || *p == '\t' || *p == '\0') {
+        Campo c;
+        c.alto = int32_t(esatto / numeroGrande::BASE);
+        c.basso = int32_t(esatto % numeroGrande::BASE);
+        c.oltre = false;
+        c.terminatore = (p != fine && *p == '\t') ? '\t' : '\0';
+        c.dopo = p + 1;
+        return c;
+    }
+    p = inizio;
+    esatto = 0;
     numeroGrande lungo;
     bool cresciuto = false;
     for (; p != fine && *p != '\t' && *p != '\0'; ++p) {

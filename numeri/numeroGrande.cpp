@@ -33,8 +33,6 @@ numeroGrande Somma(int32_t altoA, int32_t bassoA, int32_t altoB, int32_t bassoB)
 
 }  // namespace
 
-numeroGrande::numeroGrande() : base(BASE), alto(0), basso(0) {}
-
 numeroGrande::numeroGrande(int n) : base(BASE) { Ripartisci(n, alto, basso); }
 
 numeroGrande::numeroGrande(int a, int b) : base(BASE), alto(a), basso(b) {}

@@ -17,7 +17,8 @@ public:
 
     static constexpr int32_t BASE = 100000000;
 
-    numeroGrande();
+    // In linea: ogni nodo delle liste ne costruisce uno.
+    numeroGrande() : base(BASE), alto(0), basso(0) {}
     numeroGrande(int n);
     numeroGrande(int alto, int basso);
     numeroGrande(const char* testo);

@@ -1,5 +1,6 @@
 // primi: il generatore senza finestre. Ogni corsa gira su un thread suo con
 // un motore suo, come quelle avviate dal menu della cornice.
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,6 +269,11 @@ int EseguiCorse(int totali, int insieme, bool mostra) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Ogni corsa chiede qualche MiB per il crivello e il testo: tenerli nel
+    // heap invece di renderli al sistema a ogni corsa evita di ripagare i
+    // fault di pagina corsa dopo corsa.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     CLI::App app{
         "Calcola i numeri primi un intervallo di un milione di numeri alla volta, come i comandi "
         "NuovoIntervallo della finestra. Ogni corsa rivendica l'intervallo che segue quello "
