@@ -85,8 +85,8 @@ int ApriTemporaneo(const char* nome, std::string& temporaneo, int& fd) {
     return EEXIST;
 }
 
-// Scrive il temporaneo e lo porta sul nome con `porta`. Con `disco` aspetta
-// anche che dati e nome siano sul disco.
+// Scrive il temporaneo e lo porta sul nome con `porta`. Con `disco` i dati
+// sono sul disco prima che il nome li mostri.
 template <class Porta>
 int ScriviEPorta(const char* nome, std::string_view dati, bool disco, Porta porta) {
     std::string temporaneo;
@@ -98,16 +98,40 @@ int ScriviEPorta(const char* nome, std::string_view dati, bool disco, Porta port
     if (!e) e = porta(temporaneo.c_str(), nome);
     // Tolto prima di chiudere, finche' il blocco lo protegge ancora.
     ::unlink(temporaneo.c_str());
-    if (!e && disco) e = SincronizzaCartella();
     return e;
 }
 
 }  // namespace
 
-int Sostituisci(const char* nome, std::string_view dati) {
-    return ScriviEPorta(nome, dati, true, [](const char* da, const char* a) {
+void SincroniaCartella::Avvia() {
+    Attendi();
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        errore = errno;
+        return;
+    }
+    lavoro = std::thread([this, fd] {
+        // Alcuni file system non sincronizzano le cartelle: non e' un errore.
+        if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) errore = errno;
+        ::close(fd);
+    });
+}
+
+int SincroniaCartella::Attendi() {
+    if (lavoro.joinable()) lavoro.join();
+    const int e = errore;
+    errore = 0;
+    return e;
+}
+
+int Sostituisci(const char* nome, std::string_view dati, SincroniaCartella* differita) {
+    int e = ScriviEPorta(nome, dati, true, [](const char* da, const char* a) {
         return ::rename(da, a) == 0 ? 0 : errno;
     });
+    if (e) return e;
+    if (!differita) return SincronizzaCartella();
+    differita->Avvia();
+    return 0;
 }
 
 int CreaNuovo(const char* nome, std::string_view dati) {

@@ -5,12 +5,32 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace fileatomico {
 
+// La sincronizzazione della cartella su un thread a parte: chi rinomina non
+// la aspetta (ne' sotto il lucchetto della rivendicazione), chi deve contare
+// sul nome gia' sul disco chiama Attendi. Il distruttore attende.
+class SincroniaCartella {
+public:
+    SincroniaCartella() = default;
+    ~SincroniaCartella() { Attendi(); }
+    SincroniaCartella(const SincroniaCartella&) = delete;
+    SincroniaCartella& operator=(const SincroniaCartella&) = delete;
+
+    void Avvia();  // la cartella corrente, aperta subito
+    int Attendi();  // 0 o l'errno della sincronizzazione
+
+private:
+    std::thread lavoro;
+    int errore = 0;
+};
+
 // Sostituisce `nome` con `dati`: temporaneo nella stessa cartella, fsync,
 // rename sopra. Un arresto in qualunque istante lascia il vecchio o il nuovo.
-int Sostituisci(const char* nome, std::string_view dati);
+// Poi sincronizza la cartella: subito, o con `differita` se data.
+int Sostituisci(const char* nome, std::string_view dati, SincroniaCartella* differita = nullptr);
 
 // Crea `nome` intero o per niente. EEXIST se c'e' gia': allora non lo tocca.
 // Non aspetta il disco: contro l'arresto del processo basta il nome dato

@@ -51,8 +51,16 @@ void NumeriPrimi::Errore(const char* cosa, const char* nome, int codice) {
 void NumeriPrimi::ScriviUltimo(numeroGrande valore) {
     std::string dati;
     testoprimi::AccodaNumero(valore, dati);
-    if (int e = fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati))
+    // La cartella si sincronizza mentre la corsa crivella.
+    if (int e = fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati, &sincroniaUltimo))
         Errore("scrivere", costanti::FILE_ULTIMO, e);
+}
+
+// Un file di primi non deve arrivare sul disco prima della rivendicazione:
+// dopo un'interruzione di corrente l'intervallo verrebbe rivendicato di
+// nuovo e il suo file raddoppiato.
+void NumeriPrimi::AttendiUltimo() {
+    if (int e = sincroniaUltimo.Attendi()) Errore("sincronizzare la cartella di", costanti::FILE_ULTIMO, e);
 }
 
 void NumeriPrimi::LeggiUltimo() {
@@ -75,6 +83,7 @@ void NumeriPrimi::LeggiUltimo() {
 }
 
 void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
+    AttendiUltimo();
     stringa nome = NomePrimi(inizio);
     std::string dati;
     testoprimi::Formatta(primo, dati);
@@ -85,6 +94,7 @@ void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
 }
 
 int NumeriPrimi::CreaPrimi(numeroGrande inizio, const _myElement* primo) {
+    AttendiUltimo();
     stringa nome = NomePrimi(inizio);
     std::string dati;
     testoprimi::Formatta(primo, dati);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Elemento.h"
+#include "FileAtomico.h"
 #include "numeroGrande.h"
 #include "stringa.h"
 
@@ -95,6 +96,8 @@ private:
     LetturaUltimo letturaUltimo = LetturaUltimo::Assente;
     bool erroreFile = false;
     std::string motivo;
+    // La cartella dopo la rivendicazione: sul disco prima di scrivere primi.
+    fileatomico::SincroniaCartella sincroniaUltimo;
     // I primi base presi dalla copia del processo, senza lista di nodi.
     std::shared_ptr<const std::vector<uint32_t>> divisoriBase;
 
@@ -113,6 +116,7 @@ private:
     int CreaPrimi(numeroGrande inizio, const _myElement* primo);
     static bool EsistonoPrimi(numeroGrande inizio);
     void Errore(const char* cosa, const char* nome, int codice);
+    void AttendiUltimo();
     Esito Concludi(Esito riuscito);
 };
 
