@@ -196,10 +196,7 @@ void stringa::Minuscole() {
 // liberata.
 void stringa::Sottostringa(const stringa& s, int da, int a) {
     if (da > a) {
-        stringa vuota;
-        std::swap(caratteri, vuota.caratteri);
-        num = 0;
-        dimensione = 50;
+        *this = stringa();
         return;
     }
     // Estremi controllati prima di allocare: fuori dal testo ci si ferma.
@@ -217,10 +214,7 @@ void stringa::Sottostringa(const stringa& s, int da, int a) {
 void stringa::FinoA(const stringa& s, int da, char c) {
     const int lunghezza = Lunghezza(s.caratteri);
     if (da >= lunghezza) {
-        stringa vuota;
-        std::swap(caratteri, vuota.caratteri);
-        num = 0;
-        dimensione = 50;
+        *this = stringa();
         return;
     }
     Accesso(s, da);

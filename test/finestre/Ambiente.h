@@ -8,6 +8,9 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QMenuBar>
+#include <QMenu>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -24,6 +27,14 @@
 namespace ambiente {
 
 inline DApp* Applicazione() { return static_cast<DApp*>(qApp); }
+
+// Sceglie la voce di menu con quell'id, come un clic.
+inline void Scegli(DMDIFrame* cornice, int id) {
+    for (QAction* titolo : cornice->menuBar()->actions())
+        for (QAction* a : titolo->menu()->actions())
+            if (a->data().toInt() == id) return a->trigger();
+    FAIL() << "voce " << id << " assente";
+}
 
 // Esegue tutto quel che e' in coda, cancellazioni differite comprese.
 inline void Svuota() {

@@ -25,14 +25,9 @@ using ambiente::Cornice;
 using ambiente::Svuota;
 namespace fs = std::filesystem;
 
-namespace {
+using ambiente::Scegli;
 
-void Scegli(DMDIFrame* cornice, int id) {
-    for (QAction* titolo : cornice->menuBar()->actions())
-        for (QAction* a : titolo->menu()->actions())
-            if (a->data().toInt() == id) return a->trigger();
-    FAIL() << "voce " << id << " assente";
-}
+namespace {
 
 // Aspetta una condizione servendo la coda degli eventi; il limite e' largo e
 // serve solo a non restare appesi.

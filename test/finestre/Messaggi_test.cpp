@@ -18,14 +18,9 @@ using ambiente::LeggiScatola;
 using ambiente::Scatola;
 using ambiente::Svuota;
 
-namespace {
+using ambiente::Scegli;
 
-void Scegli(DMDIFrame* cornice, int id) {
-    for (QAction* titolo : cornice->menuBar()->actions())
-        for (QAction* a : titolo->menu()->actions())
-            if (a->data().toInt() == id) return a->trigger();
-    FAIL() << "voce " << id << " assente";
-}
+namespace {
 
 void ComeLaScatolaDelProgramma(const Scatola& s, DMDIFrame* cornice) {
     EXPECT_TRUE(s.vista);
