@@ -26,6 +26,17 @@ const std::vector<uint32_t>& PrimiBase() {
     return primi;
 }
 
+// La pagina [a, b] in fondo alla lista (testa, coda), come la corsa.
+void AccodaPagina(Crivello& c, int64_t a, int64_t b, _myElement*& testa, _myElement*& coda) {
+    _myElement* pagina = nullptr;
+    _myElement* fine = nullptr;
+    c.Pagina(a, b, &pagina, &fine);
+    if (pagina) {
+        (coda ? coda->successivo : testa) = pagina;
+        coda = fine;
+    }
+}
+
 // Un intervallo dopo `ultimo`: 1003 pagine, poi la lista si libera.
 void Intervallo(benchmark::State& stato) {
     const int64_t ultimo = stato.range(0);
@@ -37,13 +48,7 @@ void Intervallo(benchmark::State& stato) {
         _myElement* coda = nullptr;
         int64_t a = ultimo + 1, b = ultimo + 1001;
         for (int n = 0; n < 1003; ++n) {
-            _myElement* pagina = nullptr;
-            _myElement* fine = nullptr;
-            c.Pagina(a, b, &pagina, &fine);
-            if (pagina) {
-                (coda ? coda->successivo : testa) = pagina;
-                coda = fine;
-            }
+            AccodaPagina(c, a, b, testa, coda);
             a = b + 1;
             b = a + 999;
         }
@@ -75,13 +80,7 @@ void PrimiBaseDaDue(benchmark::State& stato) {
         _myElement* testa = nullptr;
         _myElement* coda = nullptr;
         for (int64_t a = 3, b = 1000; b <= 1001000; a = b + 1, b += 1000) {
-            _myElement* pagina = nullptr;
-            _myElement* fine = nullptr;
-            c.Pagina(a, b, &pagina, &fine);
-            if (pagina) {
-                (coda ? coda->successivo : testa) = pagina;
-                coda = fine;
-            }
+            AccodaPagina(c, a, b, testa, coda);
         }
         NumeriPrimi::LiberaLista(testa);
     }

@@ -46,6 +46,12 @@ _myElement* SettantamilaPrimi() {
     return testa;
 }
 
+// La prima corsa nella cartella: numeriPrimi0.txt e ultimo.txt.
+void ScriviPrimiBase() {
+    NumeriPrimi prima;
+    prima.Esegui();
+}
+
 void Scrivi(const char* nome, const std::string& testo) { std::ofstream(nome, std::ios::binary) << testo; }
 
 void BM_FormattaPrimi(benchmark::State& stato) {
@@ -79,10 +85,7 @@ BENCHMARK(BM_ScriviPrimi)->Unit(benchmark::kMicrosecond);
 // La lista base letta da numeriPrimi0.txt: 78573 numeri.
 void BM_LeggiPrimiBase(benchmark::State& stato) {
     Cartella cartella;
-    {
-        NumeriPrimi prima;
-        prima.Esegui();
-    }
+    ScriviPrimiBase();
     for (auto _ : stato) {
         NumeriPrimi motore;
         motore.LeggiPrimi(numeroGrande(0));
@@ -97,10 +100,7 @@ BENCHMARK(BM_LeggiPrimiBase)->Unit(benchmark::kMicrosecond);
 // primi base, crivella, scrive.
 void BM_CorsaIntervallo(benchmark::State& stato) {
     Cartella cartella;
-    {
-        NumeriPrimi prima;
-        prima.Esegui();
-    }
+    ScriviPrimiBase();
     for (auto _ : stato) {
         stato.PauseTiming();
         Scrivi("ultimo.txt", "1000000");

@@ -7,7 +7,6 @@
 #include "Avanzamento.h"
 #include "Costanti.h"
 #include "Crivello.h"
-#include "Limite.h"
 
 NumeriPrimi::NumeriPrimi() = default;
 
@@ -40,7 +39,7 @@ void NumeriPrimi::Esegui() {
         esito = Concludi(Esito::PrimiBase);
         return;
     }
-    _myElement* primi = CrivellaIntervallo(limite::FineUltimaPagina(ultimo.Intero64()));
+    _myElement* primi = CrivellaIntervallo(fineUltimaPagina);
     ScriviPrimi(inizioIntervallo, primi);
     LiberaLista(primi);
     LiberaLista(testa);

@@ -96,6 +96,8 @@ private:
     LetturaUltimo letturaUltimo = LetturaUltimo::Assente;
     bool erroreFile = false;
     std::string motivo;
+    // La fine dell'ultima pagina della corsa, trovata alla rivendicazione.
+    int64_t fineUltimaPagina = -1;
     // La cartella dopo la rivendicazione: sul disco prima di scrivere primi.
     fileatomico::SincroniaCartella sincroniaUltimo;
     // I primi base presi dalla copia del processo, senza lista di nodi.

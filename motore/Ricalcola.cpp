@@ -13,7 +13,8 @@ Esito NumeriPrimi::Ricalcola(numeroGrande inizio) {
     if (!inizio.Normalizzato()) return esito = Esito::InizioNonValido;
     const int64_t s = inizio.Intero64();
     if (s != 0 && (s < passo + 1 || (s - 1) % passo != 0)) return esito = Esito::InizioNonValido;
-    if (s != 0 && limite::FineUltimaPagina(s - 1) < 0) return esito = Esito::FuoriIntervallo;
+    const int64_t fineUltima = s != 0 ? limite::FineUltimaPagina(s - 1) : 0;
+    if (fineUltima < 0) return esito = Esito::FuoriIntervallo;
 
     // Solo cio' che una corsa ha gia' rivendicato: una corsa futura
     // accoderebbe la sua lista a questo file.
@@ -34,7 +35,7 @@ Esito NumeriPrimi::Ricalcola(numeroGrande inizio) {
     if (s == 0) return esito = RicalcolaPrimiBase();
     ultimo = numeroGrande::Da64(s - 1);
     CaricaPrimiBase();
-    _myElement* primi = CrivellaIntervallo(limite::FineUltimaPagina(s - 1));
+    _myElement* primi = CrivellaIntervallo(fineUltima);
     const int e = CreaPrimi(inizio, primi);
     LiberaLista(primi);
     LiberaLista(testa);

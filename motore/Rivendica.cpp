@@ -54,8 +54,9 @@ Esito NumeriPrimi::Rivendica() {
         erroreFile = true;
         return Esito::ErroreFile;
     }
-    if (letturaUltimo == LetturaUltimo::Oltre || limite::FineUltimaPagina(ultimo.Intero64()) < 0)
-        return Esito::FuoriIntervallo;
+    if (letturaUltimo == LetturaUltimo::Oltre) return Esito::FuoriIntervallo;
+    fineUltimaPagina = limite::FineUltimaPagina(ultimo.Intero64());
+    if (fineUltimaPagina < 0) return Esito::FuoriIntervallo;
     ScriviUltimo(ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO));
     // Senza la rivendicazione scritta la corsa seguente rifarebbe questo
     // intervallo: meglio fermarsi.
