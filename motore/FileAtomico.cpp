@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <system_error>
 
 #include "Costanti.h"
 
@@ -61,7 +63,7 @@ bool StessoFile(int fd, const std::string& nome) {
 }
 
 // Un temporaneo nuovo, aperto e bloccato: il blocco dice a PulisciTemporanei
-// che qualcuno ci sta ancora scrivendo.
+// che qualcuno ci sta ancora scrivendo. In errore fd resta -1.
 int ApriTemporaneo(const char* nome, std::string& temporaneo, int& fd) {
     static std::atomic<unsigned long> contatore{0};
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
@@ -76,61 +78,111 @@ int ApriTemporaneo(const char* nome, std::string& temporaneo, int& fd) {
             int e = errno;
             ::close(fd);
             ::unlink(temporaneo.c_str());
+            fd = -1;
             return e;
         }
         // Pulito da un altro processo fra la creazione e il blocco: da capo.
         if (StessoFile(fd, temporaneo)) return 0;
         ::close(fd);
+        fd = -1;
     }
     return EEXIST;
 }
+
+// Un temporaneo aperto, tolto alla distruzione se non e' stato portato sul
+// nome: tolto prima di chiuderlo, finche' il blocco lo protegge ancora.
+struct Temporaneo {
+    std::string nome;
+    int fd = -1;
+    Temporaneo() = default;
+    Temporaneo(const Temporaneo&) = delete;
+    Temporaneo& operator=(const Temporaneo&) = delete;
+    ~Temporaneo() {
+        if (fd < 0) return;
+        ::unlink(nome.c_str());
+        ::close(fd);
+    }
+};
+
+int Scrivi(const char* nome, std::string_view dati, Temporaneo& t) {
+    if (int e = ApriTemporaneo(nome, t.nome, t.fd)) return e;
+    return ScriviTutto(t.fd, dati);
+}
+
+int Sincronizza(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
+
+int Rinomina(const char* da, const char* a) { return ::rename(da, a) == 0 ? 0 : errno; }
 
 // Scrive il temporaneo e lo porta sul nome con `porta`. Con `disco` i dati
 // sono sul disco prima che il nome li mostri.
 template <class Porta>
 int ScriviEPorta(const char* nome, std::string_view dati, bool disco, Porta porta) {
-    std::string temporaneo;
-    int fd = -1;
-    if (int e = ApriTemporaneo(nome, temporaneo, fd)) return e;
-    Descrittore d(fd);
-    int e = ScriviTutto(fd, dati);
-    if (!e && disco && ::fdatasync(fd) != 0) e = errno;
-    if (!e) e = porta(temporaneo.c_str(), nome);
-    // Tolto prima di chiudere, finche' il blocco lo protegge ancora.
-    ::unlink(temporaneo.c_str());
+    Temporaneo t;
+    int e = Scrivi(nome, dati, t);
+    if (!e && disco) e = Sincronizza(t.fd);
+    if (!e) e = porta(t.nome.c_str(), nome);
     return e;
 }
 
 }  // namespace
 
-void SincroniaCartella::Avvia() {
+void Differita::Avvia(std::function<int()> prima, std::function<int()> poi) {
     Attendi();
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        errore = errno;
-        return;
+    primaFatta = false;
+    auto compito = [this, prima, poi] {
+        const int e = prima();
+        {
+            std::lock_guard chiave(lucchetto);
+            errorePrima = e;
+            primaFatta = true;
+        }
+        fatta.notify_all();
+        errore = e ? e : poi ? poi() : 0;
+    };
+    try {
+        lavoro = std::thread(compito);
+    } catch (const std::system_error&) {
+        compito();
     }
-    lavoro = std::thread([this, fd] {
-        // Alcuni file system non sincronizzano le cartelle: non e' un errore.
-        if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) errore = errno;
-        ::close(fd);
-    });
 }
 
-int SincroniaCartella::Attendi() {
+int Differita::AttendiPrima() {
+    std::unique_lock chiave(lucchetto);
+    fatta.wait(chiave, [this] { return primaFatta; });
+    return errorePrima;
+}
+
+int Differita::Attendi() {
     if (lavoro.joinable()) lavoro.join();
     const int e = errore;
-    errore = 0;
+    errore = errorePrima = 0;
     return e;
 }
 
-int Sostituisci(const char* nome, std::string_view dati, SincroniaCartella* differita) {
-    int e = ScriviEPorta(nome, dati, true, [](const char* da, const char* a) {
-        return ::rename(da, a) == 0 ? 0 : errno;
-    });
+int Sostituisci(const char* nome, std::string_view dati, Differita* differita) {
+    int e = ScriviEPorta(nome, dati, true, Rinomina);
     if (e) return e;
     if (!differita) return SincronizzaCartella();
-    differita->Avvia();
+    differita->Avvia(SincronizzaCartella);
+    return 0;
+}
+
+int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
+                    std::function<void()> rilascia) {
+    auto t = std::make_shared<Temporaneo>();
+    if (int e = Scrivi(nome, dati, *t)) {
+        t.reset();
+        rilascia();
+        return e;
+    }
+    auto rinomina = [t, destinazione = std::string(nome), rilascia]() mutable {
+        int e = Sincronizza(t->fd);
+        if (!e) e = Rinomina(t->nome.c_str(), destinazione.c_str());
+        t.reset();
+        rilascia();
+        return e;
+    };
+    differita.Avvia(rinomina, SincronizzaCartella);
     return 0;
 }
 
@@ -231,8 +283,11 @@ Blocco::Blocco(const char* nome) {
     }
 }
 
-Blocco::~Blocco() {
+Blocco::~Blocco() { Rilascia(); }
+
+void Blocco::Rilascia() {
     if (fd >= 0) ::close(fd);  // la chiusura scioglie il blocco
+    fd = -1;
 }
 
 }  // namespace fileatomico

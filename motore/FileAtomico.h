@@ -2,35 +2,53 @@
 // Ogni funzione torna 0 o l'errno che l'ha fermata.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 
 namespace fileatomico {
 
-// La sincronizzazione della cartella su un thread a parte: chi rinomina non
-// la aspetta (ne' sotto il lucchetto della rivendicazione), chi deve contare
-// sul nome gia' sul disco chiama Attendi. Il distruttore attende.
-class SincroniaCartella {
+// Un compito su un thread a parte, in due fasi, atteso piu' tardi: chi
+// sostituisce un file non aspetta il disco (ne' sotto il lucchetto della
+// rivendicazione). AttendiPrima aspetta la prima fase (il rename), Attendi
+// tutto (anche la cartella sul disco). Il distruttore attende.
+class Differita {
 public:
-    SincroniaCartella() = default;
-    ~SincroniaCartella() { Attendi(); }
-    SincroniaCartella(const SincroniaCartella&) = delete;
-    SincroniaCartella& operator=(const SincroniaCartella&) = delete;
+    Differita() = default;
+    ~Differita() { Attendi(); }
+    Differita(const Differita&) = delete;
+    Differita& operator=(const Differita&) = delete;
 
-    void Avvia();  // la cartella corrente, aperta subito
-    int Attendi();  // 0 o l'errno della sincronizzazione
+    // Le fasi tornano 0 o un errno; `poi` solo se `prima` riesce. Senza
+    // thread si eseguono subito.
+    void Avvia(std::function<int()> prima, std::function<int()> poi = {});
+    int AttendiPrima();  // 0 o l'errno della prima fase
+    int Attendi();       // 0 o l'errno del compito
 
 private:
     std::thread lavoro;
+    std::mutex lucchetto;
+    std::condition_variable fatta;
+    bool primaFatta = true;
+    int errorePrima = 0;
     int errore = 0;
 };
 
 // Sostituisce `nome` con `dati`: temporaneo nella stessa cartella, fsync,
 // rename sopra. Un arresto in qualunque istante lascia il vecchio o il nuovo.
 // Poi sincronizza la cartella: subito, o con `differita` se data.
-int Sostituisci(const char* nome, std::string_view dati, SincroniaCartella* differita = nullptr);
+int Sostituisci(const char* nome, std::string_view dati, Differita* differita = nullptr);
+
+// Come Sostituisci, ma qui si scrive solo il temporaneo: fsync, rename,
+// `rilascia` e la sincronia della cartella vanno in `differita`, e chi
+// attende ne ha l'errore. `rilascia` si chiama sempre, una volta, appena
+// il nome mostra il nuovo file (o la sostituzione e' fallita).
+int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
+                    std::function<void()> rilascia);
 
 // Crea `nome` intero o per niente. EEXIST se c'e' gia': allora non lo tocca.
 // Non aspetta il disco: contro l'arresto del processo basta il nome dato
@@ -62,6 +80,7 @@ public:
     Blocco(const Blocco&) = delete;
     Blocco& operator=(const Blocco&) = delete;
     int Errore() const { return errore; }
+    void Rilascia();  // prima della distruzione, se serve
 
 private:
     int fd = -1;

@@ -59,8 +59,14 @@ void NumeriPrimi::ScriviUltimo(numeroGrande valore) {
 // Un file di primi non deve arrivare sul disco prima della rivendicazione:
 // dopo un'interruzione di corrente l'intervallo verrebbe rivendicato di
 // nuovo e il suo file raddoppiato.
-void NumeriPrimi::AttendiUltimo() {
-    if (int e = sincroniaUltimo.Attendi()) Errore("sincronizzare la cartella di", costanti::FILE_ULTIMO, e);
+// false se la rivendicazione non e' arrivata: allora niente file, che una
+// corsa seguente, rivendicando di nuovo l'intervallo, raddoppierebbe.
+bool NumeriPrimi::AttendiUltimo() {
+    if (int e = sincroniaUltimo.Attendi()) {
+        Errore("scrivere", costanti::FILE_ULTIMO, e);
+        return false;
+    }
+    return true;
 }
 
 void NumeriPrimi::LeggiUltimo() {
@@ -83,7 +89,7 @@ void NumeriPrimi::LeggiUltimo() {
 }
 
 void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
-    AttendiUltimo();
+    if (!AttendiUltimo()) return;
     stringa nome = NomePrimi(inizio);
     std::string dati;
     testoprimi::Formatta(primo, dati);
@@ -94,7 +100,7 @@ void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
 }
 
 int NumeriPrimi::CreaPrimi(numeroGrande inizio, const _myElement* primo) {
-    AttendiUltimo();
+    if (!AttendiUltimo()) return EIO;
     stringa nome = NomePrimi(inizio);
     std::string dati;
     testoprimi::Formatta(primo, dati);

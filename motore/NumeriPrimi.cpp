@@ -21,7 +21,13 @@ numeroGrande NumeriPrimi::OttieniFineIntervallo() const { return fineIntervallo;
 numeroGrande NumeriPrimi::OttieniAvanzamento() const { return avanzamento; }
 int NumeriPrimi::OttieniNumeroIntervallo() const { return numeroIntervallo; }
 
+// Nessun resoconto prima che "ultimo.txt" mostri la rivendicazione, e
+// nessuno se non e' riuscita.
 void NumeriPrimi::Riferisci(numeroGrande inizio) {
+    if (int e = sincroniaUltimo.AttendiPrima()) {
+        Errore("scrivere", costanti::FILE_ULTIMO, e);
+        return;
+    }
     if (proprietario) proprietario->ImpostaAvanzamento(numeroIntervallo, inizio, fineIntervallo, avanzamento);
 }
 
@@ -94,10 +100,14 @@ _myElement* NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina) {
         finePagina = numeroGrande::Da64(finePag);
         avanzamento = int(finePag % costanti::LUNGHEZZA_INTERVALLO);
         Riferisci(inizioIntervallo);
+        if (erroreFile) break;
         _myElement* pagina = nullptr;
         _myElement* codaPagina = nullptr;
         crivello.Pagina(inizio, finePag, &pagina, &codaPagina);
-        AccodaPagina(&primo, &ultimoPrimo, &pagina);
+        // Come AccodaPagina, ma la coda della pagina e' gia' nota.
+        if (!pagina) continue;
+        if (ultimoPrimo) ultimoPrimo->successivo = pagina; else primo = pagina;
+        ultimoPrimo = codaPagina;
     }
     return primo;
 }

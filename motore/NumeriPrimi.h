@@ -98,8 +98,9 @@ private:
     std::string motivo;
     // La fine dell'ultima pagina della corsa, trovata alla rivendicazione.
     int64_t fineUltimaPagina = -1;
-    // La cartella dopo la rivendicazione: sul disco prima di scrivere primi.
-    fileatomico::SincroniaCartella sincroniaUltimo;
+    // La fine della rivendicazione (fsync, rename, cartella): sul disco
+    // prima di scrivere primi.
+    fileatomico::Differita sincroniaUltimo;
     // I primi base presi dalla copia del processo, senza lista di nodi.
     std::shared_ptr<const std::vector<uint32_t>> divisoriBase;
 
@@ -118,7 +119,7 @@ private:
     int CreaPrimi(numeroGrande inizio, const _myElement* primo);
     static bool EsistonoPrimi(numeroGrande inizio);
     void Errore(const char* cosa, const char* nome, int codice);
-    void AttendiUltimo();
+    bool AttendiUltimo();
     Esito Concludi(Esito riuscito);
 };
 

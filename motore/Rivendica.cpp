@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <charconv>
+#include <memory>
+#include <semaphore>
 #include <cstdint>
 #include <set>
 #include <tuple>
@@ -15,9 +17,17 @@
 #include "Costanti.h"
 #include "Limite.h"
 #include "NumeriPrimi.h"
+#include "TestoPrimi.h"
 
 namespace {
-std::mutex lucchettoUltimo;
+// Un semaforo e non un mutex: lo scioglie il thread che finisce la
+// rivendicazione, non quello che l'ha presa.
+std::binary_semaphore lucchettoUltimo{1};
+
+bool Prendi() {
+    lucchettoUltimo.acquire();
+    return true;
+}
 
 // I temporanei abbandonati vengono solo da processi uccisi prima di questo:
 // basta toglierli alla prima rivendicazione in ogni cartella, invece di
@@ -39,12 +49,18 @@ void PulisciUnaVolta() {
 }
 }
 
-BloccoUltimo::BloccoUltimo() : lucchetto(lucchettoUltimo), blocco(costanti::BLOCCO_ULTIMO) {}
+BloccoUltimo::BloccoUltimo() : tenuto(Prendi()), blocco(costanti::BLOCCO_ULTIMO) {}
+
+void BloccoUltimo::Rilascia() {
+    if (!tenuto.exchange(false)) return;
+    blocco.Rilascia();
+    lucchettoUltimo.release();
+}
 
 Esito NumeriPrimi::Rivendica() {
-    BloccoUltimo blocco;
-    if (blocco.Errore()) {
-        Errore("bloccare", costanti::BLOCCO_ULTIMO, blocco.Errore());
+    auto blocco = std::make_shared<BloccoUltimo>();
+    if (blocco->Errore()) {
+        Errore("bloccare", costanti::BLOCCO_ULTIMO, blocco->Errore());
         return Esito::ErroreFile;
     }
     PulisciUnaVolta();
@@ -57,10 +73,17 @@ Esito NumeriPrimi::Rivendica() {
     if (letturaUltimo == LetturaUltimo::Oltre) return Esito::FuoriIntervallo;
     fineUltimaPagina = limite::FineUltimaPagina(ultimo.Intero64());
     if (fineUltimaPagina < 0) return Esito::FuoriIntervallo;
-    ScriviUltimo(ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO));
-    // Senza la rivendicazione scritta la corsa seguente rifarebbe questo
-    // intervallo: meglio fermarsi.
-    return erroreFile ? Esito::ErroreFile : Esito::InCorso;
+    // Il valore nuovo va sul disco mentre la corsa crivella: i primi si
+    // scrivono solo dopo (AttendiUltimo). Senza la rivendicazione scritta la
+    // corsa seguente rifarebbe questo intervallo: meglio fermarsi.
+    std::string dati;
+    testoprimi::AccodaNumero(ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO), dati);
+    if (int e = fileatomico::SostituisciDopo(costanti::FILE_ULTIMO, dati, sincroniaUltimo,
+                                             [blocco] { blocco->Rilascia(); })) {
+        Errore("scrivere", costanti::FILE_ULTIMO, e);
+        return Esito::ErroreFile;
+    }
+    return Esito::InCorso;
 }
 
 namespace {

@@ -1,0 +1,70 @@
+// Una rivendicazione che non arriva sul nome (fdatasync o rename falliti sul
+// thread che la finisce): la corsa non riferisce, non scrive primi, lascia
+// "ultimo.txt" com'era e libera il blocco per la corsa seguente.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "AiutiCorsa.h"
+
+namespace {
+// Quale chiamata fallisce con EIO: nessuna, fdatasync o rename su ultimo.txt.
+enum class Guasto { Nessuno, Fdatasync, Rename };
+std::atomic<Guasto> guasto{Guasto::Nessuno};
+}  // namespace
+
+// Interposte nell'eseguibile dei test: il motore vi arriva al posto della libc.
+extern "C" int fdatasync(int fd) {
+    static auto vera = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
+    if (guasto == Guasto::Fdatasync) {
+        errno = EIO;
+        return -1;
+    }
+    return vera(fd);
+}
+
+extern "C" int rename(const char* da, const char* a) {
+    static auto vera = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    if (guasto == Guasto::Rename && std::strcmp(a, "ultimo.txt") == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return vera(da, a);
+}
+
+namespace {
+
+TEST(RivendicazioneFallita, NienteResocontiNientePrimiStatoIntatto) {
+    for (Guasto g : {Guasto::Fdatasync, Guasto::Rename}) {
+        riferimento::CartellaTemporanea cartella;
+        guasto = Guasto::Nessuno;
+        NumeriPrimi().Esegui();  // i primi base
+        ASSERT_EQ(riferimento::LeggiFile("ultimo.txt"), "1000000");
+
+        guasto = g;
+        auto r = std::make_shared<aiuti::Registratore>();
+        CalcolaIntervallo(r);
+        guasto = Guasto::Nessuno;
+        ASSERT_EQ(r->Fini().size(), 1u);
+        EXPECT_EQ(r->Fini()[0].esito, Esito::ErroreFile);
+        EXPECT_TRUE(r->Resoconti().empty()) << r->Resoconti().size() << " resoconti";
+        EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "1000000");
+        EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
+        EXPECT_FALSE(aiuti::CiSonoTemporanei());
+
+        // Il blocco e' libero: la corsa seguente prende lo stesso intervallo.
+        NumeriPrimi dopo;
+        dopo.Esegui();
+        EXPECT_EQ(dopo.OttieniEsito(), Esito::Scritto);
+        EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "2000000");
+        EXPECT_TRUE(riferimento::LeggiFile(aiuti::NomePrimi(1000001)) == aiuti::FileAtteso(1000000));
+    }
+}
+
+}  // namespace
