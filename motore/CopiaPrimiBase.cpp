@@ -56,11 +56,15 @@ std::shared_ptr<const std::vector<uint32_t>> Valori(const Identita& identita) {
 }
 
 void Ricorda(const Identita& identita, const _myElement* testa) {
-    auto valori = std::make_shared<std::vector<uint32_t>>();
-    for (const _myElement* e = testa; e; e = e->successivo) valori->push_back(uint32_t(e->valore.basso));
+    std::vector<uint32_t> valori;
+    for (const _myElement* e = testa; e; e = e->successivo) valori.push_back(uint32_t(e->valore.basso));
+    Ricorda(identita, std::move(valori));
+}
+
+void Ricorda(const Identita& identita, std::vector<uint32_t> valori) {
     auto nuova = std::make_shared<Copia>();
     nuova->identita = identita;
-    nuova->valori = std::move(valori);
+    nuova->valori = std::make_shared<const std::vector<uint32_t>>(std::move(valori));
     std::lock_guard chiave(lucchetto);
     copia = std::move(nuova);
 }

@@ -37,5 +37,6 @@ std::shared_ptr<const std::vector<uint32_t>> Valori(const Identita& identita);
 // (presa prima di leggerlo: se il file e' cambiato nel frattempo, la copia
 // non varra' mai).
 void Ricorda(const Identita& identita, const _myElement* testa);
+void Ricorda(const Identita& identita, std::vector<uint32_t> valori);
 
 }  // namespace copiaprimibase

@@ -4,14 +4,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "Avanzamento.h"
 #include "CopiaPrimiBase.h"
 #include "Costanti.h"
 #include "Crivello.h"
+#include "Estensione.h"
 #include "FileAtomico.h"
 #include "NumeriPrimi.h"
+#include "TestoPrimi.h"
 
 namespace {
 
@@ -33,6 +36,31 @@ const std::vector<uint8_t>& DispariComposti() {
         return composto;
     }();
     return tabella;
+}
+
+// I primi base esatti, e il loro testo come lo scrive ScriviPrimi: un file
+// uguale byte per byte e' la lista giusta senza leggerne i numeri.
+struct PrimiBaseEsatti {
+    std::vector<uint32_t> valori;
+    std::string testo;
+};
+
+const PrimiBaseEsatti& Esatti() {
+    static const PrimiBaseEsatti esatti = [] {
+        PrimiBaseEsatti e;
+        e.valori.reserve(costanti::CONTEGGIO_PRIMI_BASE);
+        estensione::CompletaPrimi(e.valori, uint32_t(costanti::ULTIMO_PRIMO_BASE));
+        testoprimi::Formatta(e.valori, e.testo);
+        return e;
+    }();
+    return esatti;
+}
+
+// Il file dei primi base e' quello che la prima corsa scrive.
+bool FileBaseEsatto(const char* nome) {
+    const PrimiBaseEsatti& esatti = Esatti();
+    std::string dati;
+    return fileatomico::Leggi(nome, dati, esatti.testo.size() + 1) == 0 && dati == esatti.testo;
 }
 
 }  // namespace
@@ -108,6 +136,10 @@ bool NumeriPrimi::DivisoriDallaCopia() {
     copiaprimibase::Identita identita;
     if (!copiaprimibase::LeggiIdentita(NomePrimi(numeroGrande(0)).caratteri, identita)) return false;
     divisoriBase = copiaprimibase::Valori(identita);
+    if (!divisoriBase && FileBaseEsatto(NomePrimi(numeroGrande(0)).caratteri)) {
+        copiaprimibase::Ricorda(identita, Esatti().valori);
+        divisoriBase = copiaprimibase::Valori(identita);
+    }
     if (!divisoriBase) return false;
     primiCaricati = 1;
     return true;

@@ -1,5 +1,6 @@
 #include "TestoPrimi.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <sstream>
@@ -65,43 +66,99 @@ void AccodaNumero(const numeroGrande& n, std::string& dati) {
     dati.append(cifre, Cifre(cifre, uint64_t(n.Intero64())));
 }
 
-void Formatta(const _myElement* primo, std::string& dati) {
-    // Un blocco sulla pila, versato nella stringa quando e' quasi pieno:
-    // un'aggiunta alla stringa per numero costava piu' della conversione.
-    // Prima la misura: la lista e' crescente, per cui nessun numero ha piu'
-    // cifre dell'ultimo, e la stringa non si rialloca a ogni raddoppio.
-    std::size_t quanti = 0;
-    const _myElement* ultimo = nullptr;
-    for (const _myElement* e = primo; e; e = e->successivo, ++quanti) ultimo = e;
-    if (ultimo && ultimo->valore.Normalizzato()) {
-        char prova[24];
-        const std::size_t cifre = std::size_t(Cifre(prova, uint64_t(ultimo->valore.Intero64())) - prova);
-        dati.reserve(dati.size() + quanti * (cifre + 1) + quanti / 10);
+namespace {
+
+// Le cifre sopra le ultime quattro cambiano di rado fra numeri vicini: si
+// rifanno solo allora, e ogni numero costa due copie di lunghezza fissa.
+class Scrittore {
+public:
+    char* Scrivi(char* p, uint64_t v) {
+        const uint64_t sopra = v / 10000;
+        const uint32_t sotto = uint32_t(v % 10000);
+        if (sopra == 0) return Corto(p, sotto);
+        if (sopra != attuale) {
+            attuale = sopra;
+            lunghezza = std::size_t(Cifre(testa, sopra) - testa);
+        }
+        std::memcpy(p, testa, 16);  // ne servono al piu' 16: v < 2^64
+        p += lunghezza;
+        std::memcpy(p, quartine.cifre[sotto], 4);
+        return p + 4;
     }
 
-    char blocco[16384];
-    constexpr std::size_t RISERVA = 32;  // un numero, il TAB e l'a capo
-    std::size_t usato = 0;
-    int contatore = 0;
-    for (const _myElement* e = primo; e; e = e->successivo) {
-        if (usato > sizeof blocco - RISERVA) {
-            dati.append(blocco, usato);
-            usato = 0;
-        }
-        if (e->valore.Normalizzato()) {
-            usato = std::size_t(Cifre(blocco + usato, uint64_t(e->valore.Intero64())) - blocco);
-        } else {
-            dati.append(blocco, usato);
-            usato = 0;
-            AccodaNumero(e->valore, dati);
-        }
-        blocco[usato++] = '\t';
+private:
+    char testa[24];
+    std::size_t lunghezza = 0;
+    uint64_t attuale = 0;
+};
+
+// Scrive dritto nella stringa, allungata a raddoppi quando serve: contare
+// prima i nodi costava una seconda corsa sulla lista, fuori cache, e una
+// copia per numero in piu' costerebbe piu' della conversione.
+class Uscita {
+public:
+    explicit Uscita(std::string& d) : dati(d) { Allunga(dati.size(), INIZIALE); }
+
+    void Numero(uint64_t v) {
+        if (p > limite) Allunga(Usati(), dati.size());
+        p = scrittore.Scrivi(p, v);
+        Separa();
+    }
+
+    // Forme non normalizzate o negative: mai nei file, ma uguali allo stream.
+    void Altro(const numeroGrande& n) {
+        dati.resize(Usati());
+        AccodaNumero(n, dati);
+        Allunga(dati.size(), INIZIALE);
+        Separa();
+    }
+
+    void Chiudi() { dati.resize(Usati()); }
+
+private:
+    static constexpr std::size_t INIZIALE = std::size_t(1) << 20;  // un intervallo
+    static constexpr std::size_t RISERVA = 48;  // un numero con le copie fisse, TAB, a capo
+
+    std::size_t Usati() const { return std::size_t(p - dati.data()); }
+
+    void Allunga(std::size_t usati, std::size_t quanto) {
+        dati.resize(usati + quanto);
+        p = dati.data() + usati;
+        limite = dati.data() + dati.size() - RISERVA;
+    }
+
+    void Separa() {
+        *p++ = '\t';
         if (++contatore == 10) {
             contatore = 0;
-            blocco[usato++] = '\n';
+            *p++ = '\n';
         }
     }
-    dati.append(blocco, usato);
+
+    std::string& dati;
+    char* p = nullptr;
+    char* limite = nullptr;
+    int contatore = 0;
+    Scrittore scrittore;
+};
+
+}  // namespace
+
+void Formatta(const _myElement* primo, std::string& dati) {
+    Uscita uscita(dati);
+    for (const _myElement* e = primo; e; e = e->successivo) {
+        if (e->valore.Normalizzato())
+            uscita.Numero(uint64_t(e->valore.Intero64()));
+        else
+            uscita.Altro(e->valore);
+    }
+    uscita.Chiudi();
+}
+
+void Formatta(const std::vector<uint32_t>& valori, std::string& dati) {
+    Uscita uscita(dati);
+    for (uint32_t v : valori) uscita.Numero(v);
+    uscita.Chiudi();
 }
 
 Campo LeggiCampo(const char* p, const char* fine) {

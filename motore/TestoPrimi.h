@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Costanti.h"
 #include "numeroGrande.h"
@@ -18,6 +19,7 @@ void AccodaNumero(const numeroGrande& n, std::string& dati);
 
 // Ogni numero della lista seguito da TAB, "\n" dopo ogni decimo.
 void Formatta(const _myElement* primo, std::string& dati);
+void Formatta(const std::vector<uint32_t>& valori, std::string& dati);
 
 // Un campo come lo legge LeggiNumero: dal primo carattere fino a TAB, NUL o
 // `fine`. `oltre` dice che il valore esatto supera numeroGrande::MASSIMO (e

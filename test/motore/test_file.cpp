@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +75,32 @@ TEST(ScriviPrimi, FormatoByteperByte) {
         EXPECT_EQ(motore.OttieniMotivo(), "");
         EXPECT_FALSE(aiuti::CiSonoTemporanei());
     }
+}
+
+// Numeri non normalizzati (mai scritti dal motore) in mezzo alla lista: il
+// loro testo e' quello dello stream, e i vicini restano al loro posto.
+TEST(ScriviPrimi, NonNormalizzatiComeLoStream) {
+    const std::vector<numeroGrande> valori = {
+        numeroGrande(0, 7),  numeroGrande(0, 11), numeroGrande(1, -5), numeroGrande(0, 123456789),
+        numeroGrande(-3, 4), numeroGrande(2, 3),  numeroGrande(0, 13), numeroGrande(0, 17),
+        numeroGrande(0, 19), numeroGrande(0, 23), numeroGrande(5, 1),  numeroGrande(-1, -1)};
+    _myElement* testa = nullptr;
+    _myElement** aggancio = &testa;
+    std::string atteso;
+    for (std::size_t i = 0; i < valori.size(); ++i) {
+        auto* e = new _myElement;
+        e->valore.alto = valori[i].alto;
+        e->valore.basso = valori[i].basso;
+        *aggancio = e;
+        aggancio = &e->successivo;
+        std::ostringstream s;
+        s << valori[i];
+        atteso += s.str() + (i % 10 == 9 ? "\t\n" : "\t");
+    }
+    riferimento::CartellaTemporanea cartella;
+    NumeriPrimi().ScriviPrimi(numeroGrande(5), testa);
+    NumeriPrimi::LiberaLista(testa);
+    EXPECT_EQ(LeggiFile("numeriPrimi5.txt"), atteso);
 }
 
 TEST(ScriviPrimi, EsempioDiDodiciPrimi) {
