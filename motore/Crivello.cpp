@@ -53,20 +53,31 @@ struct Crivello::Stato {
         Segmento();
     }
 
-    // Aggancia i primi di [da, a], tutti dentro il segmento, a *aggancio.
-    // Torna l'aggancio del nodo seguente.
-    _myElement** Estrai(uint64_t da, uint64_t a, _myElement** aggancio, _myElement*& ultimo) {
-        _myElement* u = ultimo;
-        const uint32_t i0 = uint32_t((da - basso) / 30);
-        const uint32_t i1 = uint32_t((a - basso) / 30) + 1;
-        PerOgniSuperstite(segmento.data(), i0, i1, basso / 30, [&](uint64_t n) {
-            if (n < da || n > a) return;
-            u = Nodo(n);
-            *aggancio = u;
-            aggancio = &u->successivo;
-        });
-        ultimo = u;
-        return aggancio;
+    // Passa a f i primi di [inizio, fine], in ordine, segmento dopo segmento.
+    template <class F>
+    void Percorri(int64_t inizio, int64_t fine, F&& f) {
+        // Oltre il massimo un numero non sta in un numeroGrande.
+        fine = std::min(fine, numeroGrande::MASSIMO);
+        if (inizio < 0) inizio = 0;
+        if (fine < inizio) return;
+        // Il segmento crivellato vale per ogni pagina che vi cade, anche
+        // all'indietro; oltre, si prosegue con il seguente o si riparte.
+        const uint64_t da0 = uint64_t(inizio);
+        if (!pronto || da0 < basso || da0 > alto + 1) Riparti(da0);
+        // 2, 3 e 5 non stanno sulla ruota.
+        for (int64_t piccolo : {2, 3, 5})
+            if (inizio <= piccolo && piccolo <= fine) f(uint64_t(piccolo));
+        const uint64_t a = uint64_t(fine);
+        for (uint64_t da = da0;; da = alto + 1) {
+            if (da > alto) Segmento();
+            const uint64_t fino = std::min(a, alto);
+            const uint32_t i0 = uint32_t((da - basso) / 30);
+            const uint32_t i1 = uint32_t((fino - basso) / 30) + 1;
+            PerOgniSuperstite(segmento.data(), i0, i1, basso / 30, [&](uint64_t n) {
+                if (n >= da && n <= fino) f(n);
+            });
+            if (a <= alto) break;
+        }
     }
 };
 
@@ -81,29 +92,19 @@ Crivello::Crivello(std::vector<uint32_t> divisori) : stato(std::make_unique<Stat
 Crivello::~Crivello() = default;
 
 void Crivello::Pagina(int64_t inizio, int64_t fine, _myElement** primo, _myElement** ultimo) {
-    Stato& s = *stato;
     *primo = nullptr;
     *ultimo = nullptr;
     _myElement** aggancio = primo;
-    // Oltre il massimo un numero non sta in un numeroGrande.
-    fine = std::min(fine, numeroGrande::MASSIMO);
-    if (inizio < 0) inizio = 0;
-    if (fine < inizio) return;
-    // Il segmento crivellato vale per ogni pagina che vi cade, anche
-    // all'indietro; oltre, si prosegue con il seguente o si riparte.
-    const uint64_t da0 = uint64_t(inizio);
-    if (!s.pronto || da0 < s.basso || da0 > s.alto + 1) s.Riparti(da0);
-    // 2, 3 e 5 non stanno sulla ruota.
-    for (int64_t piccolo : {2, 3, 5})
-        if (inizio <= piccolo && piccolo <= fine) {
-            *ultimo = Nodo(uint64_t(piccolo));
-            *aggancio = *ultimo;
-            aggancio = &(*ultimo)->successivo;
-        }
-    const uint64_t a = uint64_t(fine);
-    for (uint64_t da = da0;; da = s.alto + 1) {
-        if (da > s.alto) s.Segmento();
-        aggancio = s.Estrai(da, std::min(a, s.alto), aggancio, *ultimo);
-        if (a <= s.alto) break;
-    }
+    _myElement* u = nullptr;
+    stato->Percorri(inizio, fine, [&](uint64_t n) {
+        u = Nodo(n);
+        *aggancio = u;
+        aggancio = &u->successivo;
+    });
+    *ultimo = u;
+}
+
+void Crivello::Pagina(int64_t inizio, int64_t fine, std::vector<uint64_t>& primi) {
+    primi.clear();
+    stato->Percorri(inizio, fine, [&primi](uint64_t n) { primi.push_back(n); });
 }

@@ -26,6 +26,9 @@ public:
     // lo stesso, ma puo' far crivellare tutto un segmento da capo.
     // Numeri oltre numeroGrande::MASSIMO non ci sono.
     void Pagina(int64_t inizio, int64_t fine, _myElement** primo, _myElement** ultimo);
+    // Gli stessi primi come numeri, in `primi` (svuotato prima): per chi li
+    // scrive subito e non ha bisogno di nodi.
+    void Pagina(int64_t inizio, int64_t fine, std::vector<uint64_t>& primi);
 
 private:
     struct Stato;

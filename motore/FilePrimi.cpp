@@ -89,10 +89,14 @@ void NumeriPrimi::LeggiUltimo() {
 }
 
 void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
-    if (!AttendiUltimo()) return;
-    stringa nome = NomePrimi(inizio);
     std::string dati;
     testoprimi::Formatta(primo, dati);
+    ScriviTesto(inizio, dati);
+}
+
+void NumeriPrimi::ScriviTesto(numeroGrande inizio, std::string_view dati) {
+    if (!AttendiUltimo()) return;
+    stringa nome = NomePrimi(inizio);
     // Un file nuovo appare intero; uno che c'e' gia' si allunga.
     int e = fileatomico::CreaNuovo(nome.Puntatore(), dati);
     if (e == EEXIST) e = fileatomico::Accoda(nome.Puntatore(), dati);
@@ -100,10 +104,14 @@ void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
 }
 
 int NumeriPrimi::CreaPrimi(numeroGrande inizio, const _myElement* primo) {
-    if (!AttendiUltimo()) return EIO;
-    stringa nome = NomePrimi(inizio);
     std::string dati;
     testoprimi::Formatta(primo, dati);
+    return CreaTesto(inizio, dati);
+}
+
+int NumeriPrimi::CreaTesto(numeroGrande inizio, std::string_view dati) {
+    if (!AttendiUltimo()) return EIO;
+    stringa nome = NomePrimi(inizio);
     int e = fileatomico::CreaNuovo(nome.Puntatore(), dati);
     if (e && e != EEXIST) Errore("scrivere", nome.Puntatore(), e);
     return e;

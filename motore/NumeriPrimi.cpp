@@ -1,12 +1,14 @@
 // Una corsa: rivendica, primi base, pagine dell'intervallo, file.
 #include "NumeriPrimi.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Avanzamento.h"
 #include "Costanti.h"
 #include "Crivello.h"
+#include "TestoPrimi.h"
 
 NumeriPrimi::NumeriPrimi() = default;
 
@@ -45,9 +47,9 @@ void NumeriPrimi::Esegui() {
         esito = Concludi(Esito::PrimiBase);
         return;
     }
-    _myElement* primi = CrivellaIntervallo(fineUltimaPagina);
-    ScriviPrimi(inizioIntervallo, primi);
-    LiberaLista(primi);
+    std::string dati;
+    CrivellaIntervallo(fineUltimaPagina, dati);
+    ScriviTesto(inizioIntervallo, dati);
     LiberaLista(testa);
     testa = coda = nullptr;
     esito = Concludi(Esito::Scritto);
@@ -72,11 +74,23 @@ std::vector<uint32_t> NumeriPrimi::Divisori() {
     return Divisori();
 }
 
-_myElement* NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina) {
+// Le pagine dell'intervallo, scritte come testo man mano: i primi di una
+// pagina passano dal crivello al testo senza farsi nodi, che per l'intero
+// intervallo sarebbero decine di migliaia da creare, scorrere e liberare.
+void NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina, std::string& dati) {
     Crivello crivello(divisoriBase ? *divisoriBase : Divisori());
+    testoprimi::Testo testo(dati);
+    std::vector<uint64_t> pagina;
+    pagina.reserve(costanti::LUNGHEZZA_PAGINA + 1);
+    uint64_t ultimoPrimo = 0;  // nessuno ancora
+    auto versa = [&] {
+        if (pagina.empty()) return;
+        ultimoPrimo = pagina.back();
+        testo.Numeri(pagina.data(), pagina.size());
+    };
 
     const int64_t u = ultimo.Intero64();
-    const int64_t fine = u + costanti::LUNGHEZZA_INTERVALLO;
+    const uint64_t fine = uint64_t(u) + costanti::LUNGHEZZA_INTERVALLO;
     inizioIntervallo = ultimo + 1;
     fineIntervallo = ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO);
 
@@ -85,31 +99,25 @@ _myElement* NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina) {
     int64_t finePag = u + 1 + costanti::LUNGHEZZA_PAGINA;
     inizioPagina = numeroGrande::Da64(inizio);
     finePagina = numeroGrande::Da64(finePag);
-    _myElement* primo = nullptr;
-    _myElement* ultimoPrimo = nullptr;
-    crivello.Pagina(inizio, finePag, &primo, &ultimoPrimo);
+    crivello.Pagina(inizio, finePag, pagina);
+    versa();
 
     // Fino alla prima pagina che porta un primo >= fineIntervallo; il limite
     // e' quella stessa pagina, calcolata alla rivendicazione.
     for (;;) {
         inizio = finePag + 1;
         finePag = inizio + costanti::LUNGHEZZA_PAGINA - 1;
-        if (ultimoPrimo && ultimoPrimo->valore.Intero64() >= fine) break;
+        if (ultimoPrimo >= fine) break;
         if (finePag > fineUltimaPagina) break;
         inizioPagina = numeroGrande::Da64(inizio);
         finePagina = numeroGrande::Da64(finePag);
         avanzamento = int(finePag % costanti::LUNGHEZZA_INTERVALLO);
         Riferisci(inizioIntervallo);
         if (erroreFile) break;
-        _myElement* pagina = nullptr;
-        _myElement* codaPagina = nullptr;
-        crivello.Pagina(inizio, finePag, &pagina, &codaPagina);
-        // Come AccodaPagina, ma la coda della pagina e' gia' nota.
-        if (!pagina) continue;
-        if (ultimoPrimo) ultimoPrimo->successivo = pagina; else primo = pagina;
-        ultimoPrimo = codaPagina;
+        crivello.Pagina(inizio, finePag, pagina);
+        versa();
     }
-    return primo;
+    testo.Chiudi();
 }
 
 void CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Elemento.h"
@@ -112,11 +113,14 @@ private:
     Esito RicalcolaPrimiBase();
     void CalcolaPrimiBase(bool riferisci);
     bool PrimiBaseInMemoria() const;
-    _myElement* CrivellaIntervallo(int64_t fineUltimaPagina);
+    void CrivellaIntervallo(int64_t fineUltimaPagina, std::string& dati);
     std::vector<uint32_t> Divisori();
     void Riferisci(numeroGrande inizio);
     // Come ScriviPrimi, ma solo un file nuovo: EEXIST se c'e' gia'.
     int CreaPrimi(numeroGrande inizio, const _myElement* primo);
+    // Le due scritture con il testo gia' fatto.
+    void ScriviTesto(numeroGrande inizio, std::string_view dati);
+    int CreaTesto(numeroGrande inizio, std::string_view dati);
     static bool EsistonoPrimi(numeroGrande inizio);
     void Errore(const char* cosa, const char* nome, int codice);
     bool AttendiUltimo();

@@ -1,6 +1,7 @@
 // Ricalcola: riempie la lacuna che una corsa interrotta ha lasciato, senza
 // toccare "ultimo.txt" e senza mai allungare un file che c'e' gia'.
 #include <cerrno>
+#include <string>
 
 #include "BloccoUltimo.h"
 #include "Costanti.h"
@@ -35,9 +36,9 @@ Esito NumeriPrimi::Ricalcola(numeroGrande inizio) {
     if (s == 0) return esito = RicalcolaPrimiBase();
     ultimo = numeroGrande::Da64(s - 1);
     CaricaPrimiBase();
-    _myElement* primi = CrivellaIntervallo(fineUltima);
-    const int e = CreaPrimi(inizio, primi);
-    LiberaLista(primi);
+    std::string dati;
+    CrivellaIntervallo(fineUltima, dati);
+    const int e = CreaTesto(inizio, dati);
     LiberaLista(testa);
     testa = coda = nullptr;
     if (e == EEXIST) return esito = Esito::GiaPresente;

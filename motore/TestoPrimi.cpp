@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstring>
 #include <sstream>
 
@@ -66,99 +67,107 @@ void AccodaNumero(const numeroGrande& n, std::string& dati) {
     dati.append(cifre, Cifre(cifre, uint64_t(n.Intero64())));
 }
 
-namespace {
+Testo::Testo(std::string& d) : dati(d) { Allunga(dati.size(), INIZIALE); }
 
 // Le cifre sopra le ultime quattro cambiano di rado fra numeri vicini: si
 // rifanno solo allora, e ogni numero costa due copie di lunghezza fissa.
-class Scrittore {
-public:
-    char* Scrivi(char* p, uint64_t v) {
-        const uint64_t sopra = v / 10000;
-        const uint32_t sotto = uint32_t(v % 10000);
-        if (sopra == 0) return Corto(p, sotto);
-        if (sopra != attuale) {
-            attuale = sopra;
-            lunghezza = std::size_t(Cifre(testa, sopra) - testa);
+// Lo stato sta in variabili locali: le scritture per char* obbligherebbero
+// a rileggere i membri a ogni numero.
+void Testo::Numeri(const uint64_t* v, std::size_t n) {
+    char* q = p;
+    const char* lim = limite;
+    int k = contatore;
+    uint64_t sopraAttuale = attuale;
+    std::size_t lun = lunghezza;
+    char alte[24];
+    std::memcpy(alte, testa, sizeof alte);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (q > lim) {
+            Allunga(std::size_t(q - dati.data()), dati.size());
+            q = p;
+            lim = limite;
         }
-        std::memcpy(p, testa, 16);  // ne servono al piu' 16: v < 2^64
-        p += lunghezza;
-        std::memcpy(p, quartine.cifre[sotto], 4);
-        return p + 4;
-    }
-
-private:
-    char testa[24];
-    std::size_t lunghezza = 0;
-    uint64_t attuale = 0;
-};
-
-// Scrive dritto nella stringa, allungata a raddoppi quando serve: contare
-// prima i nodi costava una seconda corsa sulla lista, fuori cache, e una
-// copia per numero in piu' costerebbe piu' della conversione.
-class Uscita {
-public:
-    explicit Uscita(std::string& d) : dati(d) { Allunga(dati.size(), INIZIALE); }
-
-    void Numero(uint64_t v) {
-        if (p > limite) Allunga(Usati(), dati.size());
-        p = scrittore.Scrivi(p, v);
-        Separa();
-    }
-
-    // Forme non normalizzate o negative: mai nei file, ma uguali allo stream.
-    void Altro(const numeroGrande& n) {
-        dati.resize(Usati());
-        AccodaNumero(n, dati);
-        Allunga(dati.size(), INIZIALE);
-        Separa();
-    }
-
-    void Chiudi() { dati.resize(Usati()); }
-
-private:
-    static constexpr std::size_t INIZIALE = std::size_t(1) << 20;  // un intervallo
-    static constexpr std::size_t RISERVA = 48;  // un numero con le copie fisse, TAB, a capo
-
-    std::size_t Usati() const { return std::size_t(p - dati.data()); }
-
-    void Allunga(std::size_t usati, std::size_t quanto) {
-        dati.resize(usati + quanto);
-        p = dati.data() + usati;
-        limite = dati.data() + dati.size() - RISERVA;
-    }
-
-    void Separa() {
-        *p++ = '\t';
-        if (++contatore == 10) {
-            contatore = 0;
-            *p++ = '\n';
+        const uint64_t sopra = v[i] / 10000;
+        const uint32_t sotto = uint32_t(v[i] % 10000);
+        if (sopra == 0) {
+            q = Corto(q, sotto);
+        } else {
+            if (sopra != sopraAttuale) {
+                sopraAttuale = sopra;
+                lun = std::size_t(Cifre(alte, sopra) - alte);
+            }
+            std::memcpy(q, alte, 16);  // ne servono al piu' 16: v < 2^64
+            q += lun;
+            std::memcpy(q, quartine.cifre[sotto], 4);
+            q += 4;
+        }
+        *q++ = '\t';
+        if (++k == 10) {
+            k = 0;
+            *q++ = '\n';
         }
     }
+    p = q;
+    contatore = k;
+    attuale = sopraAttuale;
+    lunghezza = lun;
+    std::memcpy(testa, alte, sizeof alte);
+}
 
-    std::string& dati;
-    char* p = nullptr;
-    char* limite = nullptr;
-    int contatore = 0;
-    Scrittore scrittore;
-};
+void Testo::Altro(const numeroGrande& n) {
+    if (n.Normalizzato()) {
+        const uint64_t v = uint64_t(n.Intero64());
+        return Numeri(&v, 1);
+    }
+    dati.resize(Usati());
+    AccodaNumero(n, dati);
+    Allunga(dati.size(), INIZIALE);
+    *p++ = '\t';
+    if (++contatore == 10) {
+        contatore = 0;
+        *p++ = '\n';
+    }
+}
 
-}  // namespace
+void Testo::Chiudi() { dati.resize(Usati()); }
+
+void Testo::Allunga(std::size_t usati, std::size_t quanto) {
+    dati.resize(usati + quanto);
+    p = dati.data() + usati;
+    limite = dati.data() + dati.size() - RISERVA;
+}
 
 void Formatta(const _myElement* primo, std::string& dati) {
-    Uscita uscita(dati);
+    // A gruppi: un numero non normalizzato svuota prima quelli in attesa.
+    Testo testo(dati);
+    uint64_t gruppo[256];
+    std::size_t quanti = 0;
     for (const _myElement* e = primo; e; e = e->successivo) {
-        if (e->valore.Normalizzato())
-            uscita.Numero(uint64_t(e->valore.Intero64()));
-        else
-            uscita.Altro(e->valore);
+        if (!e->valore.Normalizzato()) {
+            testo.Numeri(gruppo, quanti);
+            quanti = 0;
+            testo.Altro(e->valore);
+            continue;
+        }
+        gruppo[quanti++] = uint64_t(e->valore.Intero64());
+        if (quanti == std::size(gruppo)) {
+            testo.Numeri(gruppo, quanti);
+            quanti = 0;
+        }
     }
-    uscita.Chiudi();
+    testo.Numeri(gruppo, quanti);
+    testo.Chiudi();
 }
 
 void Formatta(const std::vector<uint32_t>& valori, std::string& dati) {
-    Uscita uscita(dati);
-    for (uint32_t v : valori) uscita.Numero(v);
-    uscita.Chiudi();
+    Testo testo(dati);
+    uint64_t gruppo[256];
+    for (std::size_t i = 0; i < valori.size(); i += std::size(gruppo)) {
+        const std::size_t quanti = std::min(std::size(gruppo), valori.size() - i);
+        for (std::size_t j = 0; j < quanti; ++j) gruppo[j] = valori[i + j];
+        testo.Numeri(gruppo, quanti);
+    }
+    testo.Chiudi();
 }
 
 Campo LeggiCampo(const char* p, const char* fine) {

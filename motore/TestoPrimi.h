@@ -19,6 +19,37 @@ void AccodaNumero(const numeroGrande& n, std::string& dati);
 
 // Ogni numero della lista seguito da TAB, "\n" dopo ogni decimo.
 void Formatta(const _myElement* primo, std::string& dati);
+
+// Lo stesso testo scritto un pezzo alla volta, in fondo a `dati`: la corsa
+// vi versa i primi di ogni pagina senza farne nodi. Scrive dritto nella
+// stringa, allungata a raddoppi: una copia per numero in piu' costerebbe
+// piu' della conversione.
+class Testo {
+public:
+    explicit Testo(std::string& dati);
+    Testo(const Testo&) = delete;
+    Testo& operator=(const Testo&) = delete;
+
+    void Numeri(const uint64_t* v, std::size_t n);   // v[i] <= numeroGrande::MASSIMO
+    void Altro(const numeroGrande& n);               // qualunque: come lo stream
+    void Chiudi();  // la stringa torna lunga quanto il testo
+
+private:
+    static constexpr std::size_t INIZIALE = std::size_t(1) << 20;  // un intervallo
+    static constexpr std::size_t RISERVA = 48;  // un numero con le copie fisse, TAB, a capo
+
+    std::size_t Usati() const { return std::size_t(p - dati.data()); }
+    void Allunga(std::size_t usati, std::size_t quanto);
+
+    std::string& dati;
+    char* p = nullptr;
+    char* limite = nullptr;
+    int contatore = 0;
+    // Le cifre sopra le ultime quattro dell'ultimo numero scritto.
+    char testa[24];
+    std::size_t lunghezza = 0;
+    uint64_t attuale = 0;
+};
 void Formatta(const std::vector<uint32_t>& valori, std::string& dati);
 
 // Un campo come lo legge LeggiNumero: dal primo carattere fino a TAB, NUL o
