@@ -1,14 +1,17 @@
-// Il crivello delle pagine: un intervallo intero come lo chiede la corsa
-// (1001 pagine e qualcuna oltre, nodi creati e liberati), una pagina sola,
+// Il crivello delle pagine: un intervallo intero a nodi (1001 pagine e
+// qualcuna oltre, nodi creati e liberati) e come lo fa la corsa, in testo,
+// una pagina sola,
 // i primi base da {2}, e il crivello di una lista di nodi.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Crivello.h"
 #include "Elemento.h"
 #include "NumeriPrimi.h"
+#include "TestoPrimi.h"
 
 namespace {
 
@@ -57,6 +60,30 @@ void Intervallo(benchmark::State& stato) {
         NumeriPrimi::LiberaLista(testa);
     }
     stato.counters["primi"] = double(primi);
+}
+
+// Lo stesso intervallo come lo fa la corsa: i primi di ogni pagina versati
+// nel testo del file, senza nodi.
+void IntervalloInTesto(benchmark::State& stato) {
+    const int64_t ultimo = stato.range(0);
+    const auto& base = PrimiBase();
+    std::vector<uint64_t> pagina;
+    std::string dati;
+    for (auto _ : stato) {
+        Crivello c(base);
+        dati.clear();
+        testoprimi::Testo testo(dati);
+        int64_t a = ultimo + 1, b = ultimo + 1001;
+        for (int n = 0; n < 1003; ++n) {
+            c.Pagina(a, b, pagina);
+            testo.Numeri(pagina.data(), pagina.size());
+            a = b + 1;
+            b = a + 999;
+        }
+        testo.Chiudi();
+        benchmark::DoNotOptimize(dati.data());
+    }
+    stato.SetBytesProcessed(int64_t(stato.iterations()) * int64_t(dati.size()));
 }
 
 // Una chiamata di Pagina a regime: pagine di 1000 numeri una dopo l'altra.
@@ -120,6 +147,7 @@ BENCHMARK(Intervallo)
     ->Arg(1000000000000000)
     ->Arg(214748364799999999 - 1004001)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(IntervalloInTesto)->Arg(1000000)->Arg(1000000000)->Arg(100000000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Pagina)->Arg(1000000)->Arg(1000000000)->Arg(100000000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrimiBaseDaDue)->Unit(benchmark::kMillisecond);
 BENCHMARK(CrivellaPagina)->Arg(1000000)->Arg(1000000000)->Unit(benchmark::kMicrosecond);
