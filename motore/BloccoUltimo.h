@@ -1,25 +1,18 @@
 // La rivendicazione come un passo solo: il lucchetto del processo e il
 // blocco consultivo ".ultimo.lock", tenuti dalla lettura di "ultimo.txt"
-// finche' il nome mostra il valore nuovo.
+// alla sua riscrittura.
 #pragma once
 
-#include <atomic>
+#include <mutex>
 
 #include "FileAtomico.h"
 
 class BloccoUltimo {
 public:
     BloccoUltimo();
-    ~BloccoUltimo() { Rilascia(); }
-    BloccoUltimo(const BloccoUltimo&) = delete;
-    BloccoUltimo& operator=(const BloccoUltimo&) = delete;
     int Errore() const { return blocco.Errore(); }
 
-    // Una volta sola, da qualunque thread: la rivendicazione finisce su un
-    // thread a parte, che scioglie il blocco dopo il rename.
-    void Rilascia();
-
 private:
-    std::atomic<bool> tenuto;  // preso prima di aprire il blocco
+    std::lock_guard<std::mutex> lucchetto;
     fileatomico::Blocco blocco;
 };
