@@ -25,9 +25,6 @@ constexpr const char* SUFFISSO_PRIMI = ".txt";
 constexpr const char* BLOCCO_ULTIMO = ".ultimo.lock";
 constexpr const char* BLOCCO_PRIMI_BASE = ".primi0.lock";
 constexpr const char* SUFFISSO_TEMPORANEO = ".tmp";
-// La rivendicazione seguente di un processo, gia' sul disco ("." + nome +
-// "." + marca + ".pronto"): c'e' finche' il processo vive.
-constexpr const char* SUFFISSO_PRONTO = ".pronto";
 
 // Una riga si legge al piu' per tanti caratteri (buffer di 2000 con il NUL).
 constexpr int LUNGHEZZA_RIGA = 1999;

@@ -48,6 +48,13 @@ int ScriviTutto(int fd, std::string_view dati) {
     return 0;
 }
 
+int SincronizzaCartella() {
+    Descrittore d(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.fd < 0) return errno;
+    // Alcuni file system non sincronizzano le cartelle: non e' un errore.
+    if (::fsync(d.fd) != 0 && errno != EINVAL && errno != EROFS) return errno;
+    return 0;
+}
 
 bool StessoFile(int fd, const std::string& nome) {
     struct stat a, b;
@@ -57,12 +64,11 @@ bool StessoFile(int fd, const std::string& nome) {
 
 // Un temporaneo nuovo, aperto e bloccato: il blocco dice a PulisciTemporanei
 // che qualcuno ci sta ancora scrivendo. In errore fd resta -1.
-int ApriTemporaneo(const char* nome, std::string& temporaneo, int& fd,
-                   const char* suffisso = costanti::SUFFISSO_TEMPORANEO) {
+int ApriTemporaneo(const char* nome, std::string& temporaneo, int& fd) {
     static std::atomic<unsigned long> contatore{0};
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
         temporaneo = std::string(".") + nome + "." + std::to_string(::getpid()) + "-" +
-                     std::to_string(contatore.fetch_add(1)) + suffisso;
+                     std::to_string(contatore.fetch_add(1)) + costanti::SUFFISSO_TEMPORANEO;
         fd = ::open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -120,83 +126,64 @@ int ScriviEPorta(const char* nome, std::string_view dati, bool disco, Porta port
 
 }  // namespace
 
-int SincronizzaCartella() {
-    Descrittore d(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.fd < 0) return errno;
-    // Alcuni file system non sincronizzano le cartelle: non e' un errore.
-    if (::fsync(d.fd) != 0 && errno != EINVAL && errno != EROFS) return errno;
-    return 0;
-}
-
-void Differita::Avvia(std::function<int()> compito, std::function<void()> seguito) {
-    Unisci();
-    compitoFatto = false;
-    auto tutto = [this, compito, seguito] {
-        const int e = compito();
+void Differita::Avvia(std::function<int()> prima, std::function<int()> poi) {
+    Attendi();
+    primaFatta = false;
+    auto compito = [this, prima, poi] {
+        const int e = prima();
         {
             std::lock_guard chiave(lucchetto);
-            errore = e;
-            compitoFatto = true;
+            errorePrima = e;
+            primaFatta = true;
         }
-        fatto.notify_all();
-        if (seguito) seguito();
+        fatta.notify_all();
+        errore = e ? e : poi ? poi() : 0;
     };
     try {
-        lavoro = std::thread(tutto);
+        lavoro = std::thread(compito);
     } catch (const std::system_error&) {
-        tutto();
+        compito();
     }
 }
 
-int Differita::Attendi() {
+int Differita::AttendiPrima() {
     std::unique_lock chiave(lucchetto);
-    fatto.wait(chiave, [this] { return compitoFatto; });
+    fatta.wait(chiave, [this] { return primaFatta; });
+    return errorePrima;
+}
+
+int Differita::Attendi() {
+    if (lavoro.joinable()) lavoro.join();
     const int e = errore;
-    errore = 0;
+    errore = errorePrima = 0;
     return e;
 }
 
-void Differita::Unisci() {
-    if (lavoro.joinable()) lavoro.join();
-}
-
-int Sostituisci(const char* nome, std::string_view dati, Differita* differita,
-                std::function<void()> seguito) {
+int Sostituisci(const char* nome, std::string_view dati, Differita* differita) {
     int e = ScriviEPorta(nome, dati, true, Rinomina);
     if (e) return e;
     if (!differita) return SincronizzaCartella();
-    differita->Avvia(SincronizzaCartella, std::move(seguito));
+    differita->Avvia(SincronizzaCartella);
     return 0;
 }
 
-int Pronto::Prepara(const char* n, std::string_view d) {
-    nome = n;
-    dati = d;
-    cartella = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (cartella < 0) return errno;
-    if (int e = ApriTemporaneo(n, temporaneo, fd, costanti::SUFFISSO_PRONTO)) return e;
-    if (int e = ScriviTutto(fd, dati)) return e;
-    return Sincronizza(fd);
-}
-
-bool Pronto::Per(const char* n, std::string_view d) const {
-    if (fd < 0 || nome != n || dati != d) return false;
-    struct stat qui, la;
-    return ::stat(".", &qui) == 0 && ::fstat(cartella, &la) == 0 && qui.st_dev == la.st_dev &&
-           qui.st_ino == la.st_ino;
-}
-
-int Pronto::Porta() {
-    const int e = ::renameat(cartella, temporaneo.c_str(), cartella, nome.c_str()) == 0 ? 0 : errno;
-    if (!e) temporaneo.clear();
-    return e;
-}
-
-Pronto::~Pronto() {
-    // Tolto prima di chiuderlo, finche' il blocco lo protegge ancora.
-    if (fd >= 0 && !temporaneo.empty()) ::unlinkat(cartella, temporaneo.c_str(), 0);
-    if (fd >= 0) ::close(fd);
-    if (cartella >= 0) ::close(cartella);
+int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
+                    std::function<void()> rilascia) {
+    auto t = std::make_shared<Temporaneo>();
+    if (int e = Scrivi(nome, dati, *t)) {
+        t.reset();
+        rilascia();
+        return e;
+    }
+    auto rinomina = [t, destinazione = std::string(nome), rilascia]() mutable {
+        int e = Sincronizza(t->fd);
+        if (!e) e = Rinomina(t->nome.c_str(), destinazione.c_str());
+        t.reset();
+        rilascia();
+        return e;
+    };
+    differita.Avvia(rinomina, SincronizzaCartella);
+    return 0;
 }
 
 int CreaNuovo(const char* nome, std::string_view dati) {
@@ -257,7 +244,8 @@ bool Esiste(const char* nome) {
 }
 
 bool NomeTemporaneo(std::string_view nome) {
-    if (!nome.ends_with(costanti::SUFFISSO_TEMPORANEO) && !nome.ends_with(costanti::SUFFISSO_PRONTO))
+    std::string_view suffisso = costanti::SUFFISSO_TEMPORANEO;
+    if (nome.size() <= suffisso.size() || nome.substr(nome.size() - suffisso.size()) != suffisso)
         return false;
     return nome.starts_with(std::string(".") + costanti::FILE_ULTIMO + ".") ||
            nome.starts_with(std::string(".") + costanti::PREFISSO_PRIMI);

@@ -12,60 +12,43 @@
 
 namespace fileatomico {
 
-// Un compito su un thread a parte, atteso piu' tardi: chi sostituisce un
-// file non aspetta che la cartella sia sul disco; chi deve contarci chiama
-// Attendi. Il seguito gira dopo il compito sullo stesso thread, e nessuno lo
-// aspetta tranne il distruttore (e l'Avvia seguente).
+// Un compito su un thread a parte, in due fasi, atteso piu' tardi: chi
+// sostituisce un file non aspetta il disco (ne' sotto il lucchetto della
+// rivendicazione). AttendiPrima aspetta la prima fase (il rename), Attendi
+// tutto (anche la cartella sul disco). Il distruttore attende.
 class Differita {
 public:
     Differita() = default;
-    ~Differita() { Unisci(); }
+    ~Differita() { Attendi(); }
     Differita(const Differita&) = delete;
     Differita& operator=(const Differita&) = delete;
 
-    // Il compito torna 0 o un errno. Senza thread si esegue tutto subito.
-    void Avvia(std::function<int()> compito, std::function<void()> seguito = {});
-    int Attendi();  // 0 o l'errno del compito
+    // Le fasi tornano 0 o un errno; `poi` solo se `prima` riesce. Senza
+    // thread si eseguono subito.
+    void Avvia(std::function<int()> prima, std::function<int()> poi = {});
+    int AttendiPrima();  // 0 o l'errno della prima fase
+    int Attendi();       // 0 o l'errno del compito
 
 private:
-    void Unisci();
-
     std::thread lavoro;
     std::mutex lucchetto;
-    std::condition_variable fatto;
-    bool compitoFatto = true;
+    std::condition_variable fatta;
+    bool primaFatta = true;
+    int errorePrima = 0;
     int errore = 0;
 };
 
-// fsync della cartella corrente; 0 anche dove il file system non lo fa.
-int SincronizzaCartella();
-
 // Sostituisce `nome` con `dati`: temporaneo nella stessa cartella, fsync,
 // rename sopra. Un arresto in qualunque istante lascia il vecchio o il nuovo.
-// Poi sincronizza la cartella: subito, o con `differita` (e il suo seguito).
-int Sostituisci(const char* nome, std::string_view dati, Differita* differita = nullptr,
-                std::function<void()> seguito = {});
+// Poi sincronizza la cartella: subito, o con `differita` se data.
+int Sostituisci(const char* nome, std::string_view dati, Differita* differita = nullptr);
 
-// Un temporaneo gia' scritto e sul disco, che un rename portera' su `nome`:
-// la sostituzione, quando arriva, non aspetta il disco. Vale solo nella
-// cartella in cui e' stato preparato e solo per quei dati; finche' c'e' e'
-// un file nascosto bloccato, e il distruttore lo toglie.
-class Pronto {
-public:
-    Pronto() = default;
-    ~Pronto();
-    Pronto(const Pronto&) = delete;
-    Pronto& operator=(const Pronto&) = delete;
-
-    int Prepara(const char* nome, std::string_view dati);  // nella cartella corrente
-    bool Per(const char* nome, std::string_view dati) const;  // qui, ora
-    int Porta();  // il rename; dopo non c'e' piu' niente da togliere
-
-private:
-    std::string nome, dati, temporaneo;
-    int fd = -1;
-    int cartella = -1;
-};
+// Come Sostituisci, ma qui si scrive solo il temporaneo: fsync, rename,
+// `rilascia` e la sincronia della cartella vanno in `differita`, e chi
+// attende ne ha l'errore. `rilascia` si chiama sempre, una volta, appena
+// il nome mostra il nuovo file (o la sostituzione e' fallita).
+int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
+                    std::function<void()> rilascia);
 
 // Crea `nome` intero o per niente. EEXIST se c'e' gia': allora non lo tocca.
 // Non aspetta il disco: contro l'arresto del processo basta il nome dato

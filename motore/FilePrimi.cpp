@@ -58,11 +58,12 @@ void NumeriPrimi::ScriviUltimo(numeroGrande valore) {
 
 // Un file di primi non deve arrivare sul disco prima della rivendicazione:
 // dopo un'interruzione di corrente l'intervallo verrebbe rivendicato di
-// nuovo e il suo file raddoppiato. false se la cartella non ci e' arrivata:
-// allora niente file.
+// nuovo e il suo file raddoppiato.
+// false se la rivendicazione non e' arrivata: allora niente file, che una
+// corsa seguente, rivendicando di nuovo l'intervallo, raddoppierebbe.
 bool NumeriPrimi::AttendiUltimo() {
     if (int e = sincroniaUltimo.Attendi()) {
-        Errore("sincronizzare la cartella di", costanti::FILE_ULTIMO, e);
+        Errore("scrivere", costanti::FILE_ULTIMO, e);
         return false;
     }
     return true;

@@ -23,7 +23,13 @@ numeroGrande NumeriPrimi::OttieniFineIntervallo() const { return fineIntervallo;
 numeroGrande NumeriPrimi::OttieniAvanzamento() const { return avanzamento; }
 int NumeriPrimi::OttieniNumeroIntervallo() const { return numeroIntervallo; }
 
+// Nessun resoconto prima che "ultimo.txt" mostri la rivendicazione, e
+// nessuno se non e' riuscita.
 void NumeriPrimi::Riferisci(numeroGrande inizio) {
+    if (int e = sincroniaUltimo.AttendiPrima()) {
+        Errore("scrivere", costanti::FILE_ULTIMO, e);
+        return;
+    }
     if (proprietario) proprietario->ImpostaAvanzamento(numeroIntervallo, inizio, fineIntervallo, avanzamento);
 }
 
@@ -107,6 +113,7 @@ void NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina, std::string& dati
         finePagina = numeroGrande::Da64(finePag);
         avanzamento = int(finePag % costanti::LUNGHEZZA_INTERVALLO);
         Riferisci(inizioIntervallo);
+        if (erroreFile) break;
         crivello.Pagina(inizio, finePag, pagina);
         versa();
     }

@@ -99,7 +99,8 @@ private:
     std::string motivo;
     // La fine dell'ultima pagina della corsa, trovata alla rivendicazione.
     int64_t fineUltimaPagina = -1;
-    // La cartella dopo la rivendicazione: sul disco prima di scrivere primi.
+    // La fine della rivendicazione (fsync, rename, cartella): sul disco
+    // prima di scrivere primi.
     fileatomico::Differita sincroniaUltimo;
     // I primi base presi dalla copia del processo, senza lista di nodi.
     std::shared_ptr<const std::vector<uint32_t>> divisoriBase;

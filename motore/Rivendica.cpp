@@ -4,19 +4,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <charconv>
-#include <condition_variable>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <string>
+#include <semaphore>
 #include <cstdint>
 #include <set>
 #include <tuple>
 #include <string_view>
 #include <unordered_set>
-#include <vector>
 
 #include "BloccoUltimo.h"
 #include "Costanti.h"
@@ -25,7 +20,14 @@
 #include "TestoPrimi.h"
 
 namespace {
-std::mutex lucchettoUltimo;
+// Un semaforo e non un mutex: lo scioglie il thread che finisce la
+// rivendicazione, non quello che l'ha presa.
+std::binary_semaphore lucchettoUltimo{1};
+
+bool Prendi() {
+    lucchettoUltimo.acquire();
+    return true;
+}
 
 // I temporanei abbandonati vengono solo da processi uccisi prima di questo:
 // basta toglierli alla prima rivendicazione in ogni cartella, invece di
@@ -45,93 +47,20 @@ void PulisciUnaVolta() {
             .second)
         fileatomico::PulisciTemporanei();
 }
+}
 
-// Le rivendicazioni seguenti di questo processo, scritte e sul disco mentre
-// le corse crivellano: se nessuno ha rivendicato nel frattempo basta un
-// rename, e nessuno aspetta il disco sotto il blocco. Due avanti, perche' con
-// due corse insieme la seguente arriva prima che l'ultima sia pronta. Mai
-// distrutte: i thread di lavoro possono vivere fino all'uscita; all'uscita i
-// loro file si tolgono.
-class Prossime {
-public:
-    static constexpr int AVANTI = 2;
+BloccoUltimo::BloccoUltimo() : tenuto(Prendi()), blocco(costanti::BLOCCO_ULTIMO) {}
 
-    static Prossime& Loro() {
-        static Prossime* loro = [] {
-            std::atexit([] { Loro().Togli(); });
-            return new Prossime;
-        }();
-        return *loro;
-    }
-
-    // Quella con proprio questi dati in questa cartella, anche aspettando chi
-    // la sta preparando. Se non c'e', le altre non servono piu'.
-    std::unique_ptr<fileatomico::Pronto> Prendi(const std::string& dati) {
-        std::vector<std::unique_ptr<fileatomico::Pronto>> vecchie;
-        std::unique_lock chiave(lucchetto);
-        for (;;) {
-            for (auto& p : pronte)
-                if (p->Per(costanti::FILE_ULTIMO, dati)) {
-                    auto presa = std::move(p);
-                    std::erase(pronte, nullptr);
-                    return presa;
-                }
-            if (std::find(inCorso.begin(), inCorso.end(), dati) == inCorso.end()) break;
-            cambiate.wait(chiave);
-        }
-        vecchie.swap(pronte);
-        chiave.unlock();
-        return nullptr;
-    }
-
-    // Sul thread della sincronia, dopo la cartella: se fallisce, la
-    // rivendicazione fa da se'.
-    void Prepara(numeroGrande ultimo) {
-        for (int k = 1; k <= AVANTI; ++k) {
-            const numeroGrande valore = ultimo + numeroGrande(k * costanti::LUNGHEZZA_INTERVALLO);
-            if (!valore.Normalizzato()) return;
-            std::string dati;
-            testoprimi::AccodaNumero(valore, dati);
-            {
-                std::lock_guard chiave(lucchetto);
-                const bool pronta = std::any_of(pronte.begin(), pronte.end(), [&](const auto& p) {
-                    return p->Per(costanti::FILE_ULTIMO, dati);
-                });
-                if (pronta || std::find(inCorso.begin(), inCorso.end(), dati) != inCorso.end()) continue;
-                inCorso.push_back(dati);
-            }
-            auto nuova = std::make_unique<fileatomico::Pronto>();
-            const bool fatta = nuova->Prepara(costanti::FILE_ULTIMO, dati) == 0;
-            {
-                std::lock_guard chiave(lucchetto);
-                inCorso.erase(std::find(inCorso.begin(), inCorso.end(), dati));
-                if (fatta) pronte.push_back(std::move(nuova));
-            }
-            cambiate.notify_all();
-        }
-    }
-
-private:
-    void Togli() {
-        std::vector<std::unique_ptr<fileatomico::Pronto>> vecchie;
-        std::lock_guard chiave(lucchetto);
-        vecchie.swap(pronte);
-    }
-
-    std::mutex lucchetto;
-    std::condition_variable cambiate;
-    std::vector<std::unique_ptr<fileatomico::Pronto>> pronte;
-    std::vector<std::string> inCorso;  // i dati di quelle in preparazione
-};
-
-}  // namespace
-
-BloccoUltimo::BloccoUltimo() : lucchetto(lucchettoUltimo), blocco(costanti::BLOCCO_ULTIMO) {}
+void BloccoUltimo::Rilascia() {
+    if (!tenuto.exchange(false)) return;
+    blocco.Rilascia();
+    lucchettoUltimo.release();
+}
 
 Esito NumeriPrimi::Rivendica() {
-    BloccoUltimo blocco;
-    if (blocco.Errore()) {
-        Errore("bloccare", costanti::BLOCCO_ULTIMO, blocco.Errore());
+    auto blocco = std::make_shared<BloccoUltimo>();
+    if (blocco->Errore()) {
+        Errore("bloccare", costanti::BLOCCO_ULTIMO, blocco->Errore());
         return Esito::ErroreFile;
     }
     PulisciUnaVolta();
@@ -144,23 +73,13 @@ Esito NumeriPrimi::Rivendica() {
     if (letturaUltimo == LetturaUltimo::Oltre) return Esito::FuoriIntervallo;
     fineUltimaPagina = limite::FineUltimaPagina(ultimo.Intero64());
     if (fineUltimaPagina < 0) return Esito::FuoriIntervallo;
-
-    const numeroGrande nuovo = ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO);
+    // Il valore nuovo va sul disco mentre la corsa crivella: i primi si
+    // scrivono solo dopo (AttendiUltimo). Senza la rivendicazione scritta la
+    // corsa seguente rifarebbe questo intervallo: meglio fermarsi.
     std::string dati;
-    testoprimi::AccodaNumero(nuovo, dati);
-    // La cartella va sul disco mentre la corsa crivella (i primi si scrivono
-    // solo dopo, AttendiUltimo), poi si prepara la rivendicazione seguente.
-    auto prepara = [nuovo] { Prossime::Loro().Prepara(nuovo); };
-    int e = 0;
-    if (auto pronto = Prossime::Loro().Prendi(dati)) {
-        e = pronto->Porta();
-        if (!e) sincroniaUltimo.Avvia(fileatomico::SincronizzaCartella, prepara);
-    } else {
-        e = fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati, &sincroniaUltimo, prepara);
-    }
-    // Senza la rivendicazione scritta la corsa seguente rifarebbe questo
-    // intervallo: meglio fermarsi.
-    if (e) {
+    testoprimi::AccodaNumero(ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO), dati);
+    if (int e = fileatomico::SostituisciDopo(costanti::FILE_ULTIMO, dati, sincroniaUltimo,
+                                             [blocco] { blocco->Rilascia(); })) {
         Errore("scrivere", costanti::FILE_ULTIMO, e);
         return Esito::ErroreFile;
     }

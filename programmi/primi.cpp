@@ -201,6 +201,7 @@ int EseguiCorse(int totali, int insieme, bool mostra) {
         std::unique_lock<std::mutex> l(lucchetto);
         for (int i = 0; i < totali; ++i) {
             cambiato.wait(l, [&] { return basta || attive < insieme; });
+            raccogli(l);
             if (basta) break;
             indicatore.CorsaIniziata(i);
             try {
@@ -228,10 +229,6 @@ int EseguiCorse(int totali, int insieme, bool mostra) {
                 fallite[i] = Risultato{Esito::InCorso, 0, "impossibile avviare un thread"};
                 basta = true;
             }
-            // Dopo l'avvio della seguente: un thread finito puo' ancora
-            // preparare la rivendicazione dopo, e unirlo prima la farebbe
-            // aspettare.
-            raccogli(l);
         }
         cambiato.wait(l, [&] { return attive == 0; });
         raccogli(l);
