@@ -177,62 +177,49 @@ int EseguiCorse(int totali, int insieme, bool mostra) {
         std::signal(SIGTERM, Interrotto);
     }
 
+    // Un thread per posto, che prende le corse una dopo l'altra: un thread
+    // nuovo per ogni corsa costava una parte non piccola della corsa.
     std::mutex lucchetto;
-    std::condition_variable cambiato;
-    std::map<int, std::thread> fili;   // solo quelli non ancora uniti: -n puo' essere enorme
     std::map<int, Risultato> fallite;  // in ordine di corsa, per i messaggi
-    int attive = 0;
-    bool basta = false;              // una corsa rifiutata o fallita: non se ne avviano altre
-    std::vector<int> daRaccogliere;  // fili finiti, da unire
-
-    auto raccogli = [&](std::unique_lock<std::mutex>& l) {
-        std::vector<std::thread> finiti;
-        for (int i : daRaccogliere) {
-            finiti.push_back(std::move(fili.at(i)));
-            fili.erase(i);
-        }
-        daRaccogliere.clear();
-        l.unlock();
-        for (std::thread& f : finiti) f.join();
-        l.lock();
-    };
-
-    {
-        std::unique_lock<std::mutex> l(lucchetto);
-        for (int i = 0; i < totali; ++i) {
-            cambiato.wait(l, [&] { return basta || attive < insieme; });
-            raccogli(l);
-            if (basta) break;
+    int prossima = 0;
+    bool basta = false;  // una corsa rifiutata o fallita: non se ne avviano altre
+    auto lavora = [&] {
+        for (;;) {
+            int i;
+            {
+                std::lock_guard<std::mutex> g(lucchetto);
+                if (basta || prossima >= totali) return;
+                i = prossima++;
+            }
             indicatore.CorsaIniziata(i);
-            try {
-                fili[i] = std::thread([&, i] {
-                    NumeriPrimi motore;
-                    motore.ImpostaProprietario(indicatore.PerCorsa(i));
-                    motore.Esegui();
-                    const Risultato r{motore.OttieniEsito(),
-                                      motore.OttieniInizioIntervallo().Intero64(),
-                                      motore.OttieniMotivo()};
-                    indicatore.CorsaFinita(i);
-                    std::lock_guard<std::mutex> g(lucchetto);
-                    if (!Riuscita(r.esito)) {
-                        fallite[i] = r;
-                        basta = true;
-                    }
-                    --attive;
-                    daRaccogliere.push_back(i);
-                    cambiato.notify_all();
-                });
-                ++attive;
-            } catch (const std::system_error&) {
-                fili.erase(i);
-                indicatore.CorsaFinita(i);
-                fallite[i] = Risultato{Esito::InCorso, 0, "impossibile avviare un thread"};
+            Risultato r;
+            {
+                NumeriPrimi motore;
+                motore.ImpostaProprietario(indicatore.PerCorsa(i));
+                motore.Esegui();
+                r = Risultato{motore.OttieniEsito(), motore.OttieniInizioIntervallo().Intero64(),
+                              motore.OttieniMotivo()};
+            }
+            indicatore.CorsaFinita(i);
+            if (!Riuscita(r.esito)) {
+                std::lock_guard<std::mutex> g(lucchetto);
+                fallite[i] = r;
                 basta = true;
             }
         }
-        cambiato.wait(l, [&] { return attive == 0; });
-        raccogli(l);
+    };
+
+    std::vector<std::thread> fili;
+    for (int k = 0; k < std::min(insieme, totali); ++k) {
+        try {
+            fili.emplace_back(lavora);
+        } catch (const std::system_error&) {
+            // Con meno posti le corse si fanno lo stesso; senza nessuno, no.
+            if (fili.empty()) fallite[0] = Risultato{Esito::InCorso, 0, "impossibile avviare un thread"};
+            break;
+        }
     }
+    for (std::thread& f : fili) f.join();
     indicatore.Termina();
 
     int uscita = 0;
