@@ -39,8 +39,14 @@ void NumeriPrimi::Esegui() {
     esito = Esito::InCorso;
     esito = Rivendica();
     if (esito != Esito::InCorso) return;
-    // Con i primi base gia' letti dal processo, il crivello li prende da li'.
-    if (primiCaricati == 0 && !DivisoriDallaCopia()) PreparaPrimiBase();
+    // Con i primi base gia' letti dal processo, il crivello li prende da li';
+    // la prima corsa li calcola senza farne una lista.
+    if (primiCaricati == 0 && !DivisoriDallaCopia()) {
+        if (ultimo < numeroGrande(costanti::LIMITE_PRIMI_BASE))
+            PrimiBaseAllaPrimaCorsa();
+        else
+            PreparaPrimiBase();
+    }
     if (ultimo == 0) {
         LiberaLista(testa);
         testa = coda = nullptr;

@@ -112,6 +112,8 @@ private:
     static stringa NomePrimi(numeroGrande inizio);
     Esito RicalcolaPrimiBase();
     void CalcolaPrimiBase(bool riferisci);
+    std::shared_ptr<const std::vector<uint32_t>> CalcolaPrimiBaseInTesto(std::string& dati);
+    void PrimiBaseAllaPrimaCorsa();
     bool PrimiBaseInMemoria() const;
     void CrivellaIntervallo(int64_t fineUltimaPagina, std::string& dati);
     std::vector<uint32_t> Divisori();

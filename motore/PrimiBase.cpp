@@ -101,6 +101,43 @@ void NumeriPrimi::CalcolaPrimiBase(bool riferisci) {
     }
 }
 
+// Come CalcolaPrimiBase con i suoi resoconti, ma i primi vanno dritti nel
+// testo del file e nei divisori, senza lista di nodi: alla prima corsa la
+// lista servirebbe solo a essere scritta e liberata.
+std::shared_ptr<const std::vector<uint32_t>> NumeriPrimi::CalcolaPrimiBaseInTesto(std::string& dati) {
+    auto valori = std::make_shared<std::vector<uint32_t>>();
+    valori->reserve(costanti::CONTEGGIO_PRIMI_BASE);
+    valori->push_back(2);
+    testoprimi::Testo testo(dati);
+    const uint64_t due = 2;
+    testo.Numeri(&due, 1);
+    inizioPagina = 3;
+    finePagina = costanti::LUNGHEZZA_PAGINA;
+    fineIntervallo = ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO);
+    Crivello crivello({2});
+    std::vector<uint64_t> pagina;
+    while (valori->back() < uint32_t(costanti::LIMITE_PRIMI_BASE)) {
+        avanzamento = finePagina.Intero() % costanti::LUNGHEZZA_INTERVALLO;
+        Riferisci(numeroGrande(0));
+        crivello.Pagina(inizioPagina.Intero(), finePagina.Intero(), pagina);
+        testo.Numeri(pagina.data(), pagina.size());
+        valori->insert(valori->end(), pagina.begin(), pagina.end());
+        inizioPagina = finePagina + 1;
+        finePagina = finePagina + costanti::LUNGHEZZA_PAGINA;
+    }
+    testo.Chiudi();
+    return valori;
+}
+
+void NumeriPrimi::PrimiBaseAllaPrimaCorsa() {
+    primiCaricati = 1;
+    std::lock_guard lucchetto(lucchettoPrimiBase);
+    fileatomico::Blocco blocco(costanti::BLOCCO_PRIMI_BASE);
+    std::string dati;
+    divisoriBase = CalcolaPrimiBaseInTesto(dati);
+    ScriviTesto(numeroGrande(0), dati);
+}
+
 void NumeriPrimi::PreparaPrimiBase() {
     primiCaricati = 1;
     if (ultimo >= numeroGrande(costanti::LIMITE_PRIMI_BASE)) {
