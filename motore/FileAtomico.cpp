@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -236,6 +237,23 @@ int Leggi(const char* nome, std::string& dati, std::size_t massimo) {
     }
     dati.resize(letti);
     return 0;
+}
+
+bool Uguale(const char* nome, std::string_view atteso) {
+    Descrittore d(::open(nome, O_RDONLY | O_CLOEXEC));
+    if (d.fd < 0) return false;
+    char blocco[64 << 10];
+    std::size_t letti = 0;
+    for (;;) {
+        const ssize_t n = ::read(d.fd, blocco, sizeof blocco);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return letti == atteso.size();
+        if (std::size_t(n) > atteso.size() - letti ||
+            std::memcmp(blocco, atteso.data() + letti, std::size_t(n)) != 0)
+            return false;
+        letti += std::size_t(n);
+    }
 }
 
 bool Esiste(const char* nome) {

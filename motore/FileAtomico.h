@@ -64,6 +64,9 @@ int Leggi(const char* nome, std::string& dati, std::size_t massimo = std::string
 
 bool Esiste(const char* nome);
 
+// Se `nome` contiene proprio `atteso`, letto a blocchi senza copiarlo tutto.
+bool Uguale(const char* nome, std::string_view atteso);
+
 // Un nome temporaneo di questo modulo (per chi elenca la cartella).
 bool NomeTemporaneo(std::string_view nome);
 

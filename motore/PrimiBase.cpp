@@ -58,9 +58,7 @@ const PrimiBaseEsatti& Esatti() {
 
 // Il file dei primi base e' quello che la prima corsa scrive.
 bool FileBaseEsatto(const char* nome) {
-    const PrimiBaseEsatti& esatti = Esatti();
-    std::string dati;
-    return fileatomico::Leggi(nome, dati, esatti.testo.size() + 1) == 0 && dati == esatti.testo;
+    return fileatomico::Uguale(nome, Esatti().testo);
 }
 
 }  // namespace

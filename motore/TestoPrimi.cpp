@@ -67,7 +67,10 @@ void AccodaNumero(const numeroGrande& n, std::string& dati) {
     dati.append(cifre, Cifre(cifre, uint64_t(n.Intero64())));
 }
 
-Testo::Testo(std::string& d) : dati(d) { Allunga(dati.size(), INIZIALE); }
+Testo::Testo(std::string& d) : dati(d) {
+    dati.reserve(dati.size() + RISERVATO);
+    Allunga(dati.size());
+}
 
 // Le cifre sopra le ultime quattro cambiano di rado fra numeri vicini: si
 // rifanno solo allora, e ogni numero costa due copie di lunghezza fissa.
@@ -83,7 +86,7 @@ void Testo::Numeri(const uint64_t* v, std::size_t n) {
     std::memcpy(alte, testa, sizeof alte);
     for (std::size_t i = 0; i < n; ++i) {
         if (q > lim) {
-            Allunga(std::size_t(q - dati.data()), dati.size());
+            Allunga(std::size_t(q - dati.data()));
             q = p;
             lim = limite;
         }
@@ -121,7 +124,7 @@ void Testo::Altro(const numeroGrande& n) {
     }
     dati.resize(Usati());
     AccodaNumero(n, dati);
-    Allunga(dati.size(), INIZIALE);
+    Allunga(dati.size());
     *p++ = '\t';
     if (++contatore == 10) {
         contatore = 0;
@@ -131,8 +134,8 @@ void Testo::Altro(const numeroGrande& n) {
 
 void Testo::Chiudi() { dati.resize(Usati()); }
 
-void Testo::Allunga(std::size_t usati, std::size_t quanto) {
-    dati.resize(usati + quanto);
+void Testo::Allunga(std::size_t usati) {
+    dati.resize(usati + PASSO);
     p = dati.data() + usati;
     limite = dati.data() + dati.size() - RISERVA;
 }

@@ -22,8 +22,7 @@ void Formatta(const _myElement* primo, std::string& dati);
 
 // Lo stesso testo scritto un pezzo alla volta, in fondo a `dati`: la corsa
 // vi versa i primi di ogni pagina senza farne nodi. Scrive dritto nella
-// stringa, allungata a raddoppi: una copia per numero in piu' costerebbe
-// piu' della conversione.
+// stringa: una copia per numero in piu' costerebbe piu' della conversione.
 class Testo {
 public:
     explicit Testo(std::string& dati);
@@ -35,11 +34,14 @@ public:
     void Chiudi();  // la stringa torna lunga quanto il testo
 
 private:
-    static constexpr std::size_t INIZIALE = std::size_t(1) << 20;  // un intervallo
+    // Lo spazio si riserva per un intervallo intero ma si allunga a passi:
+    // resize azzera, e azzerare tutto subito toccherebbe pagine mai usate.
+    static constexpr std::size_t RISERVATO = std::size_t(1) << 20;
+    static constexpr std::size_t PASSO = std::size_t(64) << 10;
     static constexpr std::size_t RISERVA = 48;  // un numero con le copie fisse, TAB, a capo
 
     std::size_t Usati() const { return std::size_t(p - dati.data()); }
-    void Allunga(std::size_t usati, std::size_t quanto);
+    void Allunga(std::size_t usati);
 
     std::string& dati;
     char* p = nullptr;

@@ -15,6 +15,7 @@
 
 #include "AiutiCorsa.h"
 #include "Elemento.h"
+#include "FileAtomico.h"
 #include "NumeriPrimi.h"
 #include "Riferimento.h"
 
@@ -417,6 +418,35 @@ TEST(ScritturaIntera, FileNuovoAppareIntero) {
     scrittore.join();
     EXPECT_EQ(sbagliati, 0);
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// ---- Confronto a blocchi ----
+
+// Il confronto che riconosce il file dei primi base: uguale solo se ogni byte
+// e la lunghezza coincidono, anche oltre il primo blocco letto.
+TEST(Uguale, ByteELunghezza) {
+    riferimento::CartellaTemporanea cartella;
+    std::string lungo(200000, 'x');
+    for (std::size_t i = 0; i < lungo.size(); ++i) lungo[i] = char('0' + i % 10);
+    std::string diversoDopo = lungo;
+    diversoDopo[150000] = 'y';
+    const struct {
+        const char* nome;
+        std::string contenuto;
+        bool uguale;
+    } casi[] = {
+        {"uguale", lungo, true},
+        {"piu_corto", lungo.substr(0, lungo.size() - 1), false},
+        {"piu_lungo", lungo + "\n", false},
+        {"diverso_oltre_il_primo_blocco", diversoDopo, false},
+        {"vuoto", "", false},
+    };
+    for (const auto& c : casi) {
+        ScriviFile(c.nome, c.contenuto);
+        EXPECT_EQ(fileatomico::Uguale(c.nome, lungo), c.uguale) << c.nome;
+    }
+    EXPECT_FALSE(fileatomico::Uguale("assente", lungo));
+    EXPECT_TRUE(fileatomico::Uguale("vuoto", ""));
 }
 
 // ---- Temporanei ----
