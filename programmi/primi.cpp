@@ -1,5 +1,6 @@
-// primi: il generatore senza finestre. Ogni corsa gira su un thread suo con
-// un motore suo, come quelle avviate dal menu della cornice.
+// primi: il generatore senza finestre. Ogni corsa ha un motore suo, come
+// quelle avviate dal menu della cornice; -j thread di lavoro le prendono una
+// dopo l'altra.
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
