@@ -35,9 +35,12 @@ prepara() {
     fi
 }
 
-# millisecondi COMANDO...: il tempo di parete del processo intero.
+# millisecondi COMANDO...: il tempo di parete del processo intero. Prima
+# sync: nessuno dei due paga le scritture rimaste dalla misura precedente o
+# dalla preparazione della cartella.
 millisecondi() {
     local t0 t1
+    sync
     t0=$(date +%s%N)
     "$@"
     t1=$(date +%s%N)
