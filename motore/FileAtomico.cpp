@@ -148,8 +148,10 @@ void Differita::Avvia(std::function<int()> prima, std::function<int()> poi) {
 }
 
 int Differita::AttendiPrima() {
+    // errorePrima si scrive prima di primaFatta, e non cambia fino ad Attendi.
+    if (primaFatta.load(std::memory_order_acquire)) return errorePrima;
     std::unique_lock chiave(lucchetto);
-    fatta.wait(chiave, [this] { return primaFatta; });
+    fatta.wait(chiave, [this] { return primaFatta.load(); });
     return errorePrima;
 }
 

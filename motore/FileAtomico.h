@@ -2,6 +2,7 @@
 // Ogni funzione torna 0 o l'errno che l'ha fermata.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -33,7 +34,8 @@ private:
     std::thread lavoro;
     std::mutex lucchetto;
     std::condition_variable fatta;
-    bool primaFatta = true;
+    // Letta a ogni resoconto: dopo la prima volta basta guardarla.
+    std::atomic<bool> primaFatta{true};
     int errorePrima = 0;
     int errore = 0;
 };

@@ -111,6 +111,7 @@ private:
     bool DivisoriDallaCopia();
     static stringa NomePrimi(numeroGrande inizio);
     Esito RicalcolaPrimiBase();
+    void PagineBase(bool riferisci, const std::function<void(const std::vector<uint64_t>&)>& versa);
     void CalcolaPrimiBase(bool riferisci);
     std::shared_ptr<const std::vector<uint32_t>> CalcolaPrimiBaseInTesto(std::string& dati);
     void PrimiBaseAllaPrimaCorsa();

@@ -3,6 +3,7 @@
 // a meta'.
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -79,50 +80,49 @@ bool NumeriPrimi::PrimiBaseInMemoria() const {
     return conta == costanti::CONTEGGIO_PRIMI_BASE;
 }
 
-void NumeriPrimi::CalcolaPrimiBase(bool riferisci) {
-    LiberaLista(testa);
-    testa = coda = new _myElement;
-    testa->valore = 2;
+// Le pagine dei primi base da {2}, ciascuna a `versa` dopo il suo resoconto
+// (se chiesto), fino alla prima che arriva al limite.
+void NumeriPrimi::PagineBase(bool riferisci, const std::function<void(const std::vector<uint64_t>&)>& versa) {
+    std::vector<uint64_t> pagina{2};
+    versa(pagina);
+    uint64_t ultimoPrimo = 2;
     inizioPagina = 3;
     finePagina = costanti::LUNGHEZZA_PAGINA;
     fineIntervallo = ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO);
     Crivello crivello({2});
-    while (coda->valore.Intero64() < costanti::LIMITE_PRIMI_BASE) {
+    while (ultimoPrimo < uint64_t(costanti::LIMITE_PRIMI_BASE)) {
         avanzamento = finePagina.Intero() % costanti::LUNGHEZZA_INTERVALLO;
         if (riferisci) Riferisci(numeroGrande(0));
-        _myElement* pagina = nullptr;
-        _myElement* codaPagina = nullptr;
-        crivello.Pagina(inizioPagina.Intero(), finePagina.Intero(), &pagina, &codaPagina);
-        AccodaPagina(&testa, &coda, &pagina);
+        crivello.Pagina(inizioPagina.Intero(), finePagina.Intero(), pagina);
+        if (!pagina.empty()) ultimoPrimo = pagina.back();
+        versa(pagina);
         inizioPagina = finePagina + 1;
         finePagina = finePagina + costanti::LUNGHEZZA_PAGINA;
     }
 }
 
-// Come CalcolaPrimiBase con i suoi resoconti, ma i primi vanno dritti nel
-// testo del file e nei divisori, senza lista di nodi: alla prima corsa la
-// lista servirebbe solo a essere scritta e liberata.
+void NumeriPrimi::CalcolaPrimiBase(bool riferisci) {
+    LiberaLista(testa);
+    testa = coda = nullptr;
+    PagineBase(riferisci, [this](const std::vector<uint64_t>& pagina) {
+        for (uint64_t v : pagina) {
+            auto* e = new _myElement;
+            e->valore = numeroGrande::Da64(int64_t(v));
+            AccodaPrimo(e);
+        }
+    });
+}
+
+// Gli stessi primi dritti nel testo del file e nei divisori, senza lista di
+// nodi: alla prima corsa la lista servirebbe solo a essere scritta e liberata.
 std::shared_ptr<const std::vector<uint32_t>> NumeriPrimi::CalcolaPrimiBaseInTesto(std::string& dati) {
     auto valori = std::make_shared<std::vector<uint32_t>>();
     valori->reserve(costanti::CONTEGGIO_PRIMI_BASE);
-    valori->push_back(2);
     testoprimi::Testo testo(dati);
-    const uint64_t due = 2;
-    testo.Numeri(&due, 1);
-    inizioPagina = 3;
-    finePagina = costanti::LUNGHEZZA_PAGINA;
-    fineIntervallo = ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO);
-    Crivello crivello({2});
-    std::vector<uint64_t> pagina;
-    while (valori->back() < uint32_t(costanti::LIMITE_PRIMI_BASE)) {
-        avanzamento = finePagina.Intero() % costanti::LUNGHEZZA_INTERVALLO;
-        Riferisci(numeroGrande(0));
-        crivello.Pagina(inizioPagina.Intero(), finePagina.Intero(), pagina);
+    PagineBase(true, [&](const std::vector<uint64_t>& pagina) {
         testo.Numeri(pagina.data(), pagina.size());
         valori->insert(valori->end(), pagina.begin(), pagina.end());
-        inizioPagina = finePagina + 1;
-        finePagina = finePagina + costanti::LUNGHEZZA_PAGINA;
-    }
+    });
     testo.Chiudi();
     return valori;
 }
@@ -202,10 +202,9 @@ Esito NumeriPrimi::RicalcolaPrimiBase() {
     fileatomico::Blocco blocco(costanti::BLOCCO_PRIMI_BASE);
     if (EsistonoPrimi(numeroGrande(0))) return Esito::GiaPresente;
     ultimo = 0;
-    CalcolaPrimiBase(true);
-    const int e = CreaPrimi(numeroGrande(0), testa);
-    LiberaLista(testa);
-    testa = coda = nullptr;
+    std::string dati;
+    CalcolaPrimiBaseInTesto(dati);
+    const int e = CreaTesto(numeroGrande(0), dati);
     if (e == EEXIST) return Esito::GiaPresente;
     return Concludi(Esito::PrimiBase);
 }
