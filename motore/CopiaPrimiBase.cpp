@@ -6,13 +6,17 @@
 #include <mutex>
 #include <vector>
 
+#include "Costanti.h"
 #include "Elemento.h"
 
 namespace copiaprimibase {
 namespace {
 
+constexpr uint32_t INTERA = uint32_t(costanti::ULTIMO_PRIMO_BASE);
+
 struct Copia {
     Identita identita;
+    uint32_t fino;  // tiene tutti i primi fino a qui
     std::shared_ptr<const std::vector<uint32_t>> valori;
 };
 
@@ -38,7 +42,7 @@ bool LeggiIdentita(const char* nome, Identita& identita) {
 
 bool Carica(const Identita& identita, _myElement*& testa, _myElement*& coda) {
     std::shared_ptr<const Copia> c = Attuale();
-    if (!c || !(c->identita == identita)) return false;
+    if (!c || !(c->identita == identita) || c->fino < INTERA) return false;
     for (uint32_t v : *c->valori) {
         auto* e = new _myElement;
         e->valore.alto = 0;
@@ -49,23 +53,25 @@ bool Carica(const Identita& identita, _myElement*& testa, _myElement*& coda) {
     return true;
 }
 
-std::shared_ptr<const std::vector<uint32_t>> Valori(const Identita& identita) {
+std::shared_ptr<const std::vector<uint32_t>> Valori(const Identita& identita, uint32_t fino) {
     std::shared_ptr<const Copia> c = Attuale();
-    if (!c || !(c->identita == identita)) return nullptr;
+    if (!c || !(c->identita == identita) || c->fino < fino) return nullptr;
     return c->valori;
 }
 
 void Ricorda(const Identita& identita, const _myElement* testa) {
     std::vector<uint32_t> valori;
     for (const _myElement* e = testa; e; e = e->successivo) valori.push_back(uint32_t(e->valore.basso));
-    Ricorda(identita, std::move(valori));
+    Ricorda(identita, std::move(valori), INTERA);
 }
 
-void Ricorda(const Identita& identita, std::vector<uint32_t> valori) {
+void Ricorda(const Identita& identita, std::vector<uint32_t> valori, uint32_t fino) {
     auto nuova = std::make_shared<Copia>();
     nuova->identita = identita;
+    nuova->fino = fino;
     nuova->valori = std::make_shared<const std::vector<uint32_t>>(std::move(valori));
     std::lock_guard chiave(lucchetto);
+    if (copia && copia->identita == identita && copia->fino >= fino) return;
     copia = std::move(nuova);
 }
 

@@ -3,6 +3,8 @@
 // lo stesso (dispositivo, inode, lunghezza, data di modifica). La copia tiene
 // solo liste gia' controllate, per cui anche un file cambiato senza che la
 // data si muova non cambia alcun risultato: i primi base sono quelli.
+// Puo' tenerne solo l'inizio, i primi fino a un limite: a una corsa bastano
+// quelli fino alla radice della sua ultima pagina.
 #pragma once
 
 #include <sys/types.h>
@@ -26,17 +28,19 @@ struct Identita {
 // false se il file non c'e'.
 bool LeggiIdentita(const char* nome, Identita& identita);
 
-// Se la copia e' di quel file, ne fa la lista (testa, coda) e torna true.
+// Se la copia e' di quel file, e intera, ne fa la lista (testa, coda) e
+// torna true.
 bool Carica(const Identita& identita, _myElement*& testa, _myElement*& coda);
 
-// I valori della copia, se e' di quel file: i divisori del crivello senza
-// rifare la lista.
-std::shared_ptr<const std::vector<uint32_t>> Valori(const Identita& identita);
+// I valori della copia, se e' di quel file e arriva almeno a `fino`: i
+// divisori del crivello senza rifare la lista.
+std::shared_ptr<const std::vector<uint32_t>> Valori(const Identita& identita, uint32_t fino);
 
 // Ricorda la lista, gia' controllata, letta dal file con quell'identita'
 // (presa prima di leggerlo: se il file e' cambiato nel frattempo, la copia
-// non varra' mai).
+// non varra' mai): intera, o i primi fino a `fino`. Una copia dello stesso
+// file che arriva piu' in la' resta.
 void Ricorda(const Identita& identita, const _myElement* testa);
-void Ricorda(const Identita& identita, std::vector<uint32_t> valori);
+void Ricorda(const Identita& identita, std::vector<uint32_t> valori, uint32_t fino);
 
 }  // namespace copiaprimibase

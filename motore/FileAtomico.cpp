@@ -241,13 +241,19 @@ int Leggi(const char* nome, std::string& dati, std::size_t massimo) {
     return 0;
 }
 
-bool Uguale(const char* nome, std::string_view atteso) {
+namespace {
+
+// Confronta `atteso` con l'inizio di `nome`; `tutto`: anche la lunghezza.
+bool Confronta(const char* nome, std::string_view atteso, bool tutto) {
     Descrittore d(::open(nome, O_RDONLY | O_CLOEXEC));
     if (d.fd < 0) return false;
     char blocco[64 << 10];
     std::size_t letti = 0;
     for (;;) {
-        const ssize_t n = ::read(d.fd, blocco, sizeof blocco);
+        // Per il solo inizio non si legge oltre: il resto non conta.
+        const std::size_t chiesti = tutto ? sizeof blocco : std::min(sizeof blocco, atteso.size() - letti);
+        if (!tutto && chiesti == 0) return true;
+        const ssize_t n = ::read(d.fd, blocco, chiesti);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return letti == atteso.size();
@@ -257,6 +263,12 @@ bool Uguale(const char* nome, std::string_view atteso) {
         letti += std::size_t(n);
     }
 }
+
+}  // namespace
+
+bool Uguale(const char* nome, std::string_view atteso) { return Confronta(nome, atteso, true); }
+
+bool IniziaCon(const char* nome, std::string_view atteso) { return Confronta(nome, atteso, false); }
 
 bool Esiste(const char* nome) {
     struct stat s;

@@ -68,6 +68,8 @@ bool Esiste(const char* nome);
 
 // Se `nome` contiene proprio `atteso`, letto a blocchi senza copiarlo tutto.
 bool Uguale(const char* nome, std::string_view atteso);
+// Se `nome` comincia con `atteso` (anche se poi continua).
+bool IniziaCon(const char* nome, std::string_view atteso);
 
 // Un nome temporaneo di questo modulo (per chi elenca la cartella).
 bool NomeTemporaneo(std::string_view nome);

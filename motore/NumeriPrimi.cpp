@@ -1,6 +1,7 @@
 // Una corsa: rivendica, primi base, pagine dell'intervallo, file.
 #include "NumeriPrimi.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,11 +81,20 @@ std::vector<uint32_t> NumeriPrimi::Divisori() {
     return Divisori();
 }
 
+namespace {
+
+// Una copia dei soli divisori che servono: la lista intera sono 300 KB.
+std::vector<uint32_t> FinoA(const std::vector<uint32_t>& primi, uint32_t limite) {
+    return {primi.begin(), std::upper_bound(primi.begin(), primi.end(), limite)};
+}
+
+}  // namespace
+
 // Le pagine dell'intervallo, scritte come testo man mano: i primi di una
 // pagina passano dal crivello al testo senza farsi nodi, che per l'intero
 // intervallo sarebbero decine di migliaia da creare, scorrere e liberare.
 void NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina, std::string& dati) {
-    Crivello crivello(divisoriBase ? *divisoriBase : Divisori());
+    Crivello crivello(divisoriBase ? FinoA(*divisoriBase, RadiceDellaCorsa()) : Divisori());
     testoprimi::Testo testo(dati);
     std::vector<uint64_t> pagina;
     pagina.reserve(costanti::LUNGHEZZA_PAGINA + 1);

@@ -102,13 +102,15 @@ private:
     // La fine della rivendicazione (fsync, rename, cartella): sul disco
     // prima di scrivere primi.
     fileatomico::Differita sincroniaUltimo;
-    // I primi base presi dalla copia del processo, senza lista di nodi.
+    // I primi base presi dalla copia del processo, senza lista di nodi:
+    // tutti, o almeno quelli fino a RadiceDellaCorsa().
     std::shared_ptr<const std::vector<uint32_t>> divisoriBase;
 
     Esito Rivendica();
     void CaricaPrimiBase();
     bool CaricaDaFile();
     bool DivisoriDallaCopia();
+    uint32_t RadiceDellaCorsa() const;
     static stringa NomePrimi(numeroGrande inizio);
     Esito RicalcolaPrimiBase();
     void PagineBase(bool riferisci, const std::function<void(const std::vector<uint64_t>&)>& versa);

@@ -1,6 +1,8 @@
 // I primi base: letti da "numeriPrimi0.txt", oppure calcolati pagina per
 // pagina da {2} e scritti. Una corsa non crivella mai con una lista vuota o
 // a meta'.
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
@@ -39,27 +41,26 @@ const std::vector<uint8_t>& DispariComposti() {
     return tabella;
 }
 
-// I primi base esatti, e il loro testo come lo scrive ScriviPrimi: un file
-// uguale byte per byte e' la lista giusta senza leggerne i numeri.
-struct PrimiBaseEsatti {
+// I primi fino a `fino` e il loro testo come lo scrive ScriviPrimi: un file
+// dei primi base che comincia proprio cosi' li contiene tutti, senza
+// leggerne i numeri.
+struct InizioEsatto {
     std::vector<uint32_t> valori;
     std::string testo;
 };
 
-const PrimiBaseEsatti& Esatti() {
-    static const PrimiBaseEsatti esatti = [] {
-        PrimiBaseEsatti e;
-        e.valori.reserve(costanti::CONTEGGIO_PRIMI_BASE);
-        estensione::CompletaPrimi(e.valori, uint32_t(costanti::ULTIMO_PRIMO_BASE));
-        testoprimi::Formatta(e.valori, e.testo);
-        return e;
-    }();
-    return esatti;
+InizioEsatto Esatti(uint32_t fino) {
+    InizioEsatto e;
+    estensione::CompletaPrimi(e.valori, fino);
+    testoprimi::Formatta(e.valori, e.testo);
+    return e;
 }
 
-// Il file dei primi base e' quello che la prima corsa scrive.
-bool FileBaseEsatto(const char* nome) {
-    return fileatomico::Uguale(nome, Esatti().testo);
+// Fin dove controllare l'inizio del file per una corsa che ha bisogno dei
+// primi fino a `serve`: almeno 2^16, cosi' una copia basta a molte corse
+// (fino a uno stato di 4 miliardi), e poi per raddoppi.
+uint32_t DaControllare(uint32_t serve) {
+    return std::min(std::max(std::bit_ceil(serve), uint32_t(1) << 16), uint32_t(costanti::ULTIMO_PRIMO_BASE));
 }
 
 }  // namespace
@@ -166,14 +167,31 @@ void NumeriPrimi::CaricaPrimiBase() {
     if (mancava) CreaPrimi(numeroGrande(0), testa);
 }
 
+// Ai divisori del crivello bastano i primi fino alla radice della fine del
+// suo segmento, poco oltre l'ultima pagina.
+uint32_t NumeriPrimi::RadiceDellaCorsa() const {
+    const uint64_t radice = estensione::RadiceIntera(uint64_t(fineUltimaPagina) + costanti::LUNGHEZZA_INTERVALLO);
+    return uint32_t(std::min<uint64_t>(radice, costanti::ULTIMO_PRIMO_BASE));
+}
+
 bool NumeriPrimi::DivisoriDallaCopia() {
     if (ultimo < numeroGrande(costanti::LIMITE_PRIMI_BASE)) return false;
+    const stringa nome = NomePrimi(numeroGrande(0));
     copiaprimibase::Identita identita;
-    if (!copiaprimibase::LeggiIdentita(NomePrimi(numeroGrande(0)).caratteri, identita)) return false;
-    divisoriBase = copiaprimibase::Valori(identita);
-    if (!divisoriBase && FileBaseEsatto(NomePrimi(numeroGrande(0)).caratteri)) {
-        copiaprimibase::Ricorda(identita, Esatti().valori);
-        divisoriBase = copiaprimibase::Valori(identita);
+    if (!copiaprimibase::LeggiIdentita(nome.caratteri, identita)) return false;
+    const uint32_t serve = RadiceDellaCorsa();
+    divisoriBase = copiaprimibase::Valori(identita, serve);
+    if (!divisoriBase) {
+        const uint32_t fino = DaControllare(serve);
+        InizioEsatto esatti = Esatti(fino);
+        // Tutta la lista solo da un file che e' proprio quella.
+        const bool buono = fino == uint32_t(costanti::ULTIMO_PRIMO_BASE)
+                               ? fileatomico::Uguale(nome.caratteri, esatti.testo)
+                               : fileatomico::IniziaCon(nome.caratteri, esatti.testo);
+        if (buono) {
+            copiaprimibase::Ricorda(identita, std::move(esatti.valori), fino);
+            divisoriBase = copiaprimibase::Valori(identita, serve);
+        }
     }
     if (!divisoriBase) return false;
     primiCaricati = 1;

@@ -253,6 +253,43 @@ TEST(Corsa, ListaBaseAssenteONonIntera) {
     }
 }
 
+// Una corsa legge del file dei primi base solo l'inizio che le serve. Un file
+// guasto piu' avanti, o a qualunque punto dove servirebbe, non deve mai
+// togliere divisori: il file dell'intervallo resta esatto e la lista base
+// intatta, a ogni altezza (fino alla radice 1414, 316229, oltre i primi base).
+TEST(Corsa, ListaBaseGuastaAQualunqueAltezza) {
+    auto senza = [](uint64_t da, uint64_t a) {
+        std::vector<uint64_t> primi = riferimento::PrimiTra(2, 1000999), tenuti;
+        for (uint64_t p : primi)
+            if (p < da || p > a) tenuti.push_back(p);
+        return riferimento::FormatoFile(tenuti);
+    };
+    std::string compostoInFondo = FileBase();
+    compostoInFondo.replace(compostoInFondo.rfind("\t1000999\t"), 9, "\t1000997\t");
+    const struct {
+        const char* nome;
+        std::string testo;
+    } guasti[] = {
+        {"esatta", FileBase()},
+        {"un composto in fondo", compostoInFondo},
+        {"tagliata a tre quarti", FileBase().substr(0, FileBase().size() * 3 / 4)},
+        {"senza i primi fra 1000 e 1414", senza(1000, 1414)},
+        {"senza i primi fra 70000 e 80000", senza(70000, 80000)},
+        {"senza i primi fra 300000 e 316300", senza(300000, 316300)},
+        {"doppia", FileBase() + FileBase()},
+    };
+    for (uint64_t stato : {uint64_t(1000000), uint64_t(100000000000), uint64_t(1002000000000)}) {
+        for (const auto& g : guasti) {
+            riferimento::CartellaTemporanea cartella;
+            ScriviFile("numeriPrimi0.txt", g.testo);
+            ScriviFile("ultimo.txt", std::to_string(stato));
+            EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto) << g.nome << " da " << stato;
+            EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == FileAtteso(stato)) << g.nome << " da " << stato;
+            EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == g.testo) << g.nome << " da " << stato;
+        }
+    }
+}
+
 // Le corse dello stesso processo prendono i primi base da una copia: la
 // copia non deve nascondere un file tolto (va riscritto) ne' far toccare un
 // file cambiato.

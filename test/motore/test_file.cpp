@@ -423,7 +423,8 @@ TEST(ScritturaIntera, FileNuovoAppareIntero) {
 // ---- Confronto a blocchi ----
 
 // Il confronto che riconosce il file dei primi base: uguale solo se ogni byte
-// e la lunghezza coincidono, anche oltre il primo blocco letto.
+// e la lunghezza coincidono, anche oltre il primo blocco letto; l'inizio
+// soltanto, se il file comincia con quei byte, comunque continui.
 TEST(Uguale, ByteELunghezza) {
     riferimento::CartellaTemporanea cartella;
     std::string lungo(200000, 'x');
@@ -434,19 +435,26 @@ TEST(Uguale, ByteELunghezza) {
         const char* nome;
         std::string contenuto;
         bool uguale;
+        bool iniziaCon;
     } casi[] = {
-        {"uguale", lungo, true},
-        {"piu_corto", lungo.substr(0, lungo.size() - 1), false},
-        {"piu_lungo", lungo + "\n", false},
-        {"diverso_oltre_il_primo_blocco", diversoDopo, false},
-        {"vuoto", "", false},
+        {"uguale", lungo, true, true},
+        {"piu_corto", lungo.substr(0, lungo.size() - 1), false, false},
+        {"piu_lungo", lungo + "\n", false, true},
+        {"doppio", lungo + lungo, false, true},
+        {"diverso_oltre_il_primo_blocco", diversoDopo, false, false},
+        {"vuoto", "", false, false},
     };
     for (const auto& c : casi) {
         ScriviFile(c.nome, c.contenuto);
         EXPECT_EQ(fileatomico::Uguale(c.nome, lungo), c.uguale) << c.nome;
+        EXPECT_EQ(fileatomico::IniziaCon(c.nome, lungo), c.iniziaCon) << c.nome;
     }
     EXPECT_FALSE(fileatomico::Uguale("assente", lungo));
+    EXPECT_FALSE(fileatomico::IniziaCon("assente", lungo));
     EXPECT_TRUE(fileatomico::Uguale("vuoto", ""));
+    EXPECT_TRUE(fileatomico::IniziaCon("uguale", ""));
+    EXPECT_TRUE(fileatomico::IniziaCon("diverso_oltre_il_primo_blocco", lungo.substr(0, 150000)));
+    EXPECT_FALSE(fileatomico::IniziaCon("diverso_oltre_il_primo_blocco", lungo.substr(0, 150001)));
 }
 
 // ---- Temporanei ----
