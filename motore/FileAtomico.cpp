@@ -11,9 +11,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "Costanti.h"
 
@@ -92,15 +94,17 @@ int ApriTemporaneo(const char* nome, std::string& temporaneo, int& fd) {
 
 // Un temporaneo aperto, tolto alla distruzione se non e' stato portato sul
 // nome: tolto prima di chiuderlo, finche' il blocco lo protegge ancora.
+// Dopo un rename il nome non c'e' piu' (dopo un link si', e va tolto).
 struct Temporaneo {
     std::string nome;
     int fd = -1;
+    bool rinominato = false;
     Temporaneo() = default;
     Temporaneo(const Temporaneo&) = delete;
     Temporaneo& operator=(const Temporaneo&) = delete;
     ~Temporaneo() {
         if (fd < 0) return;
-        ::unlink(nome.c_str());
+        if (!rinominato) ::unlink(nome.c_str());
         ::close(fd);
     }
 };
@@ -112,7 +116,11 @@ int Scrivi(const char* nome, std::string_view dati, Temporaneo& t) {
 
 int Sincronizza(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
 
-int Rinomina(const char* da, const char* a) { return ::rename(da, a) == 0 ? 0 : errno; }
+int Rinomina(Temporaneo& t, const char* a) {
+    if (::rename(t.nome.c_str(), a) != 0) return errno;
+    t.rinominato = true;
+    return 0;
+}
 
 // Scrive il temporaneo e lo porta sul nome con `porta`. Con `disco` i dati
 // sono sul disco prima che il nome li mostri.
@@ -121,16 +129,72 @@ int ScriviEPorta(const char* nome, std::string_view dati, bool disco, Porta port
     Temporaneo t;
     int e = Scrivi(nome, dati, t);
     if (!e && disco) e = Sincronizza(t.fd);
-    if (!e) e = porta(t.nome.c_str(), nome);
+    if (!e) e = porta(t, nome);
     return e;
 }
 
 }  // namespace
 
+namespace {
+
+// Thread d'aiuto che restano fra un compito e l'altro: crearne uno a ogni
+// rivendicazione costava quasi quanto crivellare l'intervallo. Un compito
+// non aspetta mai un altro compito, per cui se nessuno e' libero se ne crea
+// uno nuovo: ce ne sono al piu' quanti compiti in volo insieme.
+class Aiutanti {
+public:
+    // false se serviva un thread nuovo e non si e' potuto creare.
+    bool Affida(std::function<void()> compito) {
+        std::lock_guard chiave(lucchetto);
+        coda.push_back(std::move(compito));
+        if (coda.size() <= inAttesa) {
+            pronto.notify_one();
+            return true;
+        }
+        try {
+            std::thread([this] { Ciclo(); }).detach();
+        } catch (const std::system_error&) {
+            coda.pop_back();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void Ciclo() {
+        std::unique_lock chiave(lucchetto);
+        for (;;) {
+            ++inAttesa;
+            pronto.wait(chiave, [this] { return !coda.empty(); });
+            --inAttesa;
+            std::function<void()> compito = std::move(coda.front());
+            coda.pop_front();
+            chiave.unlock();
+            compito();
+            compito = nullptr;
+            chiave.lock();
+        }
+    }
+
+    std::mutex lucchetto;
+    std::condition_variable pronto;
+    std::deque<std::function<void()>> coda;
+    std::size_t inAttesa = 0;
+};
+
+// Mai distrutti: i thread vivono fino alla fine del processo.
+Aiutanti& aiutanti = *new Aiutanti;
+
+}  // namespace
+
 void Differita::Avvia(std::function<int()> prima, std::function<int()> poi) {
     Attendi();
-    primaFatta = false;
-    auto compito = [this, prima, poi] {
+    {
+        std::lock_guard chiave(lucchetto);
+        primaFatta = false;
+        finita = false;
+    }
+    auto compito = [this, prima = std::move(prima), poi = std::move(poi)] {
         const int e = prima();
         {
             std::lock_guard chiave(lucchetto);
@@ -138,13 +202,14 @@ void Differita::Avvia(std::function<int()> prima, std::function<int()> poi) {
             primaFatta = true;
         }
         fatta.notify_all();
-        errore = e ? e : poi ? poi() : 0;
+        const int tutto = e ? e : poi ? poi() : 0;
+        // Dopo questo blocco chi attende puo' distruggere *this.
+        std::lock_guard chiave(lucchetto);
+        errore = tutto;
+        finita = true;
+        fatta.notify_all();
     };
-    try {
-        lavoro = std::thread(compito);
-    } catch (const std::system_error&) {
-        compito();
-    }
+    if (!aiutanti.Affida(compito)) compito();
 }
 
 int Differita::AttendiPrima() {
@@ -156,7 +221,8 @@ int Differita::AttendiPrima() {
 }
 
 int Differita::Attendi() {
-    if (lavoro.joinable()) lavoro.join();
+    std::unique_lock chiave(lucchetto);
+    fatta.wait(chiave, [this] { return finita; });
     const int e = errore;
     errore = errorePrima = 0;
     return e;
@@ -180,7 +246,7 @@ int SostituisciDopo(const char* nome, std::string_view dati, Differita& differit
     }
     auto rinomina = [t, destinazione = std::string(nome), rilascia]() mutable {
         int e = Sincronizza(t->fd);
-        if (!e) e = Rinomina(t->nome.c_str(), destinazione.c_str());
+        if (!e) e = Rinomina(*t, destinazione.c_str());
         t.reset();
         rilascia();
         return e;
@@ -190,7 +256,8 @@ int SostituisciDopo(const char* nome, std::string_view dati, Differita& differit
 }
 
 int CreaNuovo(const char* nome, std::string_view dati) {
-    return ScriviEPorta(nome, dati, false, [](const char* da, const char* a) {
+    return ScriviEPorta(nome, dati, false, [](Temporaneo& t, const char* a) {
+        const char* da = t.nome.c_str();
         // Un collegamento non sostituisce mai: se `a` c'e' gia', EEXIST.
         if (::link(da, a) == 0) return 0;
         int e = errno;

@@ -9,11 +9,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace fileatomico {
 
-// Un compito su un thread a parte, in due fasi, atteso piu' tardi: chi
+// Un compito su un thread d'aiuto, in due fasi, atteso piu' tardi: chi
 // sostituisce un file non aspetta il disco (ne' sotto il lucchetto della
 // rivendicazione). AttendiPrima aspetta la prima fase (il rename), Attendi
 // tutto (anche la cartella sul disco). Il distruttore attende.
@@ -25,17 +24,17 @@ public:
     Differita& operator=(const Differita&) = delete;
 
     // Le fasi tornano 0 o un errno; `poi` solo se `prima` riesce. Senza
-    // thread si eseguono subito.
+    // un thread libero ne' uno nuovo si eseguono subito.
     void Avvia(std::function<int()> prima, std::function<int()> poi = {});
     int AttendiPrima();  // 0 o l'errno della prima fase
     int Attendi();       // 0 o l'errno del compito
 
 private:
-    std::thread lavoro;
     std::mutex lucchetto;
     std::condition_variable fatta;
     // Letta a ogni resoconto: dopo la prima volta basta guardarla.
     std::atomic<bool> primaFatta{true};
+    bool finita = true;
     int errorePrima = 0;
     int errore = 0;
 };

@@ -54,7 +54,7 @@ void NumeriPrimi::Esegui() {
         esito = Concludi(Esito::PrimiBase);
         return;
     }
-    std::string dati;
+    TestoIntervallo dati;
     CrivellaIntervallo(fineUltimaPagina, dati);
     ScriviTesto(inizioIntervallo, dati);
     LiberaLista(testa);
@@ -93,7 +93,7 @@ std::vector<uint32_t> FinoA(const std::vector<uint32_t>& primi, uint32_t limite)
 // Le pagine dell'intervallo, scritte come testo man mano: i primi di una
 // pagina passano dal crivello al testo senza farsi nodi, che per l'intero
 // intervallo sarebbero decine di migliaia da creare, scorrere e liberare.
-void NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina, std::string& dati) {
+void NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina, TestoIntervallo& dati) {
     Crivello crivello(divisoriBase ? FinoA(*divisoriBase, RadiceDellaCorsa()) : Divisori());
     testoprimi::Testo testo(dati);
     std::vector<uint64_t> pagina;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AreaTesto.h"
 #include "Elemento.h"
 #include "FileAtomico.h"
 #include "numeroGrande.h"
@@ -115,10 +116,10 @@ private:
     Esito RicalcolaPrimiBase();
     void PagineBase(bool riferisci, const std::function<void(const std::vector<uint64_t>&)>& versa);
     void CalcolaPrimiBase(bool riferisci);
-    std::shared_ptr<const std::vector<uint32_t>> CalcolaPrimiBaseInTesto(std::string& dati);
+    std::shared_ptr<const std::vector<uint32_t>> CalcolaPrimiBaseInTesto(TestoIntervallo& dati);
     void PrimiBaseAllaPrimaCorsa();
     bool PrimiBaseInMemoria() const;
-    void CrivellaIntervallo(int64_t fineUltimaPagina, std::string& dati);
+    void CrivellaIntervallo(int64_t fineUltimaPagina, TestoIntervallo& dati);
     std::vector<uint32_t> Divisori();
     void Riferisci(numeroGrande inizio);
     // Come ScriviPrimi, ma solo un file nuovo: EEXIST se c'e' gia'.

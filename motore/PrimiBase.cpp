@@ -116,7 +116,7 @@ void NumeriPrimi::CalcolaPrimiBase(bool riferisci) {
 
 // Gli stessi primi dritti nel testo del file e nei divisori, senza lista di
 // nodi: alla prima corsa la lista servirebbe solo a essere scritta e liberata.
-std::shared_ptr<const std::vector<uint32_t>> NumeriPrimi::CalcolaPrimiBaseInTesto(std::string& dati) {
+std::shared_ptr<const std::vector<uint32_t>> NumeriPrimi::CalcolaPrimiBaseInTesto(TestoIntervallo& dati) {
     auto valori = std::make_shared<std::vector<uint32_t>>();
     valori->reserve(costanti::CONTEGGIO_PRIMI_BASE);
     testoprimi::Testo testo(dati);
@@ -132,7 +132,7 @@ void NumeriPrimi::PrimiBaseAllaPrimaCorsa() {
     primiCaricati = 1;
     std::lock_guard lucchetto(lucchettoPrimiBase);
     fileatomico::Blocco blocco(costanti::BLOCCO_PRIMI_BASE);
-    std::string dati;
+    TestoIntervallo dati;
     divisoriBase = CalcolaPrimiBaseInTesto(dati);
     ScriviTesto(numeroGrande(0), dati);
 }
@@ -220,7 +220,7 @@ Esito NumeriPrimi::RicalcolaPrimiBase() {
     fileatomico::Blocco blocco(costanti::BLOCCO_PRIMI_BASE);
     if (EsistonoPrimi(numeroGrande(0))) return Esito::GiaPresente;
     ultimo = 0;
-    std::string dati;
+    TestoIntervallo dati;
     CalcolaPrimiBaseInTesto(dati);
     const int e = CreaTesto(numeroGrande(0), dati);
     if (e == EEXIST) return Esito::GiaPresente;

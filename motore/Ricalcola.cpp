@@ -36,7 +36,7 @@ Esito NumeriPrimi::Ricalcola(numeroGrande inizio) {
     if (s == 0) return esito = RicalcolaPrimiBase();
     ultimo = numeroGrande::Da64(s - 1);
     CaricaPrimiBase();
-    std::string dati;
+    TestoIntervallo dati;
     CrivellaIntervallo(fineUltima, dati);
     const int e = CreaTesto(inizio, dati);
     LiberaLista(testa);

@@ -67,7 +67,8 @@ void AccodaNumero(const numeroGrande& n, std::string& dati) {
     dati.append(cifre, Cifre(cifre, uint64_t(n.Intero64())));
 }
 
-Testo::Testo(std::string& d) : dati(d) {
+template <class S>
+Testo<S>::Testo(S& d) : dati(d) {
     dati.reserve(dati.size() + RISERVATO);
     Allunga(dati.size());
 }
@@ -76,7 +77,8 @@ Testo::Testo(std::string& d) : dati(d) {
 // rifanno solo allora, e ogni numero costa due copie di lunghezza fissa.
 // Lo stato sta in variabili locali: le scritture per char* obbligherebbero
 // a rileggere i membri a ogni numero.
-void Testo::Numeri(const uint64_t* v, std::size_t n) {
+template <class S>
+void Testo<S>::Numeri(const uint64_t* v, std::size_t n) {
     char* q = p;
     const char* lim = limite;
     int k = contatore;
@@ -117,13 +119,16 @@ void Testo::Numeri(const uint64_t* v, std::size_t n) {
     std::memcpy(testa, alte, sizeof alte);
 }
 
-void Testo::Altro(const numeroGrande& n) {
+template <class S>
+void Testo<S>::Altro(const numeroGrande& n) {
     if (n.Normalizzato()) {
         const uint64_t v = uint64_t(n.Intero64());
         return Numeri(&v, 1);
     }
     dati.resize(Usati());
-    AccodaNumero(n, dati);
+    std::string numero;
+    AccodaNumero(n, numero);
+    dati.append(numero.data(), numero.size());
     Allunga(dati.size());
     *p++ = '\t';
     if (++contatore == 10) {
@@ -132,13 +137,20 @@ void Testo::Altro(const numeroGrande& n) {
     }
 }
 
-void Testo::Chiudi() { dati.resize(Usati()); }
+template <class S>
+void Testo<S>::Chiudi() {
+    dati.resize(Usati());
+}
 
-void Testo::Allunga(std::size_t usati) {
+template <class S>
+void Testo<S>::Allunga(std::size_t usati) {
     dati.resize(usati + PASSO);
     p = dati.data() + usati;
     limite = dati.data() + dati.size() - RISERVA;
 }
+
+template class Testo<std::string>;
+template class Testo<TestoIntervallo>;
 
 void Formatta(const _myElement* primo, std::string& dati) {
     // A gruppi: un numero non normalizzato svuota prima quelli in attesa.

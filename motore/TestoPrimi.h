@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AreaTesto.h"
 #include "Costanti.h"
 #include "numeroGrande.h"
 
@@ -23,9 +24,11 @@ void Formatta(const _myElement* primo, std::string& dati);
 // Lo stesso testo scritto un pezzo alla volta, in fondo a `dati`: la corsa
 // vi versa i primi di ogni pagina senza farne nodi. Scrive dritto nella
 // stringa: una copia per numero in piu' costerebbe piu' della conversione.
+// S: std::string o TestoIntervallo.
+template <class S>
 class Testo {
 public:
-    explicit Testo(std::string& dati);
+    explicit Testo(S& dati);
     Testo(const Testo&) = delete;
     Testo& operator=(const Testo&) = delete;
 
@@ -43,7 +46,7 @@ private:
     std::size_t Usati() const { return std::size_t(p - dati.data()); }
     void Allunga(std::size_t usati);
 
-    std::string& dati;
+    S& dati;
     char* p = nullptr;
     char* limite = nullptr;
     int contatore = 0;
@@ -52,6 +55,9 @@ private:
     std::size_t lunghezza = 0;
     uint64_t attuale = 0;
 };
+extern template class Testo<std::string>;
+extern template class Testo<TestoIntervallo>;
+
 void Formatta(const std::vector<uint32_t>& valori, std::string& dati);
 
 // Un campo come lo legge LeggiNumero: dal primo carattere fino a TAB, NUL o
