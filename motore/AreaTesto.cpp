@@ -1,5 +1,6 @@
 #include "AreaTesto.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -16,6 +17,11 @@ struct Libera {
 };
 std::mutex lucchetto;
 Libera* libere = nullptr;
+
+// Un fork mentre un altro thread tiene il lucchetto lo lascerebbe chiuso
+// per sempre nel figlio.
+const int registrato = ::pthread_atfork([] { lucchetto.lock(); }, [] { lucchetto.unlock(); },
+                                        [] { lucchetto.unlock(); });
 
 // Il doppio della misura, poi si tiene la parte allineata: una pagina grande
 // vuole l'indirizzo multiplo della sua misura.

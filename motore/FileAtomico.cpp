@@ -182,8 +182,24 @@ private:
     std::size_t inAttesa = 0;
 };
 
-// Mai distrutti: i thread vivono fino alla fine del processo.
-Aiutanti& aiutanti = *new Aiutanti;
+// Quelli di questo processo. Un figlio nato da fork non ha i thread del
+// padre (ne' forse un lucchetto libero): se ne fa di suoi. Mai distrutti:
+// i thread vivono fino alla fine del processo.
+Aiutanti& AiutantiDelProcesso() {
+    struct DelProcesso {
+        pid_t processo;
+        Aiutanti aiutanti;
+    };
+    static std::atomic<DelProcesso*> attuali{nullptr};
+    const pid_t io = ::getpid();
+    DelProcesso* a = attuali.load(std::memory_order_acquire);
+    while (!a || a->processo != io) {
+        auto* nuovi = new DelProcesso{io, {}};
+        if (attuali.compare_exchange_strong(a, nuovi, std::memory_order_acq_rel)) return nuovi->aiutanti;
+        delete nuovi;  // un altro thread li ha appena fatti
+    }
+    return a->aiutanti;
+}
 
 }  // namespace
 
@@ -209,7 +225,7 @@ void Differita::Avvia(std::function<int()> prima, std::function<int()> poi) {
         finita = true;
         fatta.notify_all();
     };
-    if (!aiutanti.Affida(compito)) compito();
+    if (!AiutantiDelProcesso().Affida(compito)) compito();
 }
 
 int Differita::AttendiPrima() {
@@ -236,8 +252,10 @@ int Sostituisci(const char* nome, std::string_view dati, Differita* differita) {
     return 0;
 }
 
-int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
-                    std::function<void()> rilascia) {
+namespace {
+
+int SostituisciConTemporaneo(const char* nome, std::string_view dati, Differita& differita,
+                             const std::function<void()>& rilascia) {
     auto t = std::make_shared<Temporaneo>();
     if (int e = Scrivi(nome, dati, *t)) {
         t.reset();
@@ -252,6 +270,76 @@ int SostituisciDopo(const char* nome, std::string_view dati, Differita& differit
         return e;
     };
     differita.Avvia(rinomina, SincronizzaCartella);
+    return 0;
+}
+
+int ScriviTuttoDa(int fd, std::string_view dati) {
+    std::size_t fatti = 0;
+    while (fatti < dati.size()) {
+        const ssize_t n = ::pwrite(fd, dati.data() + fatti, dati.size() - fatti, off_t(fatti));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        fatti += std::size_t(n);
+    }
+    return 0;
+}
+
+// Il file di scambio aperto per scriverci: solo se e' un file nostro, con
+// un solo nome, e non quello che `nome` mostra (dopo un arresto senza journal
+// i due nomi possono restare sullo stesso inode). Altrimenti uno nuovo.
+// `lunghezza`: quella che ha ora.
+int ApriScambio(const std::string& scambio, const char* nome, int& fd, off_t& lunghezza) {
+    fd = ::open(scambio.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    struct stat s, n;
+    if (fd >= 0 && ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_nlink == 1 &&
+        !(::stat(nome, &n) == 0 && n.st_dev == s.st_dev && n.st_ino == s.st_ino)) {
+        lunghezza = s.st_size;
+        return 0;
+    }
+    if (fd >= 0) ::close(fd);
+    lunghezza = 0;
+    if (::unlink(scambio.c_str()) != 0 && errno != ENOENT) return errno;
+    fd = ::open(scambio.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return fd < 0 ? errno : 0;
+}
+
+// Porta lo scambio sul nome. Senza il file vecchio, o dove il file system non
+// sa scambiare, un rename semplice: lo scambio rinascera' la volta dopo.
+int Scambia(const std::string& scambio, const char* nome) {
+    if (::renameat2(AT_FDCWD, scambio.c_str(), AT_FDCWD, nome, RENAME_EXCHANGE) == 0) return 0;
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    return ::rename(scambio.c_str(), nome) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
+                    std::function<void()> rilascia) {
+    const std::string scambio = std::string(".") + nome + ".scambio";
+    int fd = -1;
+    off_t lunghezza = 0;
+    // Uno scambio che non si puo' usare (una cartella con quel nome, per
+    // dire): un temporaneo nuovo, come Sostituisci.
+    if (ApriScambio(scambio, nome, fd, lunghezza) != 0)
+        return SostituisciConTemporaneo(nome, dati, differita, rilascia);
+    // Il vecchio contenuto dello scambio non conta: non e' sul nome.
+    int e = ScriviTuttoDa(fd, dati);
+    if (!e && lunghezza > off_t(dati.size()) && ::ftruncate(fd, off_t(dati.size())) != 0) e = errno;
+    if (e) {
+        ::close(fd);
+        rilascia();
+        return e;
+    }
+    auto porta = [fd, scambio, destinazione = std::string(nome), rilascia] {
+        int e = Sincronizza(fd);
+        if (!e) e = Scambia(scambio, destinazione.c_str());
+        ::close(fd);
+        rilascia();
+        return e;
+    };
+    differita.Avvia(porta, SincronizzaCartella);
     return 0;
 }
 

@@ -48,6 +48,11 @@ int Sostituisci(const char* nome, std::string_view dati, Differita* differita = 
 // `rilascia` e la sincronia della cartella vanno in `differita`, e chi
 // attende ne ha l'errore. `rilascia` si chiama sempre, una volta, appena
 // il nome mostra il nuovo file (o la sostituzione e' fallita).
+// Il temporaneo e' sempre lo stesso, "." + nome + ".scambio": il rename lo
+// scambia con il file vecchio (RENAME_EXCHANGE), che fara' da temporaneo la
+// volta dopo. Niente inode da creare e da liberare a ogni sostituzione, che
+// sotto il blocco della rivendicazione costavano un quarto di millisecondo.
+// Chi chiama deve escludere gli altri (anche processi) dallo stesso nome.
 int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
                     std::function<void()> rilascia);
 

@@ -129,8 +129,24 @@ TEST(RegistroAvanzamento, LetturaSempreCoerenteConMoltiThread) {
     RegistroAvanzamento r;
     std::atomic<long> ridisegni{0};
     r.ImpostaRidisegno([&] { ++ridisegni; });
-    std::atomic<bool> fine{false};
+    std::atomic<bool> fine{false}, lettoreInCorsa{false};
     constexpr int THREAD = 4, RESOCONTI = 20000;
+    long letture = 0, incoerenti = 0;
+    // Il lettore parte per primo: su una macchina carica potrebbe non
+    // arrivare a leggere prima che le corse finiscano.
+    std::thread lettore([&] {
+        do {
+            ValoriAvanzamento v = r.Leggi();
+            ++letture;
+            lettoreInCorsa = true;
+            if (v.numeroIntervallo == 0) continue;
+            int64_t base = V(v.inizioIntervallo);
+            bool ok = base / 1000000000000LL == v.numeroIntervallo && V(v.fineIntervallo) == base + 999999 &&
+                      V(v.avanzamento) == base % 1000000 + v.numeroIntervallo;
+            if (!ok) ++incoerenti;
+        } while (!fine.load());
+    });
+    while (!lettoreInCorsa) std::this_thread::yield();
     std::vector<std::thread> corse;
     for (int t = 1; t <= THREAD; ++t)
         corse.emplace_back([&r, t] {
@@ -141,18 +157,6 @@ TEST(RegistroAvanzamento, LetturaSempreCoerenteConMoltiThread) {
                                      numeroGrande::Da64(base % 1000000 + t));
             }
         });
-    long letture = 0, incoerenti = 0;
-    std::thread lettore([&] {
-        while (!fine.load()) {
-            ValoriAvanzamento v = r.Leggi();
-            ++letture;
-            if (v.numeroIntervallo == 0) continue;
-            int64_t base = V(v.inizioIntervallo);
-            bool ok = base / 1000000000000LL == v.numeroIntervallo && V(v.fineIntervallo) == base + 999999 &&
-                      V(v.avanzamento) == base % 1000000 + v.numeroIntervallo;
-            if (!ok) ++incoerenti;
-        }
-    });
     for (auto& c : corse) c.join();
     fine = true;
     lettore.join();

@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -377,16 +380,14 @@ TEST(LeggiPrimi, UgualeAlLettoreDescrittoSuTestiCasuali) {
 
 // ---- Scritture intere o nulle ----
 
-// Chi legge mentre un altro scrive vede il valore vecchio o il nuovo, mai
-// un file vuoto o a meta'.
-TEST(ScritturaIntera, UltimoSempreIntero) {
-    riferimento::CartellaTemporanea cartella;
+// Chi legge "ultimo.txt" mentre `scrivi` lo riscrive cento volte, ora lungo
+// ora corto, vede il valore vecchio o il nuovo, mai un file vuoto o a meta'.
+void SempreInteroMentreSiScrive(const std::function<void(const std::string&)>& scrivi) {
     const std::string a = "111111111111111", b = "2";
-    NumeriPrimi().ScriviUltimo(numeroGrande::Da64(111111111111111));
+    scrivi(a);
     std::atomic<bool> fine{false};
     std::thread scrittore([&] {
-        NumeriPrimi motore;
-        for (int i = 0; i < 100; ++i) motore.ScriviUltimo(i % 2 ? numeroGrande(2) : numeroGrande::Da64(111111111111111));
+        for (int i = 0; i < 100; ++i) scrivi(i % 2 ? b : a);
         fine = true;
     });
     int letture = 0, sbagliate = 0;
@@ -397,6 +398,61 @@ TEST(ScritturaIntera, UltimoSempreIntero) {
     }
     scrittore.join();
     EXPECT_EQ(sbagliate, 0) << letture << " letture";
+    EXPECT_EQ(LeggiFile("ultimo.txt"), b);
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+TEST(ScritturaIntera, UltimoSempreIntero) {
+    riferimento::CartellaTemporanea cartella;
+    NumeriPrimi motore;
+    SempreInteroMentreSiScrive([&motore](const std::string& v) { motore.ScriviUltimo(numeroGrande::Da64(std::stoll(v))); });
+}
+
+// La rivendicazione sostituisce "ultimo.txt" scambiandolo con il file di
+// scambio nascosto, riusato ogni volta.
+int SostituisciScambiando(const std::string& valore) {
+    fileatomico::Differita d;
+    int rilasci = 0;
+    int e = fileatomico::SostituisciDopo("ultimo.txt", valore, d, [&] { ++rilasci; });
+    if (!e) e = d.Attendi();
+    EXPECT_EQ(rilasci, 1);
+    return e;
+}
+
+// Anche quando il valore nuovo e' piu' corto di quello nello scambio.
+TEST(ScritturaIntera, ScambioSempreIntero) {
+    riferimento::CartellaTemporanea cartella;
+    SempreInteroMentreSiScrive([](const std::string& v) { EXPECT_EQ(SostituisciScambiando(v), 0); });
+}
+
+// Uno scambio che non e' un file nostro con un solo nome non si scrive mai:
+// i file dell'utente a cui porta restano come sono.
+TEST(ScritturaIntera, ScambioEstraneoNonSiTocca) {
+    const struct {
+        const char* nome;
+        void (*prepara)();
+    } casi[] = {
+        {"nessuno scambio", [] {}},
+        {"scambio piu' lungo del valore", [] { ScriviFile(".ultimo.txt.scambio", "123456789012345678\n"); }},
+        {"collegamento simbolico", [] { ASSERT_EQ(symlink("vittima", ".ultimo.txt.scambio"), 0); }},
+        {"secondo nome di un altro file", [] { ASSERT_EQ(link("vittima", ".ultimo.txt.scambio"), 0); }},
+        {"secondo nome di ultimo.txt", [] { ASSERT_EQ(link("ultimo.txt", ".ultimo.txt.scambio"), 0); }},
+        {"una cartella", [] { ASSERT_EQ(mkdir(".ultimo.txt.scambio", 0755), 0); }},
+        {"senza ultimo.txt", [] { std::filesystem::remove("ultimo.txt"); }},
+    };
+    for (const auto& c : casi) {
+        riferimento::CartellaTemporanea cartella;
+        ScriviFile("ultimo.txt", "1000000");
+        ScriviFile("vittima", "dell'utente");
+        c.prepara();
+        EXPECT_EQ(SostituisciScambiando("2000000"), 0) << c.nome;
+        EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000") << c.nome;
+        EXPECT_EQ(SostituisciScambiando("3000000"), 0) << c.nome;
+        EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000") << c.nome;
+        EXPECT_EQ(LeggiFile("vittima"), "dell'utente") << c.nome;
+        EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "vittima"})) << c.nome;
+        EXPECT_FALSE(aiuti::CiSonoTemporanei()) << c.nome;
+    }
 }
 
 TEST(ScritturaIntera, FileNuovoAppareIntero) {

@@ -2,6 +2,8 @@
 // thread che la finisce): la corsa non riferisce, non scrive primi, lascia
 // "ultimo.txt" com'era e libera il blocco per la corsa seguente.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,8 +16,9 @@
 #include "AiutiCorsa.h"
 
 namespace {
-// Quale chiamata fallisce con EIO: nessuna, fdatasync o rename su ultimo.txt.
-enum class Guasto { Nessuno, Fdatasync, Rename };
+// Quale chiamata fallisce con EIO: nessuna, fdatasync o rename (anche lo
+// scambio) su ultimo.txt.
+enum class Guasto { Nessuno, Fdatasync, Rename, ScambioNonSupportato };
 std::atomic<Guasto> guasto{Guasto::Nessuno};
 }  // namespace
 
@@ -36,6 +39,21 @@ extern "C" int rename(const char* da, const char* a) {
         return -1;
     }
     return vera(da, a);
+}
+
+// La rivendicazione scambia il file nuovo con il vecchio.
+extern "C" int renameat2(int dirDa, const char* da, int dirA, const char* a, unsigned int opzioni) {
+    static auto vera = reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned int)>(
+        ::dlsym(RTLD_NEXT, "renameat2"));
+    if (guasto == Guasto::Rename && std::strcmp(a, "ultimo.txt") == 0) {
+        errno = EIO;
+        return -1;
+    }
+    if (guasto == Guasto::ScambioNonSupportato && (opzioni & RENAME_EXCHANGE)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return vera(dirDa, da, dirA, a, opzioni);
 }
 
 namespace {
@@ -65,6 +83,22 @@ TEST(RivendicazioneFallita, NienteResocontiNientePrimiStatoIntatto) {
         EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "2000000");
         EXPECT_TRUE(riferimento::LeggiFile(aiuti::NomePrimi(1000001)) == aiuti::FileAtteso(1000000));
     }
+}
+
+// Un file system che non sa scambiare due nomi: la rivendicazione fa un
+// rename semplice, e le corse vanno avanti uguali.
+TEST(RivendicazioneFallita, SenzaScambioBastaIlRename) {
+    riferimento::CartellaTemporanea cartella;
+    guasto = Guasto::ScambioNonSupportato;
+    for (int corsa = 0; corsa < 3; ++corsa) {
+        NumeriPrimi motore;
+        motore.Esegui();
+        EXPECT_NE(motore.OttieniEsito(), Esito::ErroreFile) << corsa;
+    }
+    guasto = Guasto::Nessuno;
+    EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "3000000");
+    EXPECT_TRUE(riferimento::LeggiFile(aiuti::NomePrimi(2000001)) == aiuti::FileAtteso(2000000));
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
 }
 
 }  // namespace
