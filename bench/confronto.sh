@@ -37,14 +37,16 @@ prepara() {
 
 # millisecondi COMANDO...: il tempo di parete del processo intero. Prima
 # sync: nessuno dei due paga le scritture rimaste dalla misura precedente o
-# dalla preparazione della cartella.
+# dalla preparazione della cartella. L'orologio e' quello di bash: un date
+# per leggerlo sarebbe un processo in piu' dentro la misura (su una
+# macchina virtuale, millisecondi).
 millisecondi() {
     local t0 t1
     sync
-    t0=$(date +%s%N)
+    t0=${EPOCHREALTIME/[.,]/}
     "$@"
-    t1=$(date +%s%N)
-    echo $(( (t1 - t0) / 1000 ))  # microsecondi
+    t1=${EPOCHREALTIME/[.,]/}
+    echo $(( t1 - t0 ))  # microsecondi
 }
 
 mediana() {
@@ -74,8 +76,10 @@ righe=()
 riga() {  # NOME NOSTRO ALTRO OBIETTIVO MEMORIA
     local rapporto esito
     rapporto=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')
-    esito=$(awk -v r="$rapporto" -v o="$4" 'BEGIN { print (r <= o) ? "si" : "NO" }')
-    righe+=("$(printf '%-44s %10s %10s %7s %9s %5s %10s' "$1" "$2" "$3" "$rapporto" "<= $4" "$esito" "$5")")
+    esito=$(awk -v r="$rapporto" -v o="$4" 'BEGIN { print (o == "-") ? "" : (r <= o) ? "si" : "NO" }')
+    local obiettivo="<= $4"
+    [[ $4 == - ]] && obiettivo="-"
+    righe+=("$(printf '%-44s %10s %10s %7s %9s %5s %10s' "$1" "$2" "$3" "$rapporto" "$obiettivo" "$esito" "$5")")
 }
 
 # coppia NOME OBIETTIVO STATO_NOSTRO "ARG_NOSTRI" STATO_ALTRO "ARG_ALTRI"|"primesieve DA A"
@@ -112,6 +116,8 @@ for S in 1000000 1000000000 100000000000; do
 done
 misura "prima corsa (primi base) / primesieve" 1.0 "" "" "primesieve 2 1000999"
 misura "-n 10 -j 2 / -n 10 -j 1, da 1000000" 0.6 1000000 "-n 10 -j 2" "-n 10 -j 1"
+# Senza obiettivo: a regime, dove la parte fissa di ogni processo pesa poco.
+misura "-n 100 -j 2 / -n 100 -j 1 (a regime)" - 1000000 "-n 100 -j 2" "-n 100 -j 1"
 
 printf '%-44s %10s %10s %7s %9s %5s %10s\n' "confronto" "noi" "altro" "rapp." "obiettivo" "ok" "picco MiB"
 printf '%s\n' "${righe[@]}"
@@ -132,6 +138,9 @@ singolo() {  # NOME STATO COMANDO...
     prepara "$lavoro/w" "$stato"
     printf '%-44s %10s %10s\n' "$nome" "$(mediana "${tempi[@]}")" "$(picco "$@")"
 }
+# Quanto costa un processo che non fa nulla: la parte di ogni misura che
+# nessuno dei due puo' togliere.
+singolo "processo vuoto (/bin/true)" 1000000 /bin/true
 singolo "primi, prima corsa (cartella vuota)" "" "$PRIMI" -q -C "$lavoro/w"
 singolo "primi, un intervallo da 1000000" 1000000 "$PRIMI" -q -C "$lavoro/w"
 tempi=()
