@@ -189,12 +189,13 @@ Aiutanti& AiutantiDelProcesso() {
     struct DelProcesso {
         pid_t processo;
         Aiutanti aiutanti;
+        const void* padre;  // quelli del padre restano raggiungibili, non persi
     };
     static std::atomic<DelProcesso*> attuali{nullptr};
     const pid_t io = ::getpid();
     DelProcesso* a = attuali.load(std::memory_order_acquire);
     while (!a || a->processo != io) {
-        auto* nuovi = new DelProcesso{io, {}};
+        auto* nuovi = new DelProcesso{io, {}, a};
         if (attuali.compare_exchange_strong(a, nuovi, std::memory_order_acq_rel)) return nuovi->aiutanti;
         delete nuovi;  // un altro thread li ha appena fatti
     }
