@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,31 +134,30 @@ int ScriviEPorta(const char* nome, std::string_view dati, bool disco, Porta port
     return e;
 }
 
-}  // namespace
-
-namespace {
-
 // Thread d'aiuto che restano fra un compito e l'altro: crearne uno a ogni
 // rivendicazione costava quasi quanto crivellare l'intervallo. Un compito
 // non aspetta mai un altro compito, per cui se nessuno e' libero se ne crea
 // uno nuovo: ce ne sono al piu' quanti compiti in volo insieme.
 class Aiutanti {
 public:
-    // false se serviva un thread nuovo e non si e' potuto creare.
-    bool Affida(std::function<void()> compito) {
-        std::lock_guard chiave(lucchetto);
+    explicit Aiutanti(const Aiutanti* padre) : padre(padre) {}
+
+    // Senza un thread libero ne' uno nuovo, il compito si esegue qui.
+    void Affida(std::function<void()> compito) {
+        std::unique_lock chiave(lucchetto);
         coda.push_back(std::move(compito));
         if (coda.size() <= inAttesa) {
             pronto.notify_one();
-            return true;
+            return;
         }
         try {
             std::thread([this] { Ciclo(); }).detach();
         } catch (const std::system_error&) {
+            compito = std::move(coda.back());
             coda.pop_back();
-            return false;
+            chiave.unlock();
+            compito();
         }
-        return true;
     }
 
 private:
@@ -180,26 +180,18 @@ private:
     std::condition_variable pronto;
     std::deque<std::function<void()>> coda;
     std::size_t inAttesa = 0;
+    const Aiutanti* padre;  // quelli del padre restano raggiungibili, non persi
 };
 
-// Quelli di questo processo. Un figlio nato da fork non ha i thread del
-// padre (ne' forse un lucchetto libero): se ne fa di suoi. Mai distrutti:
-// i thread vivono fino alla fine del processo.
-Aiutanti& AiutantiDelProcesso() {
-    struct DelProcesso {
-        pid_t processo;
-        Aiutanti aiutanti;
-        const void* padre;  // quelli del padre restano raggiungibili, non persi
-    };
-    static std::atomic<DelProcesso*> attuali{nullptr};
-    const pid_t io = ::getpid();
-    DelProcesso* a = attuali.load(std::memory_order_acquire);
-    while (!a || a->processo != io) {
-        auto* nuovi = new DelProcesso{io, {}, a};
-        if (attuali.compare_exchange_strong(a, nuovi, std::memory_order_acq_rel)) return nuovi->aiutanti;
-        delete nuovi;  // un altro thread li ha appena fatti
-    }
-    return a->aiutanti;
+// Quelli di questo processo, mai distrutti: i thread vivono fino alla fine
+// del processo. Un figlio nato da fork non ha i thread del padre (ne' forse
+// un lucchetto libero): se ne fa di suoi.
+Aiutanti*& AiutantiDelProcesso() {
+    static Aiutanti* aiutanti = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { AiutantiDelProcesso() = new Aiutanti(AiutantiDelProcesso()); });
+        return new Aiutanti(nullptr);
+    }();
+    return aiutanti;
 }
 
 }  // namespace
@@ -211,7 +203,7 @@ void Differita::Avvia(std::function<int()> prima, std::function<int()> poi) {
         primaFatta = false;
         finita = false;
     }
-    auto compito = [this, prima = std::move(prima), poi = std::move(poi)] {
+    AiutantiDelProcesso()->Affida([this, prima = std::move(prima), poi = std::move(poi)] {
         const int e = prima();
         {
             std::lock_guard chiave(lucchetto);
@@ -225,8 +217,7 @@ void Differita::Avvia(std::function<int()> prima, std::function<int()> poi) {
         errore = tutto;
         finita = true;
         fatta.notify_all();
-    };
-    if (!AiutantiDelProcesso().Affida(compito)) compito();
+    });
 }
 
 int Differita::AttendiPrima() {
@@ -274,19 +265,6 @@ int SostituisciConTemporaneo(const char* nome, std::string_view dati, Differita&
     return 0;
 }
 
-int ScriviTuttoDa(int fd, std::string_view dati) {
-    std::size_t fatti = 0;
-    while (fatti < dati.size()) {
-        const ssize_t n = ::pwrite(fd, dati.data() + fatti, dati.size() - fatti, off_t(fatti));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        fatti += std::size_t(n);
-    }
-    return 0;
-}
-
 // Il file di scambio aperto per scriverci: solo se e' un file nostro, con
 // un solo nome, e non quello che `nome` mostra (dopo un arresto senza journal
 // i due nomi possono restare sullo stesso inode). Altrimenti uno nuovo.
@@ -325,8 +303,9 @@ int SostituisciDopo(const char* nome, std::string_view dati, Differita& differit
     // dire): un temporaneo nuovo, come Sostituisci.
     if (ApriScambio(scambio, nome, fd, lunghezza) != 0)
         return SostituisciConTemporaneo(nome, dati, differita, rilascia);
-    // Il vecchio contenuto dello scambio non conta: non e' sul nome.
-    int e = ScriviTuttoDa(fd, dati);
+    // Aperto ora, si scrive dall'inizio. Il vecchio contenuto dello scambio
+    // non conta: non e' sul nome.
+    int e = ScriviTutto(fd, dati);
     if (!e && lunghezza > off_t(dati.size()) && ::ftruncate(fd, off_t(dati.size())) != 0) e = errno;
     if (e) {
         ::close(fd);
