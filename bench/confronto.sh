@@ -101,7 +101,9 @@ misura() {
     prepara "$lavoro/w" "$stato"
     local memoria
     memoria=$(picco "$PRIMI" -q -C "$lavoro/w" -n 1 -j 1)
-    riga "$nome" "$(mediana "${noi[@]}")" "$(mediana "${loro[@]}")" "$obiettivo" "$memoria"
+    medianaNostra=$(mediana "${noi[@]}")
+    medianaAltra=$(mediana "${loro[@]}")
+    riga "$nome" "$medianaNostra" "$medianaAltra" "$obiettivo" "$memoria"
 }
 
 echo "primi: $PRIMI"
@@ -116,6 +118,7 @@ for S in 1000000 1000000000 100000000000; do
 done
 misura "prima corsa (primi base) / primesieve" 1.0 "" "" "primesieve 2 1000999"
 misura "-n 10 -j 2 / -n 10 -j 1, da 1000000" 0.6 1000000 "-n 10 -j 2" "-n 10 -j 1"
+dieciConUno=$medianaAltra
 # Senza obiettivo: a regime, dove la parte fissa di ogni processo pesa poco.
 misura "-n 100 -j 2 / -n 100 -j 1 (a regime)" - 1000000 "-n 100 -j 2" "-n 100 -j 1"
 
@@ -136,16 +139,26 @@ singolo() {  # NOME STATO COMANDO...
         tempi+=("$(millisecondi "$@")")
     done
     prepara "$lavoro/w" "$stato"
-    printf '%-44s %10s %10s\n' "$nome" "$(mediana "${tempi[@]}")" "$(picco "$@")"
+    medianaSingolo=$(mediana "${tempi[@]}")
+    printf '%-44s %10s %10s\n' "$nome" "$medianaSingolo" "$(picco "$@")"
 }
 # Quanto costa un processo che non fa nulla: la parte di ogni misura che
 # nessuno dei due puo' togliere.
 singolo "processo vuoto (/bin/true)" 1000000 /bin/true
 singolo "primi, prima corsa (cartella vuota)" "" "$PRIMI" -q -C "$lavoro/w"
 singolo "primi, un intervallo da 1000000" 1000000 "$PRIMI" -q -C "$lavoro/w"
+unaCorsa=$medianaSingolo
 tempi=()
 for ((i = 0; i < RIPETIZIONI; i++)); do
     tempi+=("$(millisecondi primesieve_intervallo)")
 done
 printf '%-44s %10s %10s\n' "primesieve 1000001 2001001 -p > file" "$(mediana "${tempi[@]}")" \
     "$(picco bash -c 'exec "$1" 1000001 2001001 -p > "$2"' _ "$PRIMESIEVE" "$lavoro/ps.txt")"
+
+# Il meglio che -j 2 puo' dare per -n 10: il processo con la sua prima corsa
+# resta com'e', le altre nove costano la meta'. Se supera 0,6, l'obiettivo
+# non si raggiunge qui neanche con due thread perfetti.
+echo
+awk -v uno="$unaCorsa" -v dieci="$dieciConUno" 'BEGIN {
+    printf "-n 10 -j 2 con due thread perfetti: (%.1f + (%.1f - %.1f) / 2) / %.1f = %.2f\n",
+        uno, dieci, uno, dieci, (uno + (dieci - uno) / 2) / dieci }'

@@ -56,15 +56,22 @@ std::string Durata(double secondi) {
 
 class Indicatore::Resoconto : public Proprietario {
 public:
-    Resoconto(Indicatore* indicatore, int indice) : indicatore(indicatore), indice(indice) {}
+    explicit Resoconto(std::shared_ptr<Corsa> corsa) : corsa(std::move(corsa)) {}
     void ImpostaAvanzamento(int, numeroGrande inizio, numeroGrande fine, numeroGrande) override {
-        indicatore->Riferisci(indice, inizio, fine);
+        corsa->Riferisci(inizio.Intero64(), fine.Intero64());
     }
 
 private:
-    Indicatore* indicatore;  // vive finche' tutte le corse sono state raccolte
-    int indice;
+    std::shared_ptr<Corsa> corsa;
 };
+
+// Un solo scrittore: inizio e fine prima del conteggio, cosi' chi vede il
+// resoconto vede anche i suoi valori.
+void Indicatore::Corsa::Riferisci(int64_t da, int64_t a) {
+    inizio.store(da, std::memory_order_relaxed);
+    fine.store(a, std::memory_order_relaxed);
+    resoconti.store(resoconti.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
 
 Indicatore::Indicatore(int corseTotali, bool mostra)
     : totali(corseTotali), mostra(mostra), partenza(std::chrono::steady_clock::now()) {
@@ -73,32 +80,48 @@ Indicatore::Indicatore(int corseTotali, bool mostra)
 
 Indicatore::~Indicatore() { Termina(); }
 
+std::shared_ptr<Indicatore::Corsa> Indicatore::Trova(int indice) {
+    std::shared_ptr<Corsa>& c = corse[indice];
+    if (!c) c = std::make_shared<Corsa>();
+    return c;
+}
+
 std::shared_ptr<Proprietario> Indicatore::PerCorsa(int indice) {
-    return std::make_shared<Resoconto>(this, indice);
+    std::lock_guard<std::mutex> l(lucchetto);
+    return std::make_shared<Resoconto>(Trova(indice));
 }
 
 void Indicatore::CorsaIniziata(int indice) {
     std::lock_guard<std::mutex> l(lucchetto);
-    corse[indice] = Corsa{};
+    corse[indice] = std::make_shared<Corsa>();
 }
 
 void Indicatore::CorsaFinita(int indice) {
     std::lock_guard<std::mutex> l(lucchetto);
-    corse.erase(indice);
+    if (auto it = corse.find(indice); it != corse.end()) {
+        numeriFinite += 1000 * int64_t(it->second->resoconti.load(std::memory_order_acquire));
+        corse.erase(it);
+    }
     ++finite;
 }
 
-void Indicatore::Riferisci(int indice, const numeroGrande& inizio, const numeroGrande& fine) {
-    // Dal thread della corsa: solo pochi valori sotto il lucchetto.
-    std::lock_guard<std::mutex> l(lucchetto);
-    auto it = corse.find(indice);
-    if (it == corse.end()) return;
-    Corsa& c = it->second;
-    ++c.resoconti;
-    c.inizio = inizio.Intero64();
-    c.fine = fine.Intero64();
-    ultimaCorsa = indice;
-    numeriFatti += 1000;
+// La corsa mostrata resta la stessa finche' gira; poi quella con piu'
+// resoconti, la piu' vicina alla fine.
+const Indicatore::Corsa* Indicatore::DaMostrare() {
+    auto it = corse.find(corsaMostrata);
+    if (it != corse.end() && it->second->resoconti.load(std::memory_order_acquire) > 0)
+        return it->second.get();
+    const Corsa* scelta = nullptr;
+    int piu = 0;
+    for (const auto& [i, c] : corse) {
+        const int r = c->resoconti.load(std::memory_order_acquire);
+        if (r > piu) {
+            piu = r;
+            scelta = c.get();
+            corsaMostrata = i;
+        }
+    }
+    return scelta;
 }
 
 void Indicatore::Ciclo() {
@@ -114,6 +137,8 @@ void Indicatore::Ciclo() {
 std::string Indicatore::Riga(bool finale) {
     const double t =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - partenza).count();
+    int64_t numeriFatti = numeriFinite;
+    for (const auto& [i, c] : corse) numeriFatti += 1000 * int64_t(c->resoconti.load(std::memory_order_acquire));
     const std::string velocita = Decimale(t > 0 ? double(numeriFatti) / t / 1e6 : 0);
     if (finale)
         return "\rprimi: " + std::to_string(finite) + " corse finite su " + std::to_string(totali) +
@@ -123,29 +148,26 @@ std::string Indicatore::Riga(bool finale) {
     double fatto = finite;
     for (const auto& [i, c] : corse) {
         ++attive;
-        fatto += std::min(c.resoconti, PAGINE_CORSA) / double(PAGINE_CORSA);
+        fatto += std::min(c->resoconti.load(std::memory_order_acquire), PAGINE_CORSA) / double(PAGINE_CORSA);
     }
-    // La corsa mostrata: l'ultima che ha riferito, se gira ancora.
-    const Corsa* mostrata = nullptr;
-    if (auto it = corse.find(ultimaCorsa); it != corse.end()) mostrata = &it->second;
-    for (auto it = corse.begin(); !mostrata && it != corse.end(); ++it)
-        if (it->second.resoconti > 0) mostrata = &it->second;
+    const Corsa* mostrata = DaMostrare();
 
     const std::string conteggio = std::to_string(finite) + "/" + std::to_string(totali);
     std::string dove, doveBreve, pagina;
     if (mostrata) {
         // Nei primi base l'inizio riferito e' 0 e ogni pagina ha il suo
         // resoconto; negli intervalli la prima pagina non ne ha.
-        const Corsa& c = *mostrata;
-        pagina =
-            std::to_string(std::min(c.inizio == 0 ? c.resoconti : c.resoconti + 1, PAGINE_CORSA));
-        if (c.inizio == 0) {
+        const int resoconti = mostrata->resoconti.load(std::memory_order_acquire);
+        const int64_t inizio = mostrata->inizio.load(std::memory_order_relaxed);
+        const int64_t fine = mostrata->fine.load(std::memory_order_relaxed);
+        pagina = std::to_string(std::min(inizio == 0 ? resoconti : resoconti + 1, PAGINE_CORSA));
+        if (inizio == 0) {
             dove = "primi base, pagina " + pagina + "/" + std::to_string(PAGINE_CORSA);
             doveBreve = "base pag. " + pagina;
         } else {
-            dove = "intervallo " + std::to_string(c.inizio) + "-" + std::to_string(c.fine) +
+            dove = "intervallo " + std::to_string(inizio) + "-" + std::to_string(fine) +
                    ", pagina " + pagina + "/" + std::to_string(PAGINE_CORSA);
-            doveBreve = "da " + std::to_string(c.inizio) + " pag. " + pagina;
+            doveBreve = "da " + std::to_string(inizio) + " pag. " + pagina;
         }
     }
     const double frazione = totali > 0 ? fatto / totali : 1;

@@ -2,6 +2,7 @@
 // i loro resoconti, un thread suo la ridisegna qualche volta al secondo.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -30,14 +31,20 @@ public:
     void Termina();
 
 private:
-    struct Corsa {
-        int resoconti = 0;
-        int64_t inizio = 0;
-        int64_t fine = 0;
+    // Scritta solo dal thread della corsa, a ogni pagina, e letta dal
+    // disegnatore: niente lucchetto comune, che con due corse insieme le
+    // faceva aspettare a turno mille volte per intervallo. Una riga di cache
+    // a corsa, per non contendersi neanche quella.
+    struct alignas(64) Corsa {
+        std::atomic<int> resoconti{0};
+        std::atomic<int64_t> inizio{0};
+        std::atomic<int64_t> fine{0};
+        void Riferisci(int64_t da, int64_t a);
     };
     class Resoconto;
 
-    void Riferisci(int indice, const numeroGrande& inizio, const numeroGrande& fine);
+    std::shared_ptr<Corsa> Trova(int indice);  // sotto il lucchetto
+    const Corsa* DaMostrare();                 // sotto il lucchetto
     void Disegna(bool finale);
     std::string Riga(bool finale);
     void Ciclo();
@@ -49,9 +56,9 @@ private:
     std::mutex lucchetto;
     std::condition_variable sveglia;
     bool fermo = false;
-    std::map<int, Corsa> corse;  // solo quelle in corso
-    int ultimaCorsa = -1;
+    std::map<int, std::shared_ptr<Corsa>> corse;  // solo quelle in corso
+    int corsaMostrata = -1;
     int finite = 0;
-    int64_t numeriFatti = 0;
+    int64_t numeriFinite = 0;  // delle corse finite; quelle in corso si contano a parte
     std::thread disegnatore;
 };
