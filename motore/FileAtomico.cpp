@@ -323,17 +323,28 @@ int SostituisciDopo(const char* nome, std::string_view dati, Differita& differit
     return 0;
 }
 
-int CreaNuovo(const char* nome, std::string_view dati) {
-    return ScriviEPorta(nome, dati, false, [](Temporaneo& t, const char* a) {
-        const char* da = t.nome.c_str();
-        // Un collegamento non sostituisce mai: se `a` c'e' gia', EEXIST.
-        if (::link(da, a) == 0) return 0;
-        int e = errno;
-        if (e == EEXIST) return e;
-        // File system senza collegamenti: rename che non sostituisce.
-        if (::renameat2(AT_FDCWD, da, AT_FDCWD, a, RENAME_NOREPLACE) == 0) return 0;
-        return errno == EINVAL || errno == ENOSYS ? e : errno;
-    });
+namespace {
+
+int Collega(Temporaneo& t, const char* a) {
+    const char* da = t.nome.c_str();
+    // Un collegamento non sostituisce mai: se `a` c'e' gia', EEXIST.
+    if (::link(da, a) == 0) return 0;
+    int e = errno;
+    if (e == EEXIST) return e;
+    // File system senza collegamenti: rename che non sostituisce.
+    if (::renameat2(AT_FDCWD, da, AT_FDCWD, a, RENAME_NOREPLACE) == 0) return 0;
+    return errno == EINVAL || errno == ENOSYS ? e : errno;
+}
+
+}  // namespace
+
+int CreaNuovo(const char* nome, std::string_view dati) { return ScriviEPorta(nome, dati, false, Collega); }
+
+int CreaNuovo(const char* nome, std::string_view dati, const std::function<bool()>& prima) {
+    Temporaneo t;
+    const int e = Scrivi(nome, dati, t);
+    if (!prima()) return ECANCELED;
+    return e ? e : Collega(t, nome);
 }
 
 int Accoda(const char* nome, std::string_view dati) {

@@ -27,6 +27,7 @@ public:
     // un thread libero ne' uno nuovo si eseguono subito.
     void Avvia(std::function<int()> prima, std::function<int()> poi = {});
     int AttendiPrima();  // 0 o l'errno della prima fase
+    bool PrimaFatta() const { return primaFatta.load(std::memory_order_acquire); }
     int Attendi();       // 0 o l'errno del compito
 
 private:
@@ -60,6 +61,10 @@ int SostituisciDopo(const char* nome, std::string_view dati, Differita& differit
 // Non aspetta il disco: contro l'arresto del processo basta il nome dato
 // per ultimo, e l'attesa costerebbe piu' del crivello di un intervallo.
 int CreaNuovo(const char* nome, std::string_view dati);
+// Lo stesso, ma prima di dare il nome chiede a `prima`, sempre e una volta,
+// a temporaneo scritto (o fallito): se torna falso il nome non compare e
+// torna ECANCELED. Cosi' il testo si scrive mentre si aspetta altro.
+int CreaNuovo(const char* nome, std::string_view dati, const std::function<bool()>& prima);
 
 // Accoda in fondo a `nome` (creandolo se manca, come un'apertura in append).
 // Se la scrittura si ferma a meta' il file torna alla lunghezza di prima.

@@ -95,10 +95,12 @@ void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
 }
 
 void NumeriPrimi::ScriviTesto(numeroGrande inizio, std::string_view dati) {
-    if (!AttendiUltimo()) return;
     stringa nome = NomePrimi(inizio);
-    // Un file nuovo appare intero; uno che c'e' gia' si allunga.
-    int e = fileatomico::CreaNuovo(nome.Puntatore(), dati);
+    // Un file nuovo appare intero; uno che c'e' gia' si allunga. Il testo va
+    // nel temporaneo mentre la rivendicazione finisce sul disco, e il nome
+    // compare solo dopo.
+    int e = fileatomico::CreaNuovo(nome.Puntatore(), dati, [this] { return AttendiUltimo(); });
+    if (e == ECANCELED) return;
     if (e == EEXIST) e = fileatomico::Accoda(nome.Puntatore(), dati);
     if (e) Errore("scrivere", nome.Puntatore(), e);
 }

@@ -34,6 +34,35 @@ void NumeriPrimi::Riferisci(numeroGrande inizio) {
     if (proprietario) proprietario->ImpostaAvanzamento(numeroIntervallo, inizio, fineIntervallo, avanzamento);
 }
 
+// Finche' la rivendicazione non e' sul nome i resoconti delle pagine
+// aspettano in fila e la corsa intanto crivella: l'attesa del disco non la
+// ferma. Escono poi tutti, in ordine e con i loro valori; nessuno se la
+// rivendicazione e' fallita.
+void NumeriPrimi::RiferisciPagina(std::vector<int>& inAttesa) {
+    if (inAttesa.empty() && sincroniaUltimo.PrimaFatta()) {
+        Riferisci(inizioIntervallo);
+        return;
+    }
+    inAttesa.push_back(int(avanzamento.Intero64()));
+    if (sincroniaUltimo.PrimaFatta()) RiferisciInAttesa(inAttesa);
+}
+
+void NumeriPrimi::RiferisciInAttesa(std::vector<int>& inAttesa) {
+    if (inAttesa.empty()) return;
+    if (int e = sincroniaUltimo.AttendiPrima()) {
+        Errore("scrivere", costanti::FILE_ULTIMO, e);
+        inAttesa.clear();
+        return;
+    }
+    const numeroGrande ora = avanzamento;
+    for (int pagina : inAttesa) {
+        avanzamento = pagina;
+        Riferisci(inizioIntervallo);
+    }
+    avanzamento = ora;
+    inAttesa.clear();
+}
+
 Esito NumeriPrimi::Concludi(Esito riuscito) { return erroreFile ? Esito::ErroreFile : riuscito; }
 
 void NumeriPrimi::Esegui() {
@@ -98,6 +127,8 @@ void NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina, TestoIntervallo& 
     testoprimi::Testo testo(dati);
     std::vector<uint64_t> pagina;
     pagina.reserve(costanti::LUNGHEZZA_PAGINA + 1);
+    std::vector<int> inAttesa;
+    inAttesa.reserve(costanti::LUNGHEZZA_INTERVALLO / costanti::LUNGHEZZA_PAGINA);
     uint64_t ultimoPrimo = 0;  // nessuno ancora
     auto versa = [&] {
         if (pagina.empty()) return;
@@ -128,11 +159,12 @@ void NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina, TestoIntervallo& 
         inizioPagina = numeroGrande::Da64(inizio);
         finePagina = numeroGrande::Da64(finePag);
         avanzamento = int(finePag % costanti::LUNGHEZZA_INTERVALLO);
-        Riferisci(inizioIntervallo);
+        RiferisciPagina(inAttesa);
         if (erroreFile) break;
         crivello.Pagina(inizio, finePag, pagina);
         versa();
     }
+    RiferisciInAttesa(inAttesa);
     testo.Chiudi();
 }
 

@@ -122,6 +122,8 @@ private:
     void CrivellaIntervallo(int64_t fineUltimaPagina, TestoIntervallo& dati);
     std::vector<uint32_t> Divisori();
     void Riferisci(numeroGrande inizio);
+    void RiferisciPagina(std::vector<int>& inAttesa);
+    void RiferisciInAttesa(std::vector<int>& inAttesa);
     // Come ScriviPrimi, ma solo un file nuovo: EEXIST se c'e' gia'.
     int CreaPrimi(numeroGrande inizio, const _myElement* primo);
     // Le due scritture con il testo gia' fatto.

@@ -60,6 +60,14 @@ private:
     std::vector<Fine> fini;
 };
 
+// I resoconti attesi di una corsa dallo stato `ultimo` (multiplo di 10^6).
+inline std::vector<Resoconto> ResocontiIntervallo(int numero, int64_t ultimo, int64_t fineUltimaPagina) {
+    std::vector<Resoconto> r;
+    for (int64_t fine = ultimo + 2001; fine <= fineUltimaPagina; fine += 1000)
+        r.push_back({numero, ultimo + 1, ultimo + 1000000, fine % 1000000});
+    return r;
+}
+
 inline std::string NomePrimi(uint64_t inizio) { return "numeriPrimi" + std::to_string(inizio) + ".txt"; }
 
 // La fine dell'ultima pagina di una corsa dallo stato `ultimo`: pagine che

@@ -26,6 +26,7 @@ using aiuti::FileBase;
 using aiuti::NomePrimi;
 using aiuti::Registratore;
 using aiuti::Resoconto;
+using aiuti::ResocontiIntervallo;
 using riferimento::LeggiFile;
 using riferimento::ScriviFile;
 
@@ -53,14 +54,6 @@ std::vector<uint64_t> NumeriDelFile(const std::string& nome) {
         }
     }
     return v;
-}
-
-// I resoconti attesi di una corsa dallo stato `ultimo` (multiplo di 10^6).
-std::vector<Resoconto> ResocontiIntervallo(int numero, int64_t ultimo, int64_t fineUltimaPagina) {
-    std::vector<Resoconto> r;
-    for (int64_t fine = ultimo + 2001; fine <= fineUltimaPagina; fine += 1000)
-        r.push_back({numero, ultimo + 1, ultimo + 1000000, fine % 1000000});
-    return r;
 }
 
 std::vector<Resoconto> ResocontiBase(int numero, int64_t ultimo) {

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -535,6 +537,47 @@ TEST(Temporanei, AbbandonatiTolti_InUsoLasciati) {
     EXPECT_FALSE(nomi.count(".ultimo.txt.99999-4.tmp"));
     EXPECT_TRUE(nomi.count(".mio.tmp"));
     EXPECT_TRUE(nomi.count(".numeriPrimi2000001.txt.99999-5.tmp"));
+}
+
+// Un file nuovo in due tempi: il temporaneo scritto, poi il nome solo se
+// chi aspetta lo vuole. `prima` si chiama una volta e trova il temporaneo
+// gia' scritto per intero, mai il nome.
+TEST(ScritturaIntera, CreaNuovoDopoUnAttesa) {
+    const std::string dati(300000, '7');
+    const struct {
+        const char* caso;
+        bool esiste;    // il nome c'e' gia', con "vecchio"
+        bool consenso;  // quel che torna `prima`
+        int atteso;
+    } casi[] = {
+        {"nome libero", false, true, 0},
+        {"attesa fallita", false, false, ECANCELED},
+        {"nome gia' preso", true, true, EEXIST},
+        {"nome preso e attesa fallita", true, false, ECANCELED},
+    };
+    for (const auto& c : casi) {
+        riferimento::CartellaTemporanea cartella;
+        if (c.esiste) ScriviFile("numeriPrimi1000001.txt", "vecchio");
+        int chiamate = 0;
+        const int e = fileatomico::CreaNuovo("numeriPrimi1000001.txt", dati, [&] {
+            ++chiamate;
+            EXPECT_EQ(aiuti::FileVisibili().count("numeriPrimi1000001.txt"), c.esiste ? 1u : 0u) << c.caso;
+            const auto tutti = aiuti::Cartella();
+            const bool temporaneoIntero = std::any_of(tutti.begin(), tutti.end(), [&](const std::string& n) {
+                return fileatomico::NomeTemporaneo(n) && LeggiFile(n) == dati;
+            });
+            EXPECT_TRUE(temporaneoIntero) << c.caso;
+            return c.consenso;
+        });
+        EXPECT_EQ(e, c.atteso) << c.caso;
+        EXPECT_EQ(chiamate, 1) << c.caso;
+        // Il file vecchio resta com'era; uno nuovo c'e' intero o non c'e'.
+        const bool presente = aiuti::FileVisibili().count("numeriPrimi1000001.txt") == 1;
+        const std::string atteso = c.esiste ? "vecchio" : c.consenso ? dati : "";
+        EXPECT_EQ(presente, c.esiste || c.consenso) << c.caso;
+        EXPECT_TRUE(!presente || LeggiFile("numeriPrimi1000001.txt") == atteso) << c.caso;
+        EXPECT_FALSE(aiuti::CiSonoTemporanei()) << c.caso;
+    }
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "AiutiCorsa.h"
 
@@ -20,11 +22,14 @@ namespace {
 // scambio) su ultimo.txt.
 enum class Guasto { Nessuno, Fdatasync, Rename, ScambioNonSupportato };
 std::atomic<Guasto> guasto{Guasto::Nessuno};
+// Un disco lento: ogni fdatasync aspetta tanto, prima di riuscire o fallire.
+std::atomic<int> ritardoMs{0};
 }  // namespace
 
 // Interposte nell'eseguibile dei test: il motore vi arriva al posto della libc.
 extern "C" int fdatasync(int fd) {
     static auto vera = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
+    if (ritardoMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ritardoMs));
     if (guasto == Guasto::Fdatasync) {
         errno = EIO;
         return -1;
@@ -99,6 +104,43 @@ TEST(RivendicazioneFallita, SenzaScambioBastaIlRename) {
     EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "3000000");
     EXPECT_TRUE(riferimento::LeggiFile(aiuti::NomePrimi(2000001)) == aiuti::FileAtteso(2000000));
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// Con il disco lento la corsa crivella mentre la rivendicazione va sul
+// disco, ma i resoconti escono solo dopo il rename, tutti, in ordine e con i
+// loro valori; se poi la rivendicazione fallisce, nessuno e nessun file.
+TEST(RivendicazioneFallita, DiscoLentoResocontiDopoIlRename) {
+    for (bool fallisce : {false, true}) {
+        riferimento::CartellaTemporanea cartella;
+        NumeriPrimi().Esegui();  // i primi base
+
+        auto r = std::make_shared<aiuti::Registratore>();
+        std::string statoAlPrimoResoconto;
+        r->prima = [&](const aiuti::Resoconto&) {
+            if (statoAlPrimoResoconto.empty()) statoAlPrimoResoconto = riferimento::LeggiFile("ultimo.txt");
+        };
+        ritardoMs = 30;
+        if (fallisce) guasto = Guasto::Fdatasync;
+        CalcolaIntervallo(r);
+        ritardoMs = 0;
+        guasto = Guasto::Nessuno;
+
+        ASSERT_EQ(r->Fini().size(), 1u) << fallisce;
+        if (fallisce) {
+            EXPECT_EQ(r->Fini()[0].esito, Esito::ErroreFile);
+            EXPECT_TRUE(r->Resoconti().empty()) << r->Resoconti().size() << " resoconti";
+            EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "1000000");
+            EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
+        } else {
+            EXPECT_EQ(r->Fini()[0].esito, Esito::Scritto);
+            EXPECT_EQ(statoAlPrimoResoconto, "2000000");
+            EXPECT_TRUE(r->Resoconti() ==
+                        aiuti::ResocontiIntervallo(0, 1000000, 2001001))
+                << r->Resoconti().size() << " resoconti";
+            EXPECT_TRUE(riferimento::LeggiFile(aiuti::NomePrimi(1000001)) == aiuti::FileAtteso(1000000));
+        }
+        EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    }
 }
 
 }  // namespace
