@@ -47,17 +47,15 @@ void NumeriPrimi::RiferisciPagina(std::vector<int>& inAttesa) {
     if (sincroniaUltimo.PrimaFatta()) RiferisciInAttesa(inAttesa);
 }
 
+// Riferisci aspetta il rename, e se e' fallito registra l'errore e tace:
+// allora tacciono anche i seguenti.
 void NumeriPrimi::RiferisciInAttesa(std::vector<int>& inAttesa) {
     if (inAttesa.empty()) return;
-    if (int e = sincroniaUltimo.AttendiPrima()) {
-        Errore("scrivere", costanti::FILE_ULTIMO, e);
-        inAttesa.clear();
-        return;
-    }
     const numeroGrande ora = avanzamento;
     for (int pagina : inAttesa) {
         avanzamento = pagina;
         Riferisci(inizioIntervallo);
+        if (sincroniaUltimo.AttendiPrima()) break;
     }
     avanzamento = ora;
     inAttesa.clear();

@@ -80,15 +80,11 @@ Indicatore::Indicatore(int corseTotali, bool mostra)
 
 Indicatore::~Indicatore() { Termina(); }
 
-std::shared_ptr<Indicatore::Corsa> Indicatore::Trova(int indice) {
-    std::shared_ptr<Corsa>& c = corse[indice];
-    if (!c) c = std::make_shared<Corsa>();
-    return c;
-}
-
 std::shared_ptr<Proprietario> Indicatore::PerCorsa(int indice) {
     std::lock_guard<std::mutex> l(lucchetto);
-    return std::make_shared<Resoconto>(Trova(indice));
+    std::shared_ptr<Corsa>& c = corse[indice];
+    if (!c) c = std::make_shared<Corsa>();
+    return std::make_shared<Resoconto>(c);
 }
 
 void Indicatore::CorsaIniziata(int indice) {
@@ -137,19 +133,21 @@ void Indicatore::Ciclo() {
 std::string Indicatore::Riga(bool finale) {
     const double t =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - partenza).count();
+    // Un solo passaggio sulle corse in corso, con un conteggio per ciascuna.
     int64_t numeriFatti = numeriFinite;
-    for (const auto& [i, c] : corse) numeriFatti += 1000 * int64_t(c->resoconti.load(std::memory_order_acquire));
+    int attive = 0;
+    double fatto = finite;
+    for (const auto& [i, c] : corse) {
+        const int resoconti = c->resoconti.load(std::memory_order_acquire);
+        numeriFatti += 1000 * int64_t(resoconti);
+        ++attive;
+        fatto += std::min(resoconti, PAGINE_CORSA) / double(PAGINE_CORSA);
+    }
     const std::string velocita = Decimale(t > 0 ? double(numeriFatti) / t / 1e6 : 0);
     if (finale)
         return "\rprimi: " + std::to_string(finite) + " corse finite su " + std::to_string(totali) +
                " in " + Decimale(t) + " s, " + velocita + " milioni di numeri/s\x1b[K\n";
 
-    int attive = 0;
-    double fatto = finite;
-    for (const auto& [i, c] : corse) {
-        ++attive;
-        fatto += std::min(c->resoconti.load(std::memory_order_acquire), PAGINE_CORSA) / double(PAGINE_CORSA);
-    }
     const Corsa* mostrata = DaMostrare();
 
     const std::string conteggio = std::to_string(finite) + "/" + std::to_string(totali);

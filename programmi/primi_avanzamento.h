@@ -43,8 +43,7 @@ private:
     };
     class Resoconto;
 
-    std::shared_ptr<Corsa> Trova(int indice);  // sotto il lucchetto
-    const Corsa* DaMostrare();                 // sotto il lucchetto
+    const Corsa* DaMostrare();  // sotto il lucchetto
     void Disegna(bool finale);
     std::string Riga(bool finale);
     void Ciclo();
