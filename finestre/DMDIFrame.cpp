@@ -33,9 +33,9 @@ DMDIFrame::DMDIFrame(stringa titolo, DMDIClient* cliente)
     // Gli agganci girano sui thread delle corse; Chiudi() garantisce che
     // nessuno sia in corso quando cornice e cliente se ne vanno.
     registro->ImpostaRidisegno([cliente] { cliente->RidisegnaFinestra(); });
-    registro->ImpostaAvvisoFine([this](int, Esito esito, numeroGrande inizio) {
+    registro->ImpostaAvvisoFine([this](const FineCorsa& fine) {
         QMetaObject::invokeMethod(
-            this, [this, esito, inizio] { AvvisaFine(esito, inizio); }, Qt::QueuedConnection);
+            this, [this, fine] { AvvisaFine(fine); }, Qt::QueuedConnection);
     });
 }
 
@@ -113,9 +113,9 @@ void DMDIFrame::CmAiuto() { Messaggio(TestoAiuto()); }
 
 void DMDIFrame::CmAbout() { Messaggio(TestoAbout()); }
 
-void DMDIFrame::AvvisaFine(Esito esito, numeroGrande inizioIntervallo) {
+void DMDIFrame::AvvisaFine(const FineCorsa& fine) {
     if (registro->Chiuso()) return;  // la cornice si sta chiudendo
-    stringa testo = TestoFineCorsa(esito, inizioIntervallo);
+    stringa testo = TestoFineCorsa(fine);
     if (testo.Puntatore()[0] != '\0') Messaggio(testo);
 }
 

@@ -51,7 +51,7 @@ private:
 
     void AvviaCorsa();
     void Messaggio(stringa testo);
-    void AvvisaFine(Esito esito, numeroGrande inizioIntervallo);
+    void AvvisaFine(const FineCorsa& fine);
 
     DMDIClient* cliente;
     std::shared_ptr<RegistroAvanzamento> registro;

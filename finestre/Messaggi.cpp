@@ -39,15 +39,19 @@ stringa TestoAbout() {
     });
 }
 
-stringa TestoFineCorsa(Esito esito, numeroGrande inizioIntervallo) {
-    switch (esito) {
+stringa TestoFineCorsa(const FineCorsa& fine) {
+    switch (fine.esito) {
     case Esito::FuoriIntervallo:
-        return stringa("Nessun nuovo intervallo: ") + DescriviEsito(esito) + ".";
+        return stringa("Nessun nuovo intervallo: ") + DescriviEsito(fine.esito) + ".";
+    case Esito::StatoNonValido:
+        return stringa("Nessun nuovo intervallo: ultimo.txt non è valido (") + fine.motivo.c_str() +
+               ").\nDeve contenere solo la fine dell'ultimo intervallo rivendicato, un multiplo di "
+               "1000000 come 2000000.\nNessun file è cambiato.";
     case Esito::ErroreFile: {
-        stringa testo = stringa("Errore: ") + DescriviEsito(esito);
+        stringa testo = stringa("Errore: ") + DescriviEsito(fine.esito);
         // 0 quando la corsa non e' arrivata a sapere il suo intervallo.
-        if (inizioIntervallo > 0)
-            testo += stringa(" (intervallo che inizia da ") + inizioIntervallo.Testo() + ")";
+        if (fine.inizioIntervallo > 0)
+            testo += stringa(" (intervallo che inizia da ") + fine.inizioIntervallo.Testo() + ")";
         return testo + ".";
     }
     default:

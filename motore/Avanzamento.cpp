@@ -20,11 +20,10 @@ void RegistroAvanzamento::ImpostaAvanzamento(int numeroIntervallo, numeroGrande 
     if (ridisegno) ridisegno();
 }
 
-void RegistroAvanzamento::FineEsecuzione(int numeroIntervallo, Esito esito,
-                                         numeroGrande inizioIntervallo) {
+void RegistroAvanzamento::FineEsecuzione(const FineCorsa& fine) {
     std::lock_guard agganci(lucchettoAgganci);
     if (!accetta.load()) return;
-    if (avvisoFine) avvisoFine(numeroIntervallo, esito, inizioIntervallo);
+    if (avvisoFine) avvisoFine(fine);
 }
 
 ValoriAvanzamento RegistroAvanzamento::Leggi() const {
@@ -37,7 +36,7 @@ void RegistroAvanzamento::ImpostaRidisegno(std::function<void()> richiesta) {
     if (accetta.load()) ridisegno = std::move(richiesta);
 }
 
-void RegistroAvanzamento::ImpostaAvvisoFine(std::function<void(int, Esito, numeroGrande)> avviso) {
+void RegistroAvanzamento::ImpostaAvvisoFine(std::function<void(const FineCorsa&)> avviso) {
     std::lock_guard agganci(lucchettoAgganci);
     if (accetta.load()) avvisoFine = std::move(avviso);
 }
@@ -46,7 +45,7 @@ void RegistroAvanzamento::Chiudi() {
     // Gli agganci si distruggono fuori dal lucchetto: potrebbero tenere
     // oggetti della finestra il cui distruttore chiede altro.
     std::function<void()> vecchioRidisegno;
-    std::function<void(int, Esito, numeroGrande)> vecchioAvviso;
+    std::function<void(const FineCorsa&)> vecchioAvviso;
     {
         std::lock_guard agganci(lucchettoAgganci);
         accetta.store(false);

@@ -5,10 +5,19 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "numeroGrande.h"
 
 enum class Esito;
+
+// Come e' finita una corsa, per chi la guarda.
+struct FineCorsa {
+    int numeroIntervallo = 0;
+    Esito esito;
+    numeroGrande inizioIntervallo;  // 0 se la corsa non e' arrivata a saperlo
+    std::string motivo;             // il dettaglio di un rifiuto o di un errore
+};
 
 // Chi riceve i resoconti di una corsa.
 class Proprietario {
@@ -18,8 +27,7 @@ public:
     virtual void ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
                                     numeroGrande fineIntervallo, numeroGrande avanzamento) = 0;
     // A corsa finita (anche rifiutata o fallita), dal thread della corsa.
-    virtual void FineEsecuzione(int /*numeroIntervallo*/, Esito /*esito*/,
-                                numeroGrande /*inizioIntervallo*/) {}
+    virtual void FineEsecuzione(const FineCorsa& /*fine*/) {}
 };
 
 struct ValoriAvanzamento {
@@ -36,14 +44,14 @@ class RegistroAvanzamento : public Proprietario {
 public:
     void ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
                             numeroGrande fineIntervallo, numeroGrande avanzamento) override;
-    void FineEsecuzione(int numeroIntervallo, Esito esito, numeroGrande inizioIntervallo) override;
+    void FineEsecuzione(const FineCorsa& fine) override;
 
     // I tre numeri (e il numero della corsa) come un insieme coerente.
     ValoriAvanzamento Leggi() const;
 
     // Agganci della finestra: chiamati fuori dal lucchetto dei valori.
     void ImpostaRidisegno(std::function<void()> richiesta);
-    void ImpostaAvvisoFine(std::function<void(int, Esito, numeroGrande)> avviso);
+    void ImpostaAvvisoFine(std::function<void(const FineCorsa&)> avviso);
 
     // Smette di accettare resoconti; al ritorno nessun aggancio e' in corso
     // ne' verra' piu' chiamato.
@@ -59,5 +67,5 @@ private:
     mutable std::mutex lucchettoAgganci;
     std::atomic<bool> accetta{true};  // scritto sotto lucchettoAgganci
     std::function<void()> ridisegno;
-    std::function<void(int, Esito, numeroGrande)> avvisoFine;
+    std::function<void(const FineCorsa&)> avvisoFine;
 };

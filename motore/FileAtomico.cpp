@@ -347,6 +347,24 @@ int CreaNuovo(const char* nome, std::string_view dati, const std::function<bool(
     return e ? e : Collega(t, nome);
 }
 
+int Pubblica(const char* nome, std::string_view dati, Pubblicato& come, const std::function<bool()>& prima) {
+    Temporaneo t;
+    const int e = Scrivi(nome, dati, t);
+    if (prima && !prima()) return ECANCELED;
+    if (e) return e;
+    const int l = Collega(t, nome);
+    if (l != EEXIST) {
+        come = Pubblicato::Nuovo;
+        return l;
+    }
+    if (Uguale(nome, dati)) {
+        come = Pubblicato::Uguale;
+        return 0;
+    }
+    come = Pubblicato::Sostituito;
+    return Rinomina(t, nome);
+}
+
 int Accoda(const char* nome, std::string_view dati) {
     std::lock_guard lucchetto(lucchettoAccoda);
     Descrittore d(::open(nome, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));

@@ -66,6 +66,17 @@ int CreaNuovo(const char* nome, std::string_view dati);
 // torna ECANCELED. Cosi' il testo si scrive mentre si aspetta altro.
 int CreaNuovo(const char* nome, std::string_view dati, const std::function<bool()>& prima);
 
+// Come finisce un file scritto con Pubblica.
+enum class Pubblicato { Nuovo, Uguale, Sostituito };
+
+// Mette `dati` sotto `nome` senza mai allungare quel che c'e' gia': un file
+// che manca compare intero; uno uguale resta com'e'; uno diverso si
+// sostituisce con un rename, intero o per niente. Come CreaNuovo non aspetta
+// il disco. `prima`, se data, si chiama una volta a temporaneo scritto (o
+// fallito): se torna falso il nome non cambia e torna ECANCELED.
+int Pubblica(const char* nome, std::string_view dati, Pubblicato& come,
+             const std::function<bool()>& prima = {});
+
 // Accoda in fondo a `nome` (creandolo se manca, come un'apertura in append).
 // Se la scrittura si ferma a meta' il file torna alla lunghezza di prima.
 int Accoda(const char* nome, std::string_view dati);

@@ -6,6 +6,8 @@
 #include "Costanti.h"
 #include "FileAtomico.h"
 #include "NumeriPrimi.h"
+#include "ErroreSistema.h"
+#include "NomePrimi.h"
 #include "TestoPrimi.h"
 #include "stringa.h"
 
@@ -14,38 +16,17 @@ namespace {
 // La prima riga sta tutta qui, anche con il suo CR LF.
 constexpr std::size_t LETTURA_ULTIMO = 4096;
 
-// I messaggi arrivano all'utente: in italiano, non nella lingua del sistema.
-std::string DescriviErrore(int codice) {
-    switch (codice) {
-    case ENOENT: return "file o cartella inesistente";
-    case EACCES:
-    case EPERM: return "permesso negato";
-    case ENOSPC: return "spazio esaurito sul disco";
-    case EDQUOT: return "quota del disco superata";
-    case EROFS: return "file system di sola lettura";
-    case EISDIR: return "e' una cartella";
-    case ENOTDIR: return "un componente del percorso non e' una cartella";
-    case EIO: return "errore di lettura o scrittura sul disco";
-    case EMFILE:
-    case ENFILE: return "troppi file aperti";
-    default: return "errore di sistema " + std::to_string(codice);
-    }
-}
-
 }  // namespace
 
-// Lo scrittore e il lettore costruiscono il nome allo stesso modo.
-stringa NumeriPrimi::NomePrimi(numeroGrande inizio) {
-    stringa nome;
-    nome = costanti::PREFISSO_PRIMI;
-    nome += inizio.Testo();
-    nome += costanti::SUFFISSO_PRIMI;
-    return nome;
-}
+stringa NumeriPrimi::NomePrimi(numeroGrande inizio) { return nomeprimi::Nome(inizio); }
 
 void NumeriPrimi::Errore(const char* cosa, const char* nome, int codice) {
+    Errore(cosa, nome, DescriviErrore(codice));
+}
+
+void NumeriPrimi::Errore(const char* cosa, const char* nome, const std::string& causa) {
     erroreFile = true;
-    motivo = std::string("impossibile ") + cosa + " " + nome + ": " + DescriviErrore(codice);
+    motivo = std::string("impossibile ") + cosa + " " + nome + ": " + causa;
 }
 
 void NumeriPrimi::ScriviUltimo(numeroGrande valore) {
@@ -91,28 +72,36 @@ void NumeriPrimi::LeggiUltimo() {
 void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
     std::string dati;
     testoprimi::Formatta(primo, dati);
-    ScriviTesto(inizio, dati);
+    AccodaTesto(inizio, dati);
 }
 
-void NumeriPrimi::ScriviTesto(numeroGrande inizio, std::string_view dati) {
+void NumeriPrimi::AccodaTesto(numeroGrande inizio, std::string_view dati) {
     stringa nome = NomePrimi(inizio);
-    // Un file nuovo appare intero; uno che c'e' gia' si allunga. Il testo va
-    // nel temporaneo mentre la rivendicazione finisce sul disco, e il nome
-    // compare solo dopo.
-    int e = fileatomico::CreaNuovo(nome.Puntatore(), dati, [this] { return AttendiUltimo(); });
-    if (e == ECANCELED) return;
+    // Un file nuovo appare intero; uno che c'e' gia' si allunga.
+    int e = fileatomico::CreaNuovo(nome.Puntatore(), dati);
     if (e == EEXIST) e = fileatomico::Accoda(nome.Puntatore(), dati);
     if (e) Errore("scrivere", nome.Puntatore(), e);
+}
+
+void NumeriPrimi::PubblicaTesto(numeroGrande inizio, std::string_view dati, bool dopoUltimo) {
+    stringa nome = NomePrimi(inizio);
+    // Il testo va nel temporaneo mentre la rivendicazione finisce sul disco,
+    // e il nome compare solo dopo. Un file che c'e' gia' non si allunga mai:
+    // uguale resta, diverso si sostituisce intero.
+    fileatomico::Pubblicato come = fileatomico::Pubblicato::Nuovo;
+    const int e = fileatomico::Pubblica(nome.Puntatore(), dati, come,
+                                        [this, dopoUltimo] { return !dopoUltimo || AttendiUltimo(); });
+    if (e == ECANCELED) return;
+    if (e) {
+        Errore("scrivere", nome.Puntatore(), e);
+        return;
+    }
+    sostituito = sostituito || come == fileatomico::Pubblicato::Sostituito;
 }
 
 int NumeriPrimi::CreaPrimi(numeroGrande inizio, const _myElement* primo) {
     std::string dati;
     testoprimi::Formatta(primo, dati);
-    return CreaTesto(inizio, dati);
-}
-
-int NumeriPrimi::CreaTesto(numeroGrande inizio, std::string_view dati) {
-    if (!AttendiUltimo()) return EIO;
     stringa nome = NomePrimi(inizio);
     int e = fileatomico::CreaNuovo(nome.Puntatore(), dati);
     if (e && e != EEXIST) Errore("scrivere", nome.Puntatore(), e);

@@ -59,4 +59,11 @@ int64_t FineUltimaPagina(int64_t ultimo) {
     return finePagina <= massimo ? finePagina : -1;
 }
 
+int64_t UltimoPrimo(int64_t ultimo) {
+    int64_t n = FineUltimaPagina(ultimo);
+    if (n < 0) return -1;
+    while (!Primo(uint64_t(n))) --n;
+    return n;
+}
+
 }  // namespace limite

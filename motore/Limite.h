@@ -13,4 +13,8 @@ bool Primo(uint64_t n);
 // -1 se quella pagina, o lo stato nuovo, andrebbe oltre costanti::MASSIMO.
 int64_t FineUltimaPagina(int64_t ultimo);
 
+// L'ultimo numero del file della corsa dallo stato `ultimo`: il primo piu'
+// grande della sua ultima pagina. -1 come FineUltimaPagina.
+int64_t UltimoPrimo(int64_t ultimo);
+
 }  // namespace limite

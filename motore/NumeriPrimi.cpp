@@ -9,6 +9,7 @@
 #include "Avanzamento.h"
 #include "Costanti.h"
 #include "Crivello.h"
+#include "Pagine.h"
 #include "TestoPrimi.h"
 
 NumeriPrimi::NumeriPrimi() = default;
@@ -83,7 +84,7 @@ void NumeriPrimi::Esegui() {
     }
     TestoIntervallo dati;
     CrivellaIntervallo(fineUltimaPagina, dati);
-    ScriviTesto(inizioIntervallo, dati);
+    PubblicaTesto(inizioIntervallo, dati);
     LiberaLista(testa);
     testa = coda = nullptr;
     esito = Concludi(Esito::Scritto);
@@ -117,53 +118,22 @@ std::vector<uint32_t> FinoA(const std::vector<uint32_t>& primi, uint32_t limite)
 
 }  // namespace
 
-// Le pagine dell'intervallo, scritte come testo man mano: i primi di una
-// pagina passano dal crivello al testo senza farsi nodi, che per l'intero
-// intervallo sarebbero decine di migliaia da creare, scorrere e liberare.
+// Le pagine dell'intervallo dritte nel testo del file: i primi di una pagina
+// passano dal crivello al testo senza farsi nodi.
 void NumeriPrimi::CrivellaIntervallo(int64_t fineUltimaPagina, TestoIntervallo& dati) {
     Crivello crivello(divisoriBase ? FinoA(*divisoriBase, RadiceDellaCorsa()) : Divisori());
-    testoprimi::Testo testo(dati);
-    std::vector<uint64_t> pagina;
-    pagina.reserve(costanti::LUNGHEZZA_PAGINA + 1);
     std::vector<int> inAttesa;
     inAttesa.reserve(costanti::LUNGHEZZA_INTERVALLO / costanti::LUNGHEZZA_PAGINA);
-    uint64_t ultimoPrimo = 0;  // nessuno ancora
-    auto versa = [&] {
-        if (pagina.empty()) return;
-        ultimoPrimo = pagina.back();
-        testo.Numeri(pagina.data(), pagina.size());
-    };
-
-    const int64_t u = ultimo.Intero64();
-    const uint64_t fine = uint64_t(u) + costanti::LUNGHEZZA_INTERVALLO;
     inizioIntervallo = ultimo + 1;
     fineIntervallo = ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO);
-
-    // La prima pagina ha 1001 numeri e nessun resoconto prima di se'.
-    int64_t inizio = u + 1;
-    int64_t finePag = u + 1 + costanti::LUNGHEZZA_PAGINA;
-    inizioPagina = numeroGrande::Da64(inizio);
-    finePagina = numeroGrande::Da64(finePag);
-    crivello.Pagina(inizio, finePag, pagina);
-    versa();
-
-    // Fino alla prima pagina che porta un primo >= fineIntervallo; il limite
-    // e' quella stessa pagina, calcolata alla rivendicazione.
-    for (;;) {
-        inizio = finePag + 1;
-        finePag = inizio + costanti::LUNGHEZZA_PAGINA - 1;
-        if (ultimoPrimo >= fine) break;
-        if (finePag > fineUltimaPagina) break;
+    pagine::Intervallo(crivello, ultimo.Intero64(), fineUltimaPagina, dati, [&](int64_t inizio, int64_t fine) {
         inizioPagina = numeroGrande::Da64(inizio);
-        finePagina = numeroGrande::Da64(finePag);
-        avanzamento = int(finePag % costanti::LUNGHEZZA_INTERVALLO);
+        finePagina = numeroGrande::Da64(fine);
+        avanzamento = int(fine % costanti::LUNGHEZZA_INTERVALLO);
         RiferisciPagina(inAttesa);
-        if (erroreFile) break;
-        crivello.Pagina(inizio, finePag, pagina);
-        versa();
-    }
+        return !erroreFile;
+    });
     RiferisciInAttesa(inAttesa);
-    testo.Chiudi();
 }
 
 void CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario) {
@@ -171,8 +141,8 @@ void CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario) {
     motore.ImpostaProprietario(proprietario);
     motore.Esegui();
     if (proprietario)
-        proprietario->FineEsecuzione(motore.OttieniNumeroIntervallo(), motore.OttieniEsito(),
-                                     motore.OttieniInizioIntervallo());
+        proprietario->FineEsecuzione({motore.OttieniNumeroIntervallo(), motore.OttieniEsito(),
+                                      motore.OttieniInizioIntervallo(), motore.OttieniMotivo()});
 }
 
 const char* DescriviEsito(Esito esito) {
@@ -184,7 +154,7 @@ const char* DescriviEsito(Esito esito) {
             return "lo stato in ultimo.txt non lascia un intervallo entro 214748364799999999, "
                    "il massimo dei numeri";
         case Esito::ErroreFile: return "un file non si è potuto leggere o scrivere";
-        case Esito::GiaPresente: return "il file dell'intervallo esiste già";
+        case Esito::StatoNonValido: return "ultimo.txt non contiene uno stato valido";
         case Esito::InizioNonValido:
             return "non è l'inizio di un intervallo (0, 1000001, 2000001, ...)";
         case Esito::NonRivendicato: return "l'intervallo non è ancora stato rivendicato in ultimo.txt";

@@ -14,6 +14,7 @@
 #include "AreaTesto.h"
 #include "Elemento.h"
 #include "FileAtomico.h"
+#include "Stato.h"
 #include "numeroGrande.h"
 #include "stringa.h"
 
@@ -26,7 +27,7 @@ enum class Esito {
     Scritto,         // scritto il file dell'intervallo
     FuoriIntervallo, // lo stato non lascia un intervallo entro il massimo
     ErroreFile,      // un file non si e' potuto leggere o scrivere
-    GiaPresente,     // Ricalcola: il file dell'intervallo c'e' gia'
+    StatoNonValido,  // "ultimo.txt" non contiene uno stato: nulla e' cambiato
     InizioNonValido, // Ricalcola: non e' l'inizio di un intervallo (0 o 1 + k*1000000)
     NonRivendicato,  // Ricalcola: intervallo oltre lo stato, non ancora rivendicato
 };
@@ -63,13 +64,16 @@ public:
     Esito OttieniEsito() const { return esito; }
     // Il dettaglio dell'ultimo errore (file e causa), vuoto se nessuno.
     const std::string& OttieniMotivo() const { return motivo; }
+    // Il file scritto c'era gia', diverso, ed e' stato sostituito.
+    bool Sostituito() const { return sostituito; }
 
     void Esegui();
     void PreparaPrimiBase();
 
     // Calcola l'intervallo che inizia a `inizio` (1000001, 2000001, ...) nel
-    // suo file senza toccare "ultimo.txt"; rifiuta se il file esiste gia'.
-    // Con 0 scrive i primi base, se mancano. Torna anche l'esito della corsa.
+    // suo file senza toccare "ultimo.txt": un file uguale resta, uno diverso
+    // si sostituisce. Con 0 i primi base. Solo intervalli gia' rivendicati,
+    // o file che ci sono gia'. Torna anche l'esito della corsa.
     Esito Ricalcola(numeroGrande inizio);
 
     // Liste e pagina.
@@ -89,14 +93,13 @@ public:
     void AccodaPrimo(_myElement*& elemento);
 
 private:
-    friend void Lacune(const std::function<bool(numeroGrande)>& ogni);
-
     // Come e' andata l'ultima LeggiUltimo.
     enum class LetturaUltimo { Letto, Assente, Illeggibile, Oltre };
 
     Esito esito = Esito::InCorso;
     LetturaUltimo letturaUltimo = LetturaUltimo::Assente;
     bool erroreFile = false;
+    bool sostituito = false;
     std::string motivo;
     // La fine dell'ultima pagina della corsa, trovata alla rivendicazione.
     int64_t fineUltimaPagina = -1;
@@ -107,6 +110,7 @@ private:
     // tutti, o almeno quelli fino a RadiceDellaCorsa().
     std::shared_ptr<const std::vector<uint32_t>> divisoriBase;
 
+    Esito AccettaStato(const stato::Lettura& lettura);
     Esito Rivendica();
     void CaricaPrimiBase();
     bool CaricaDaFile();
@@ -126,21 +130,17 @@ private:
     void RiferisciInAttesa(std::vector<int>& inAttesa);
     // Come ScriviPrimi, ma solo un file nuovo: EEXIST se c'e' gia'.
     int CreaPrimi(numeroGrande inizio, const _myElement* primo);
-    // Le due scritture con il testo gia' fatto.
-    void ScriviTesto(numeroGrande inizio, std::string_view dati);
-    int CreaTesto(numeroGrande inizio, std::string_view dati);
+    // Il testo di una corsa nel suo file, senza mai accodare: dopo la
+    // rivendicazione, se `dopoUltimo`.
+    void PubblicaTesto(numeroGrande inizio, std::string_view dati, bool dopoUltimo = true);
+    // Il testo accodato al file, come ScriviPrimi.
+    void AccodaTesto(numeroGrande inizio, std::string_view dati);
     static bool EsistonoPrimi(numeroGrande inizio);
     void Errore(const char* cosa, const char* nome, int codice);
+    void Errore(const char* cosa, const char* nome, const std::string& causa);
     bool AttendiUltimo();
     Esito Concludi(Esito riuscito);
 };
 
 // Procedura del thread di lavoro: una corsa intera con quel proprietario.
 void CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario);
-
-// Gli inizi degli intervalli rivendicati senza file (0 per i primi base),
-// nella cartella corrente, in ordine crescente.
-std::vector<numeroGrande> Lacune();
-// Lo stesso, uno alla volta, finche' `ogni` torna true: uno stato scritto a
-// mano puo' lasciare milioni di lacune.
-void Lacune(const std::function<bool(numeroGrande)>& ogni);

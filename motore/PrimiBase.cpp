@@ -17,6 +17,7 @@
 #include "Estensione.h"
 #include "FileAtomico.h"
 #include "NumeriPrimi.h"
+#include "Pagine.h"
 #include "TestoPrimi.h"
 
 namespace {
@@ -82,24 +83,18 @@ bool NumeriPrimi::PrimiBaseInMemoria() const {
 }
 
 // Le pagine dei primi base da {2}, ciascuna a `versa` dopo il suo resoconto
-// (se chiesto), fino alla prima che arriva al limite.
+// (se chiesto).
 void NumeriPrimi::PagineBase(bool riferisci, const std::function<void(const std::vector<uint64_t>&)>& versa) {
-    std::vector<uint64_t> pagina{2};
-    versa(pagina);
-    uint64_t ultimoPrimo = 2;
-    inizioPagina = 3;
-    finePagina = costanti::LUNGHEZZA_PAGINA;
     fineIntervallo = ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO);
-    Crivello crivello({2});
-    while (ultimoPrimo < uint64_t(costanti::LIMITE_PRIMI_BASE)) {
-        avanzamento = finePagina.Intero() % costanti::LUNGHEZZA_INTERVALLO;
+    TestoIntervallo dati;
+    const std::vector<uint32_t> primi = pagine::PrimiBase(dati, [&](int64_t inizio, int64_t fine) {
+        inizioPagina = numeroGrande::Da64(inizio);
+        finePagina = numeroGrande::Da64(fine);
+        avanzamento = int(fine % costanti::LUNGHEZZA_INTERVALLO);
         if (riferisci) Riferisci(numeroGrande(0));
-        crivello.Pagina(inizioPagina.Intero(), finePagina.Intero(), pagina);
-        if (!pagina.empty()) ultimoPrimo = pagina.back();
-        versa(pagina);
-        inizioPagina = finePagina + 1;
-        finePagina = finePagina + costanti::LUNGHEZZA_PAGINA;
-    }
+        return true;
+    });
+    versa(std::vector<uint64_t>(primi.begin(), primi.end()));
 }
 
 void NumeriPrimi::CalcolaPrimiBase(bool riferisci) {
@@ -117,15 +112,14 @@ void NumeriPrimi::CalcolaPrimiBase(bool riferisci) {
 // Gli stessi primi dritti nel testo del file e nei divisori, senza lista di
 // nodi: alla prima corsa la lista servirebbe solo a essere scritta e liberata.
 std::shared_ptr<const std::vector<uint32_t>> NumeriPrimi::CalcolaPrimiBaseInTesto(TestoIntervallo& dati) {
-    auto valori = std::make_shared<std::vector<uint32_t>>();
-    valori->reserve(costanti::CONTEGGIO_PRIMI_BASE);
-    testoprimi::Testo testo(dati);
-    PagineBase(true, [&](const std::vector<uint64_t>& pagina) {
-        testo.Numeri(pagina.data(), pagina.size());
-        valori->insert(valori->end(), pagina.begin(), pagina.end());
-    });
-    testo.Chiudi();
-    return valori;
+    fineIntervallo = ultimo + numeroGrande(costanti::LUNGHEZZA_INTERVALLO);
+    return std::make_shared<std::vector<uint32_t>>(pagine::PrimiBase(dati, [&](int64_t inizio, int64_t fine) {
+        inizioPagina = numeroGrande::Da64(inizio);
+        finePagina = numeroGrande::Da64(fine);
+        avanzamento = int(fine % costanti::LUNGHEZZA_INTERVALLO);
+        Riferisci(numeroGrande(0));
+        return true;
+    }));
 }
 
 void NumeriPrimi::PrimiBaseAllaPrimaCorsa() {
@@ -134,7 +128,7 @@ void NumeriPrimi::PrimiBaseAllaPrimaCorsa() {
     fileatomico::Blocco blocco(costanti::BLOCCO_PRIMI_BASE);
     TestoIntervallo dati;
     divisoriBase = CalcolaPrimiBaseInTesto(dati);
-    ScriviTesto(numeroGrande(0), dati);
+    PubblicaTesto(numeroGrande(0), dati);
 }
 
 void NumeriPrimi::PreparaPrimiBase() {
@@ -146,7 +140,9 @@ void NumeriPrimi::PreparaPrimiBase() {
     std::lock_guard lucchetto(lucchettoPrimiBase);
     fileatomico::Blocco blocco(costanti::BLOCCO_PRIMI_BASE);
     CalcolaPrimiBase(true);
-    ScriviPrimi(numeroGrande(0), testa);
+    std::string dati;
+    testoprimi::Formatta(testa, dati);
+    PubblicaTesto(numeroGrande(0), dati);
 }
 
 void NumeriPrimi::CaricaPrimiBase() {
@@ -218,11 +214,9 @@ bool NumeriPrimi::CaricaDaFile() {
 Esito NumeriPrimi::RicalcolaPrimiBase() {
     std::lock_guard lucchetto(lucchettoPrimiBase);
     fileatomico::Blocco blocco(costanti::BLOCCO_PRIMI_BASE);
-    if (EsistonoPrimi(numeroGrande(0))) return Esito::GiaPresente;
     ultimo = 0;
     TestoIntervallo dati;
     CalcolaPrimiBaseInTesto(dati);
-    const int e = CreaTesto(numeroGrande(0), dati);
-    if (e == EEXIST) return Esito::GiaPresente;
+    PubblicaTesto(numeroGrande(0), dati, false);
     return Concludi(Esito::PrimiBase);
 }

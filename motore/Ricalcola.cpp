@@ -1,36 +1,34 @@
-// Ricalcola: riempie la lacuna che una corsa interrotta ha lasciato, senza
-// toccare "ultimo.txt" e senza mai allungare un file che c'e' gia'.
-#include <cerrno>
+// Ricalcola: rifa' il file di un intervallo, senza toccare "ultimo.txt" e
+// senza mai allungarlo: uno uguale al calcolo resta, uno guasto si sostituisce.
 #include <string>
 
 #include "BloccoUltimo.h"
 #include "Costanti.h"
+#include "FileAtomico.h"
+#include "Intervalli.h"
 #include "Limite.h"
+#include "NomePrimi.h"
 #include "NumeriPrimi.h"
 
 Esito NumeriPrimi::Ricalcola(numeroGrande inizio) {
     esito = Esito::InCorso;
-    const int64_t passo = costanti::LUNGHEZZA_INTERVALLO;
     if (!inizio.Normalizzato()) return esito = Esito::InizioNonValido;
     const int64_t s = inizio.Intero64();
-    if (s != 0 && (s < passo + 1 || (s - 1) % passo != 0)) return esito = Esito::InizioNonValido;
+    const auto indice = intervalli::Indice(s);
+    if (!indice) return esito = Esito::InizioNonValido;
     const int64_t fineUltima = s != 0 ? limite::FineUltimaPagina(s - 1) : 0;
     if (fineUltima < 0) return esito = Esito::FuoriIntervallo;
 
-    // Solo cio' che una corsa ha gia' rivendicato: una corsa futura
-    // accoderebbe la sua lista a questo file.
+    if ((esito = AccettaStato(stato::Leggi())) != Esito::InCorso) return esito;
     {
         BloccoUltimo blocco;
-        LeggiUltimo();
+        if ((esito = AccettaStato(stato::Leggi())) != Esito::InCorso) return esito;
     }
-    if (letturaUltimo == LetturaUltimo::Illeggibile) {
-        erroreFile = true;
-        return esito = Esito::ErroreFile;
-    }
-    const bool oltre = letturaUltimo == LetturaUltimo::Oltre;
-    const int64_t rivendicato = oltre ? costanti::MASSIMO : ultimo.Intero64();
-    if (s == 0 ? rivendicato == 0 : rivendicato < s + passo - 1) return esito = Esito::NonRivendicato;
-    if (EsistonoPrimi(inizio)) return esito = Esito::GiaPresente;
+    // Un intervallo che nessuno ha rivendicato lo fara' una corsa; un file
+    // che c'e' gia' oltre lo stato si controlla lo stesso.
+    const bool rivendicato = *indice < intervalli::Rivendicati(ultimo.Intero64());
+    if (!rivendicato && !fileatomico::Esiste(nomeprimi::Nome(s).c_str()))
+        return esito = Esito::NonRivendicato;
 
     primiCaricati = 1;
     if (s == 0) return esito = RicalcolaPrimiBase();
@@ -38,9 +36,8 @@ Esito NumeriPrimi::Ricalcola(numeroGrande inizio) {
     CaricaPrimiBase();
     TestoIntervallo dati;
     CrivellaIntervallo(fineUltima, dati);
-    const int e = CreaTesto(inizio, dati);
     LiberaLista(testa);
     testa = coda = nullptr;
-    if (e == EEXIST) return esito = Esito::GiaPresente;
+    if (!erroreFile) PubblicaTesto(inizio, dati, false);
     return esito = Concludi(Esito::Scritto);
 }

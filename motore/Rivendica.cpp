@@ -1,21 +1,17 @@
-// La rivendicazione dell'intervallo seguente, e le lacune che le corse
-// interrotte lasciano.
-#include <dirent.h>
+// La rivendicazione dell'intervallo seguente.
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <charconv>
 #include <memory>
 #include <semaphore>
 #include <cstdint>
 #include <set>
 #include <tuple>
-#include <string_view>
-#include <unordered_set>
 
 #include "BloccoUltimo.h"
 #include "Costanti.h"
 #include "Limite.h"
+#include "Stato.h"
 #include "NumeriPrimi.h"
 #include "TestoPrimi.h"
 
@@ -57,20 +53,33 @@ void BloccoUltimo::Rilascia() {
     lucchettoUltimo.release();
 }
 
+// Uno stato che non e' esatto si rifiuta: nessuna rivendicazione, nessun
+// file cambiato.
+Esito NumeriPrimi::AccettaStato(const stato::Lettura& lettura) {
+    ultimo = numeroGrande::Da64(lettura.valore);
+    switch (lettura.tipo) {
+        case stato::Tipo::Assente:
+        case stato::Tipo::Valore: return Esito::InCorso;
+        case stato::Tipo::Oltre: return Esito::FuoriIntervallo;
+        case stato::Tipo::NonValido:
+            motivo = lettura.motivo;
+            return Esito::StatoNonValido;
+        case stato::Tipo::Illeggibile: break;
+    }
+    Errore("leggere", costanti::FILE_ULTIMO, lettura.motivo);
+    return Esito::ErroreFile;
+}
+
 Esito NumeriPrimi::Rivendica() {
+    // Prima ancora del blocco: un rifiuto non lascia nemmeno il suo file.
+    if (Esito e = AccettaStato(stato::Leggi()); e != Esito::InCorso) return e;
     auto blocco = std::make_shared<BloccoUltimo>();
     if (blocco->Errore()) {
         Errore("bloccare", costanti::BLOCCO_ULTIMO, blocco->Errore());
         return Esito::ErroreFile;
     }
     PulisciUnaVolta();
-    LeggiUltimo();
-    // Uno stato che non si legge non vale 0: riscriverlo ritornerebbe indietro.
-    if (letturaUltimo == LetturaUltimo::Illeggibile) {
-        erroreFile = true;
-        return Esito::ErroreFile;
-    }
-    if (letturaUltimo == LetturaUltimo::Oltre) return Esito::FuoriIntervallo;
+    if (Esito e = AccettaStato(stato::Leggi()); e != Esito::InCorso) return e;
     fineUltimaPagina = limite::FineUltimaPagina(ultimo.Intero64());
     if (fineUltimaPagina < 0) return Esito::FuoriIntervallo;
     // Il valore nuovo va sul disco mentre la corsa crivella: i primi si
@@ -84,53 +93,4 @@ Esito NumeriPrimi::Rivendica() {
         return Esito::ErroreFile;
     }
     return Esito::InCorso;
-}
-
-namespace {
-
-// Gli inizi dei file di primi della cartella: "numeriPrimi<cifre>.txt".
-std::unordered_set<int64_t> IniziPresenti() {
-    std::unordered_set<int64_t> inizi;
-    DIR* cartella = ::opendir(".");
-    if (!cartella) return inizi;
-    const std::string_view prefisso = costanti::PREFISSO_PRIMI;
-    const std::string_view suffisso = costanti::SUFFISSO_PRIMI;
-    while (dirent* voce = ::readdir(cartella)) {
-        std::string_view nome = voce->d_name;
-        if (nome.size() <= prefisso.size() + suffisso.size() || !nome.starts_with(prefisso) ||
-            !nome.ends_with(suffisso))
-            continue;
-        std::string_view cifre = nome.substr(prefisso.size(), nome.size() - prefisso.size() - suffisso.size());
-        int64_t inizio = 0;
-        auto [fine, errore] = std::from_chars(cifre.data(), cifre.data() + cifre.size(), inizio);
-        // Solo il testo che lo scrittore produce: niente segni, niente zeri davanti.
-        const bool canonico = cifre[0] >= '0' && cifre[0] <= '9' && (cifre[0] != '0' || cifre.size() == 1);
-        if (canonico && errore == std::errc() && fine == cifre.data() + cifre.size())
-            inizi.insert(inizio);
-    }
-    ::closedir(cartella);
-    return inizi;
-}
-
-}  // namespace
-
-void Lacune(const std::function<bool(numeroGrande)>& ogni) {
-    NumeriPrimi motore;
-    motore.LeggiUltimo();
-    const bool oltre = motore.letturaUltimo == NumeriPrimi::LetturaUltimo::Oltre;
-    const int64_t fineRivendicata = oltre ? costanti::MASSIMO : motore.ultimo.Intero64();
-    const std::unordered_set<int64_t> presenti = IniziPresenti();
-    if (fineRivendicata > 0 && !presenti.count(0) && !ogni(numeroGrande(0))) return;
-    const int64_t passo = costanti::LUNGHEZZA_INTERVALLO;
-    for (int64_t inizio = passo + 1; inizio + passo - 1 <= fineRivendicata; inizio += passo)
-        if (!presenti.count(inizio) && !ogni(numeroGrande::Da64(inizio))) return;
-}
-
-std::vector<numeroGrande> Lacune() {
-    std::vector<numeroGrande> lacune;
-    Lacune([&lacune](numeroGrande inizio) {
-        lacune.push_back(inizio);
-        return true;
-    });
-    return lacune;
 }

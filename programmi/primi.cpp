@@ -25,23 +25,21 @@
 #include "Avanzamento.h"
 #include "Costanti.h"
 #include "NumeriPrimi.h"
+#include "NomePrimi.h"
 #include "primi_avanzamento.h"
+#include "primi_comune.h"
+#include "primi_controlli.h"
 
 namespace {
 
-constexpr int USCITA_ERRORE = 1;
-constexpr int USCITA_USO = 2;
+using primi::Errore;
+using primi::USCITA_USO;
 
 const char* const SUGGERIMENTO = "Usa \"primi --help\" per le opzioni.";
 
 int ErroreUso(const std::string& messaggio) {
     std::cerr << "primi: " << messaggio << '\n' << SUGGERIMENTO << '\n';
     return USCITA_USO;
-}
-
-int Errore(const std::string& messaggio) {
-    std::cerr << "primi: " << messaggio << '\n';
-    return USCITA_ERRORE;
 }
 
 // Un intero positivo scritto con sole cifre, entro `massimo`.
@@ -56,10 +54,7 @@ std::optional<int64_t> LeggiIntero(const std::string& testo, int64_t massimo) {
     return v;
 }
 
-std::string NomeFile(int64_t inizio) {
-    return std::string(costanti::PREFISSO_PRIMI) + std::to_string(inizio) +
-           costanti::SUFFISSO_PRIMI;
-}
+std::string NomeFile(int64_t inizio) { return nomeprimi::Nome(inizio); }
 
 // Il testo di "ultimo.txt" per i messaggi: la prima riga fino al primo TAB,
 // come la legge il motore, accorciata.
@@ -116,16 +111,6 @@ std::string Dettaglio(const std::string& motivo) {
     return motivo.empty() ? "" : " (" + motivo + ")";
 }
 
-int ElencaLacune() {
-    // Uno alla volta: uno stato scritto a mano puo' lasciarne milioni.
-    Lacune([](numeroGrande inizio) {
-        std::cout << inizio << '\n';
-        return bool(std::cout);
-    });
-    std::cout.flush();
-    return std::cout ? 0 : Errore("impossibile scrivere l'elenco.");
-}
-
 int Ricalcola(const std::string& testoInizio) {
     constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
     const auto inizio = LeggiIntero(testoInizio, numeroGrande::MASSIMO);
@@ -141,16 +126,15 @@ int Ricalcola(const std::string& testoInizio) {
     switch (esito) {
         case Esito::Scritto:
         case Esito::PrimiBase:
+            if (motore.Sostituito())
+                std::cerr << "primi: " << nome << " era diverso dal calcolo: sostituito con quello giusto.\n";
             return 0;
-        case Esito::GiaPresente:
-            return Errore("il file " + nome + " esiste già: l'intervallo " + testoInizio +
-                          " non va ricalcolato.");
         case Esito::NonRivendicato: {
-            // Calcolarlo ora farebbe scrivere i suoi primi due volte nello
-            // stesso file, quando una corsa lo rivendichera'.
+            // Lo fara' la corsa che lo rivendica: calcolarlo ora non serve.
             return Errore("l'intervallo " + testoInizio + " non è ancora stato rivendicato " +
                           "(ultimo.txt: " + TestoStato() + "): lo calcolerà una corsa normale.");
         }
+        case Esito::StatoNonValido: return Errore(primi::StatoRifiutato(motore.OttieniMotivo()));
         case Esito::InizioNonValido:
             return ErroreUso("\"" + testoInizio + "\" non è l'inizio di un intervallo.");
         case Esito::FuoriIntervallo:
@@ -167,6 +151,7 @@ struct Risultato {
     Esito esito = Esito::InCorso;
     int64_t inizio = 0;
     std::string motivo;
+    bool sostituito = false;
 };
 
 bool Riuscita(Esito e) { return e == Esito::Scritto || e == Esito::PrimiBase; }
@@ -182,6 +167,7 @@ int EseguiCorse(int totali, int insieme, bool mostra) {
     // nuovo per ogni corsa costava una parte non piccola della corsa.
     std::mutex lucchetto;
     std::map<int, Risultato> fallite;  // in ordine di corsa, per i messaggi
+    std::vector<int64_t> sostituiti;  // file che c'erano, diversi
     int prossima = 0;
     bool basta = false;  // una corsa rifiutata o fallita: non se ne avviano altre
     auto lavora = [&] {
@@ -199,9 +185,13 @@ int EseguiCorse(int totali, int insieme, bool mostra) {
                 motore.ImpostaProprietario(indicatore.PerCorsa(i));
                 motore.Esegui();
                 r = Risultato{motore.OttieniEsito(), motore.OttieniInizioIntervallo().Intero64(),
-                              motore.OttieniMotivo()};
+                              motore.OttieniMotivo(), motore.Sostituito()};
             }
             indicatore.CorsaFinita(i);
+            if (r.sostituito) {
+                std::lock_guard<std::mutex> g(lucchetto);
+                sostituiti.push_back(r.inizio);
+            }
             if (!Riuscita(r.esito)) {
                 std::lock_guard<std::mutex> g(lucchetto);
                 fallite[i] = r;
@@ -223,12 +213,20 @@ int EseguiCorse(int totali, int insieme, bool mostra) {
     for (std::thread& f : fili) f.join();
     indicatore.Termina();
 
+    std::sort(sostituiti.begin(), sostituiti.end());
+    for (int64_t inizio : sostituiti)
+        std::cerr << "primi: " << NomeFile(inizio)
+                  << " c'era già ma era diverso dal calcolo: sostituito con quello giusto.\n";
     int uscita = 0;
     bool dettoFuori = false;
     for (const auto& [i, r] : fallite) {
         switch (r.esito) {
             case Esito::FuoriIntervallo:
                 if (!dettoFuori) uscita = Errore(MessaggioFuoriIntervallo());
+                dettoFuori = true;
+                break;
+            case Esito::StatoNonValido:
+                if (!dettoFuori) uscita = Errore(primi::StatoRifiutato(r.motivo));
                 dettoFuori = true;
                 break;
             case Esito::InCorso:
@@ -279,7 +277,7 @@ int main(int argc, char** argv) {
     formato->column_width(22);
 
     std::string testoCorse, testoInsieme, cartella, testoRicalcola;
-    bool silenzioso = false, lacune = false;
+    bool silenzioso = false, lacune = false, verifica = false, ripara = false;
     auto* optN = app.add_option("-n", testoCorse,
                                 "Esegue N corse, ognuna sull'intervallo seguente (predefinito: 1)")
                      ->type_name("N");
@@ -290,13 +288,29 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     app.add_flag("-q", silenzioso, "Nessuna riga di avanzamento");
     auto* optL = app.add_flag("--lacune", lacune,
-                              "Elenca, uno per riga, l'inizio di ogni intervallo rivendicato "
-                              "senza file (0 per i primi base)");
+                              "Elenca gli intervalli rivendicati senza un file giusto (mancante, "
+                              "vuoto, troncato o malformato): una riga per tratto, INIZIO o "
+                              "PRIMO-ULTIMO (0 per i primi base). Legge ogni file una volta, senza "
+                              "ricalcolare nulla");
+    auto* optV = app.add_flag("--verifica", verifica,
+                              "Confronta ogni file fino allo stato con il calcolo, byte per byte, e "
+                              "stampa quelli che non sono giusti con il motivo (manca, vuoto, "
+                              "troncato, malformato, diverso). Esce con 0 solo se sono tutti giusti");
+    auto* optP = app.add_flag("--ripara", ripara,
+                              "Come --verifica, ma rifà ogni file che manca o non è giusto");
     auto* optR = app.add_option("--ricalcola", testoRicalcola,
                                 "Calcola nel suo file l'intervallo che inizia a INIZIO (0 per i "
-                                "primi base), senza toccare ultimo.txt; rifiuta se il file esiste")
+                                "primi base), senza toccare ultimo.txt: un file uguale resta, uno "
+                                "diverso si sostituisce")
                      ->type_name("INIZIO");
     app.footer(
+        "ultimo.txt deve contenere solo cifre, un multiplo di 1000000, al più seguito da un a "
+        "capo; senza il file si comincia dai primi base. Con qualunque altro contenuto nessuna "
+        "corsa parte e nulla cambia.\n\n"
+        "Una corsa non allunga mai un file: se il file del suo intervallo c'è già ed è uguale resta, "
+        "se è diverso lo sostituisce e lo dice. Un disco pieno o un errore di scrittura non lasciano "
+        "file a metà; un'interruzione di corrente può lasciare un file vuoto o troncato, o riportare "
+        "indietro ultimo.txt: --lacune e --verifica li trovano, --ripara li rifà.\n\n"
         "Esce con 0 quando ogni corsa ha scritto il suo file, altrimenti con un messaggio "
         "e un codice diverso da 0.");
 
@@ -315,8 +329,11 @@ int main(int argc, char** argv) {
         return ErroreUso("opzioni non valide.");
     }
 
-    if (*optL && (*optR || *optN || *optJ))
-        return ErroreUso("--lacune non va insieme a -n, -j o --ricalcola.");
+    const int comandi = int(bool(*optL)) + int(bool(*optV)) + int(bool(*optP)) + int(bool(*optR));
+    if (comandi > 1) return ErroreUso("--lacune, --verifica, --ripara e --ricalcola vanno da soli.");
+    if (*optL && (*optN || *optJ)) return ErroreUso("--lacune non va insieme a -n o -j.");
+    if (*optV && (*optN || *optJ)) return ErroreUso("--verifica non va insieme a -n o -j.");
+    if (*optP && (*optN || *optJ)) return ErroreUso("--ripara non va insieme a -n o -j.");
     if (*optR && (*optN || *optJ)) return ErroreUso("--ricalcola non va insieme a -n o -j.");
 
     int corse = 1;
@@ -339,7 +356,9 @@ int main(int argc, char** argv) {
     if (!cartella.empty()) {
         if (auto errore = EntraNellaCartella(cartella)) return Errore(*errore);
     }
-    if (lacune) return ElencaLacune();
+    const bool mostra = !silenzioso && ::isatty(STDERR_FILENO);
+    if (lacune) return primi::Lacune();
+    if (verifica) return primi::Verifica(false, mostra);
 
     if (!CartellaScrivibile()) {
         std::error_code e;
@@ -348,7 +367,6 @@ int main(int argc, char** argv) {
         return Errore("nella cartella \"" + qui + "\" non si può scrivere.");
     }
     if (*optR) return Ricalcola(testoRicalcola);
-
-    const bool mostra = !silenzioso && ::isatty(STDERR_FILENO);
+    if (ripara) return primi::Verifica(true, mostra);
     return EseguiCorse(corse, insieme, mostra);
 }

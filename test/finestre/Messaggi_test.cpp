@@ -75,7 +75,7 @@ TEST_F(Cornice, CorsaRifiutataDettaDalThreadPrincipale) {
     // quando il thread principale serve la coda.
     auto registro = cornice->Registro();
     std::thread([registro] {
-        registro->FineEsecuzione(0, Esito::FuoriIntervallo, numeroGrande(0));
+        registro->FineEsecuzione({0, Esito::FuoriIntervallo, numeroGrande(0), ""});
     }).join();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     const Scatola s = LeggiScatola([] { Svuota(); });
@@ -91,6 +91,7 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
     };
     const Caso casi[] = {
         {Esito::FuoriIntervallo, true, "massimo"},
+        {Esito::StatoNonValido, true, "il file è vuoto"},
         {Esito::ErroreFile, true, "3000001"},
         {Esito::InCorso, false, ""},
         {Esito::Scritto, false, ""},
@@ -100,7 +101,7 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
         SCOPED_TRACE(int(c.esito));
         auto registro = cornice->Registro();
         std::thread([registro, &c] {
-            registro->FineEsecuzione(0, c.esito, numeroGrande(3000001));
+            registro->FineEsecuzione({0, c.esito, numeroGrande(3000001), "il file è vuoto"});
         }).join();
         const Scatola s = LeggiScatola([] { Svuota(); });
         EXPECT_EQ(s.vista, c.detto);
@@ -114,11 +115,11 @@ TEST_F(Cornice, NessunAvvisoDopoLaChiusura) {
     auto registro = cornice->Registro();
     // Uno gia' in coda quando la cornice si chiude, uno dopo.
     std::thread([registro] {
-        registro->FineEsecuzione(0, Esito::FuoriIntervallo, numeroGrande(0));
+        registro->FineEsecuzione({0, Esito::FuoriIntervallo, numeroGrande(0), ""});
     }).join();
     cornice->close();
     std::thread([registro] {
-        registro->FineEsecuzione(0, Esito::FuoriIntervallo, numeroGrande(0));
+        registro->FineEsecuzione({0, Esito::FuoriIntervallo, numeroGrande(0), ""});
     }).join();
     const Scatola s = LeggiScatola([] { Svuota(); });
     EXPECT_FALSE(s.vista);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "Avanzamento.h"
+#include "Esame.h"
+#include "Intervalli.h"
 #include "NumeriPrimi.h"
 #include "Riferimento.h"
 
@@ -35,15 +37,16 @@ public:
         std::lock_guard l(lucchetto);
         resoconti.push_back(r);
     }
-    void FineEsecuzione(int n, Esito e, numeroGrande inizio) override {
+    void FineEsecuzione(const FineCorsa& f) override {
         std::lock_guard l(lucchetto);
-        fini.push_back({n, e, inizio.Intero64()});
+        fini.push_back({f.numeroIntervallo, f.esito, f.inizioIntervallo.Intero64(), f.motivo});
     }
 
     struct Fine {
         int numero;
         Esito esito;
         int64_t inizio;
+        std::string motivo;
     };
     std::vector<Resoconto> Resoconti() {
         std::lock_guard l(lucchetto);
@@ -116,6 +119,34 @@ inline bool CiSonoTemporanei() {
     return std::any_of(nomi.begin(), nomi.end(), [](const std::string& n) {
         return n.size() > 4 && n.compare(n.size() - 4, 4, ".tmp") == 0;
     });
+}
+
+// Un testo con i caratteri di controllo leggibili, per i messaggi dei test.
+inline std::string Visibile(const std::string& s) {
+    std::string v;
+    for (unsigned char c : s) {
+        if (c == '\n') v += "\\n";
+        else if (c == '\r') v += "\\r";
+        else if (c == '\t') v += "\\t";
+        else if (c < 32) v += "\\x" + std::to_string(c);
+        else v += char(c);
+    }
+    return v;
+}
+
+// Gli inizi degli intervalli rivendicati senza un file giusto, uno per uno,
+// con lo stato della cartella corrente (che deve essere valido o assente).
+inline std::vector<int64_t> Lacune() {
+    const stato::Lettura l = stato::Leggi();
+    std::vector<int64_t> inizi;
+    esame::Lacune(
+        esame::Elenca(l.valore),
+        [&](esame::Tratto t) {
+            for (int64_t k = t.primo; k <= t.ultimo; ++k) inizi.push_back(intervalli::Inizio(k));
+            return true;
+        },
+        [](int64_t, controllo::Difetto) {});
+    return inizi;
 }
 
 }  // namespace aiuti

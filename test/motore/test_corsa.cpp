@@ -122,7 +122,7 @@ TEST(Corsa, TrePrimeCorse) {
     EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt", NomePrimi(1000001),
                                                              NomePrimi(2000001)}));
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
-    EXPECT_TRUE(Lacune().empty());
+    EXPECT_TRUE(aiuti::Lacune().empty());
 }
 
 TEST(Corsa, NumeroDellaCorsaNeiResoconti) {
@@ -145,27 +145,6 @@ TEST(Corsa, NumeroDellaCorsaNeiResoconti) {
 
 // Uno stato fra 1 e 999999: primi base calcolati e scritti, poi
 // l'intervallo da stato+1, con i primi che cadono nella prima pagina.
-TEST(Corsa, StatoPiccolo) {
-    riferimento::CartellaTemporanea cartella;
-    ScriviFile("ultimo.txt", "5");
-    auto r = Corsa();
-    EXPECT_EQ(EsitoDi(r), Esito::Scritto);
-    EXPECT_EQ(LeggiFile("ultimo.txt"), "1000005");
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
-    auto numeri = NumeriDelFile("numeriPrimi6.txt");
-    ASSERT_GE(numeri.size(), 10u);
-    EXPECT_EQ(std::vector<uint64_t>(numeri.begin(), numeri.begin() + 10),
-              (std::vector<uint64_t>{7, 11, 13, 17, 19, 23, 29, 31, 37, 41}));
-    EXPECT_TRUE(LeggiFile("numeriPrimi6.txt") == FileAtteso(5));
-    // Prima i resoconti dei primi base (inizio 0, fine 1000005), poi quelli
-    // dell'intervallo da 6.
-    auto resoconti = r->Resoconti();
-    ASSERT_EQ(resoconti.size(), 1001u + 1000u);
-    EXPECT_EQ(resoconti[0], (Resoconto{0, 0, 1000005, 1000}));
-    EXPECT_EQ(resoconti[1001], (Resoconto{0, 6, 1000005, 2006}));
-    EXPECT_EQ(resoconti.back(), (Resoconto{0, 6, 1000005, 1006}));
-}
-
 // Due corse una accanto all'altra rivendicano intervalli consecutivi, e
 // ciascuna riferisce solo del suo.
 TEST(Corsa, DueCorseInsiemeIntervalliConsecutivi) {
@@ -320,22 +299,22 @@ TEST(Corsa, InizioAltoOltreIPrimiBase) {
     }
 }
 
-// La corsa piu' alta che si puo' fare: l'ultima pagina finisce a
-// 214748364799999982. Riferimento: Miller-Rabin su ogni numero.
+// La corsa piu' alta che si puo' fare: dallo stato 214748364798000000.
+// Riferimento: Miller-Rabin su ogni numero.
 TEST(Corsa, InCimaAllIntervallo) {
     riferimento::CartellaTemporanea cartella;
     ScriviFile("numeriPrimi0.txt", FileBase());
-    const int64_t stato = 214748364798999981;
+    const int64_t stato = 214748364798000000;
     ScriviFile("ultimo.txt", std::to_string(stato));
     auto r = Corsa();
     ASSERT_EQ(EsitoDi(r), Esito::Scritto);
-    EXPECT_EQ(LeggiFile("ultimo.txt"), "214748364799999981");
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "214748364799000000");
     std::vector<uint64_t> attesi;
-    for (int64_t n = stato + 1; n <= 214748364799999982; ++n)
+    for (int64_t n = stato + 1; n <= limite::FineUltimaPagina(stato); ++n)
         if (limite::Primo(uint64_t(n))) attesi.push_back(uint64_t(n));
-    EXPECT_EQ(attesi.back(), 214748364799999981u);
+    EXPECT_GE(attesi.back(), uint64_t(stato) + 1000000);
     EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == riferimento::FormatoFile(attesi));
-    EXPECT_EQ(r->Resoconti().back().avanzamento, 999982);
+    EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, stato, limite::FineUltimaPagina(stato)));
 }
 
 // ---- La fine dell'intervallo ----
@@ -379,11 +358,10 @@ TEST(Limite, FineUltimaPagina) {
 // il massimo: niente rivendicato, niente scritto.
 TEST(Limite, StatoOltreIlMassimoRifiutato) {
     const char* stati[] = {
-        "214748364798999982",          // l'ultima pagina passerebbe il massimo
-        "214748364799999999",          // il massimo stesso
-        "214748364800000000",          // uno oltre: in 32 bit diventerebbe negativo
-        "999999999999999999999999",    // non sta nemmeno in 64 bit
-        "18446744073709551616000",     // 2^64 * 1000: avvolto darebbe un valore piccolo
+        "214748364799000000",          // l'intervallo passerebbe il massimo
+        "214748364800000000",          // oltre il massimo: in 32 bit diventerebbe negativo
+        "999999999999999999000000",    // non sta nemmeno in 64 bit
+        "18446744073709551616000000",  // 2^64 * 10^6: avvolto darebbe un valore piccolo
     };
     for (const char* stato : stati) {
         riferimento::CartellaTemporanea cartella;
@@ -498,14 +476,13 @@ TEST(Rivendicazione, UccisoInUnIstanteQualunque) {
         }
         EXPECT_TRUE(LeggiFile(NomePrimi(u + 1)) == FileAtteso(u)) << u + 1;
     }
-    std::vector<int64_t> lacune;
-    for (auto& n : Lacune()) lacune.push_back(n.Intero64());
+    const std::vector<int64_t> lacune = aiuti::Lacune();
     EXPECT_EQ(lacune, mancanti);
     for (int64_t inizio : lacune) {
         EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande::Da64(inizio)), Esito::Scritto);
         EXPECT_TRUE(LeggiFile(NomePrimi(inizio)) == FileAtteso(inizio - 1)) << inizio;
     }
-    EXPECT_TRUE(Lacune().empty());
+    EXPECT_TRUE(aiuti::Lacune().empty());
     EXPECT_EQ(LeggiFile("ultimo.txt"), stato);
     NumeriPrimi().Esegui();  // i temporanei degli uccisi spariscono alla rivendicazione
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
@@ -537,33 +514,6 @@ TEST(ErroreFile, FileDellIntervalloNonScrivibile) {
 
 // ---- Lacune e Ricalcola ----
 
-TEST(Lacune, IntervalliRivendicatiSenzaFile) {
-    riferimento::CartellaTemporanea cartella;
-    EXPECT_TRUE(Lacune().empty());  // nulla rivendicato
-    ScriviFile("ultimo.txt", "5000000");
-    ScriviFile(NomePrimi(2000001), "");
-    ScriviFile(NomePrimi(4000001), "");
-    ScriviFile("numeriPrimi05000001.txt", "");  // non e' un nome del motore
-    ScriviFile(".numeriPrimi1000001.txt.1-1.tmp", "");
-    auto inizi = [] {
-        std::vector<int64_t> v;
-        for (auto& n : Lacune()) v.push_back(n.Intero64());
-        return v;
-    };
-    EXPECT_EQ(inizi(), (std::vector<int64_t>{0, 1000001, 3000001}));
-    ScriviFile("numeriPrimi0.txt", FileBase());
-    EXPECT_EQ(inizi(), (std::vector<int64_t>{1000001, 3000001}));
-    // Uno stato a meta' non conta l'intervallo che non e' rivendicato intero.
-    ScriviFile("ultimo.txt", "5999999");
-    EXPECT_EQ(inizi(), (std::vector<int64_t>{1000001, 3000001}));
-    ScriviFile("ultimo.txt", "6000000");
-    EXPECT_EQ(inizi(), (std::vector<int64_t>{1000001, 3000001, 5000001}));
-    int visti = 0;
-    ScriviFile("ultimo.txt", "1000000000000000");
-    Lacune([&](numeroGrande) { return ++visti < 3; });
-    EXPECT_EQ(visti, 3);
-}
-
 TEST(Ricalcola, RiempieLaLacunaSenzaToccareLoStato) {
     riferimento::CartellaTemporanea cartella;
     ScriviFile("ultimo.txt", "3000000");
@@ -580,24 +530,29 @@ TEST(Ricalcola, RiempieLaLacunaSenzaToccareLoStato) {
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
     // I primi base mancavano: calcolati, e il file scritto.
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
-    EXPECT_TRUE(Lacune().empty());
+    EXPECT_TRUE(aiuti::Lacune().empty());
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
 
+    // Un file gia' giusto resta com'e', e non e' un errore.
     const std::string prima = LeggiFile(NomePrimi(2000001));
     struct Caso {
         int64_t inizio;
         Esito atteso;
     } casi[] = {
-        {2000001, Esito::GiaPresente},
-        {1000001, Esito::GiaPresente},
-        {0, Esito::GiaPresente},
+        {2000001, Esito::Scritto},
+        {1000001, Esito::Scritto},
+        {0, Esito::PrimiBase},
         {3000001, Esito::NonRivendicato},
         {1, Esito::InizioNonValido},
         {2000002, Esito::InizioNonValido},
         {2000000, Esito::InizioNonValido},
         {214748364799000001, Esito::FuoriIntervallo},
     };
-    for (const auto& c : casi) EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande::Da64(c.inizio)), c.atteso) << c.inizio;
+    for (const auto& c : casi) {
+        NumeriPrimi motore;
+        EXPECT_EQ(motore.Ricalcola(numeroGrande::Da64(c.inizio)), c.atteso) << c.inizio;
+        EXPECT_FALSE(motore.Sostituito()) << c.inizio;
+    }
     EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande(-1)), Esito::InizioNonValido);
     EXPECT_EQ(LeggiFile(NomePrimi(2000001)), prima);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
@@ -607,14 +562,14 @@ TEST(Ricalcola, PrimiBaseMancanti) {
     riferimento::CartellaTemporanea cartella;
     EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande(0)), Esito::NonRivendicato);
     ScriviFile("ultimo.txt", "1000000");
-    ASSERT_EQ(Lacune().size(), 1u);
+    ASSERT_EQ(aiuti::Lacune().size(), 1u);
     auto r = std::make_shared<Registratore>();
     NumeriPrimi motore;
     motore.ImpostaProprietario(r);
     EXPECT_EQ(motore.Ricalcola(numeroGrande(0)), Esito::PrimiBase);
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
     EXPECT_TRUE(r->Resoconti() == ResocontiBase(0, 0));
-    EXPECT_TRUE(Lacune().empty());
+    EXPECT_TRUE(aiuti::Lacune().empty());
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
 }
 

@@ -521,7 +521,8 @@ TEST(Uguale, ByteELunghezza) {
 // sta ancora scrivendo (bloccato) resta.
 TEST(Temporanei, AbbandonatiTolti_InUsoLasciati) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("ultimo.txt", "214748364800000000");  // rifiutata, ma la pulizia avviene
+    ScriviFile("ultimo.txt", "1000000");
+    ScriviFile("numeriPrimi0.txt", aiuti::FileBase());
     ScriviFile(".numeriPrimi1000001.txt.99999-3.tmp", "2\t3");
     ScriviFile(".ultimo.txt.99999-4.tmp", "12");
     ScriviFile(".mio.tmp", "dell'utente");

@@ -58,6 +58,21 @@ inline std::set<uint64_t> IniziPresenti(const std::filesystem::path& cartella) {
     return inizi;
 }
 
+// L'uscita attesa di --lacune per questi inizi (crescenti): un tratto di
+// intervalli consecutivi per riga, INIZIO o PRIMO-ULTIMO; 0 sempre da solo.
+inline std::string RigheLacune(const std::vector<uint64_t>& inizi) {
+    std::string righe;
+    for (size_t i = 0; i < inizi.size();) {
+        size_t j = i;
+        while (inizi[i] != 0 && j + 1 < inizi.size() && inizi[j + 1] == inizi[j] + MILIONE) ++j;
+        righe += std::to_string(inizi[i]);
+        if (j > i) righe += "-" + std::to_string(inizi[j]);
+        righe += '\n';
+        i = j + 1;
+    }
+    return righe;
+}
+
 // I nomi di tutti i file visibili (non nascosti) della cartella.
 inline std::set<std::string> FileVisibili(const std::filesystem::path& cartella) {
     std::set<std::string> nomi;

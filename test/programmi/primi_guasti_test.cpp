@@ -123,14 +123,12 @@ TEST(PrimiGuasti, UccisoACasoNonPerdeNulla) {
     // file di primi e lo stato sono visibili.
     EXPECT_TRUE(atteso::FileUguale(c.percorso / "numeriPrimi0.txt", base));
     const std::set<uint64_t> presenti = atteso::IniziPresenti(c.percorso);
-    std::ostringstream lacuneAttese;
     std::vector<uint64_t> lacune;
     for (uint64_t inizio = MILIONE + 1; inizio < stato; inizio += MILIONE) {
         if (presenti.count(inizio)) {
             EXPECT_TRUE(atteso::FileDiPrimiEsatto(c.percorso, inizio));
         } else {
             lacune.push_back(inizio);
-            lacuneAttese << inizio << '\n';
         }
     }
     for (uint64_t inizio : presenti) EXPECT_LT(inizio, stato) << "file oltre lo stato";
@@ -142,7 +140,7 @@ TEST(PrimiGuasti, UccisoACasoNonPerdeNulla) {
 
     auto r = processo::Esegui(Argomenti({"--lacune"}));
     ASSERT_EQ(r.codice, 0) << r.err;
-    EXPECT_EQ(r.out, lacuneAttese.str());
+    EXPECT_EQ(r.out, atteso::RigheLacune(lacune));
 
     for (uint64_t inizio : lacune) {
         r = processo::Esegui(Argomenti({"--ricalcola", std::to_string(inizio)}));

@@ -142,8 +142,8 @@ TEST(Primi, LacuneERicalcola) {
 
     auto r = Primi({"-C", dir.string(), "--lacune"});
     ASSERT_EQ(r.codice, 0) << Descrivi(r);
-    EXPECT_EQ(r.out, "1000001\n2000001\n3000001\n");
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "1000001-3000001\n");
+    EXPECT_NE(r.err.find("3 intervalli senza file"), std::string::npos) << r.err;
 
     r = Primi({"-C", dir.string(), "--ricalcola", "2000001"});
     ASSERT_EQ(r.codice, 0) << Descrivi(r);
@@ -152,9 +152,11 @@ TEST(Primi, LacuneERicalcola) {
     EXPECT_EQ(LeggiFile(dir / "ultimo.txt"), "4000000");
     EXPECT_EQ(Primi({"-C", dir.string(), "--lacune"}).out, "1000001\n3000001\n");
 
-    // Senza i primi base, la lacuna 0 viene per prima e si ricalcola uguale.
+    // Senza i primi base, la lacuna 0 viene per prima, da sola, e si
+    // ricalcola uguale.
     fs::remove(dir / "numeriPrimi0.txt");
-    EXPECT_EQ(Primi({"-C", dir.string(), "--lacune"}).out, "0\n1000001\n3000001\n");
+    fs::remove(dir / "numeriPrimi2000001.txt");
+    EXPECT_EQ(Primi({"-C", dir.string(), "--lacune"}).out, "0\n1000001-3000001\n");
     r = Primi({"-C", dir.string(), "--ricalcola", "0"});
     ASSERT_EQ(r.codice, 0) << Descrivi(r);
     EXPECT_TRUE(atteso::FileUguale(dir / "numeriPrimi0.txt", base));
@@ -162,7 +164,7 @@ TEST(Primi, LacuneERicalcola) {
     // Una corsa normale continua dopo lo stato, le lacune restano.
     ASSERT_EQ(Primi({"-C", dir.string(), "-q"}).codice, 0);
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(dir, 4000001));
-    EXPECT_EQ(Primi({"-C", dir.string(), "--lacune"}).out, "1000001\n3000001\n");
+    EXPECT_EQ(Primi({"-C", dir.string(), "--lacune"}).out, "1000001-3000001\n");
     EXPECT_EQ(LeggiFile(dir / "ultimo.txt"), "5000000");
 }
 
@@ -212,8 +214,15 @@ TEST(Primi, ErroriRifiutatiSenzaCambiareNulla) {
          {"-n", "3", "-j", "2"},
          "214748364799999999"},
         {"stato oltre la fine", stato("214748364800000000"), {"-q"}, "214748364799999999"},
-        {"stato enorme", stato("99999999999999999999999"), {"-q"}, "214748364799999999"},
-        {"ricalcola file presente", fileFinto, {"--ricalcola", "1000001"}, "esiste"},
+        {"stato enorme", stato("99999999999999999999000000"), {"-q"}, "214748364799999999"},
+        {"stato non multiplo", stato("1234567"), {"-q"}, "multiplo di 1000000"},
+        {"stato con uno spazio", stato("2000000 "), {"-n", "2"}, "uno spazio"},
+        {"stato vuoto", stato(""), {"-q"}, "vuoto"},
+        {"stato vuoto, --lacune", stato(""), {"--lacune"}, "vuoto"},
+        {"stato vuoto, --verifica", stato(""), {"--verifica"}, "vuoto"},
+        {"stato vuoto, --ripara", stato(""), {"--ripara"}, "vuoto"},
+        {"stato vuoto, --ricalcola", stato("x"), {"--ricalcola", "1000001"}, "\"x\""},
+        {"--verifica con --ripara", nulla, {"--verifica", "--ripara"}, "vanno da soli"},
         {"ricalcola non rivendicato", fileFinto, {"--ricalcola", "3000001"}, "rivendicato"},
         {"ricalcola inizio sbagliato", fileFinto, {"--ricalcola", "1000000"}, "1000001"},
         {"ricalcola non numerico", fileFinto, {"--ricalcola", "mille"}, "--ricalcola"},

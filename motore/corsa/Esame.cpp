@@ -1,0 +1,111 @@
+#include "Esame.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "AreaTesto.h"
+#include "FileAtomico.h"
+#include "Intervalli.h"
+#include "NomePrimi.h"
+#include "Pagine.h"
+
+namespace esame {
+
+Cartella Elenca(int64_t stato) {
+    Cartella c;
+    c.rivendicati = intervalli::Rivendicati(stato);
+    DIR* cartella = ::opendir(".");
+    if (!cartella) return c;
+    while (const dirent* voce = ::readdir(cartella)) {
+        const std::string nome = voce->d_name;
+        const auto inizio = nomeprimi::Inizio(nome);
+        if (!inizio) {
+            if (nome.starts_with(costanti::PREFISSO_PRIMI) && nome.ends_with(costanti::SUFFISSO_PRIMI))
+                c.estranei.push_back(nome);
+            continue;
+        }
+        if (const auto k = intervalli::Indice(*inizio))
+            c.presenti.push_back(*k);
+        else
+            c.estranei.push_back(nome);
+    }
+    ::closedir(cartella);
+    std::sort(c.presenti.begin(), c.presenti.end());
+    std::sort(c.estranei.begin(), c.estranei.end());
+    return c;
+}
+
+void Percorri(const Cartella& c, const std::function<bool(int64_t, int64_t)>& mancanti,
+              const std::function<bool(int64_t)>& presente) {
+    int64_t prossimo = 0;  // il primo indice non ancora guardato
+    for (int64_t k : c.presenti) {
+        const int64_t fine = std::min(k, c.rivendicati);
+        if (prossimo < fine && !mancanti(prossimo, fine - 1)) return;
+        if (!presente(k)) return;
+        prossimo = k + 1;
+    }
+    if (prossimo < c.rivendicati) mancanti(prossimo, c.rivendicati - 1);
+}
+
+void Lacune(const Cartella& c, const std::function<bool(Tratto)>& ogni,
+            const std::function<void(int64_t, controllo::Difetto)>& guasto) {
+    bool aperto = false;
+    Tratto tratto{};
+    bool avanti = true;
+    // Un tratto si chiude quando arriva un intervallo giusto, o non contiguo,
+    // o dopo la lista base.
+    auto aggiungi = [&](int64_t primo, int64_t ultimo) {
+        if (aperto && (tratto.ultimo + 1 != primo || tratto.primo == 0)) {
+            avanti = ogni(tratto);
+            aperto = false;
+        }
+        if (!avanti) return false;
+        if (!aperto) tratto = {primo, primo};
+        aperto = true;
+        if (primo == 0 && ultimo > 0) {
+            avanti = ogni(tratto);
+            tratto = {1, ultimo};
+        } else {
+            tratto.ultimo = ultimo;
+        }
+        return avanti;
+    };
+    Percorri(c, aggiungi, [&](int64_t k) {
+        std::string testo;
+        const int e = fileatomico::Leggi(nomeprimi::Nome(intervalli::Inizio(k)).c_str(), testo);
+        const controllo::Difetto d =
+            e == ENOENT ? controllo::Difetto::Manca
+                        : e ? controllo::Difetto::Malformato : controllo::Controlla(intervalli::Inizio(k), testo);
+        if (d == controllo::Difetto::Nessuno) {
+            if (aperto) avanti = ogni(tratto);
+            aperto = false;
+            return avanti;
+        }
+        guasto(k, d);
+        return aggiungi(k, k);
+    });
+    if (aperto && avanti) ogni(tratto);
+}
+
+controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
+    errore = 0;
+    const int64_t inizio = intervalli::Inizio(indice);
+    const std::string nome = nomeprimi::Nome(inizio);
+    std::string testo;
+    const int letto = fileatomico::Leggi(nome.c_str(), testo);
+    TestoIntervallo calcolato;
+    pagine::Calcola(inizio, calcolato);
+    const std::string_view giusto(calcolato.data(), calcolato.size());
+    const controllo::Difetto d = letto == ENOENT ? controllo::Difetto::Manca
+                                 : letto         ? controllo::Difetto::Malformato
+                                                 : controllo::Confronta(inizio, testo, giusto);
+    if (ripara && d != controllo::Difetto::Nessuno) {
+        fileatomico::Pubblicato come;
+        errore = fileatomico::Pubblica(nome.c_str(), giusto, come);
+    }
+    return d;
+}
+
+}  // namespace esame

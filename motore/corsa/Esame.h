@@ -1,0 +1,49 @@
+// Le lacune, la verifica e la riparazione di una cartella. Ogni intervallo
+// rivendicato deve avere il suo file, giusto; un file oltre lo stato, se
+// c'e', deve esserlo lo stesso: una corsa lo trovera' sulla sua strada. La
+// cartella si elenca una volta sola, perche' uno stato scritto a mano puo'
+// rivendicare miliardi di intervalli senza file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Controllo.h"
+
+namespace esame {
+
+// Gli intervalli della cartella corrente, per indice (Intervalli.h).
+struct Cartella {
+    int64_t rivendicati = 0;            // gli indici 0 .. rivendicati - 1
+    std::vector<int64_t> presenti;      // gli indici dei file che ci sono, crescenti
+    std::vector<std::string> estranei;  // numeriPrimi*.txt che non sono l'inizio di un intervallo
+};
+
+// `stato`: il valore di "ultimo.txt", gia' letto e accettato.
+Cartella Elenca(int64_t stato);
+
+// Ogni intervallo da guardare, in ordine di indice: i mancanti a tratti
+// [primo, ultimo], i presenti uno per uno. Si ferma quando una chiamata
+// torna false.
+void Percorri(const Cartella& c, const std::function<bool(int64_t primo, int64_t ultimo)>& mancanti,
+              const std::function<bool(int64_t indice)>& presente);
+
+// Intervalli consecutivi mancanti o guasti, per indice. La lista dei primi
+// base fa tratto da sola.
+struct Tratto {
+    int64_t primo, ultimo;
+};
+
+// Le lacune con il controllo veloce, un tratto alla volta a `ogni` (false
+// ferma). `guasto` sente ogni file presente che ha un difetto.
+void Lacune(const Cartella& c, const std::function<bool(Tratto)>& ogni,
+            const std::function<void(int64_t indice, controllo::Difetto)>& guasto);
+
+// Il file dell'intervallo `indice` confrontato byte per byte con il calcolo.
+// Con `ripara` uno che manca o non e' giusto si rifa', intero; `errore` e'
+// allora l'errno che l'ha impedito, o 0.
+controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore);
+
+}  // namespace esame

@@ -1,0 +1,70 @@
+#include "Pagine.h"
+
+#include "Costanti.h"
+#include "Crivello.h"
+#include "Limite.h"
+#include "TestoPrimi.h"
+
+namespace pagine {
+
+bool Intervallo(Crivello& crivello, int64_t ultimo, int64_t fineUltimaPagina, TestoIntervallo& dati,
+                const PrimaDellaPagina& prima) {
+    testoprimi::Testo testo(dati);
+    std::vector<uint64_t> primi;
+    primi.reserve(costanti::LUNGHEZZA_PAGINA + 1);
+    const uint64_t fine = uint64_t(ultimo) + costanti::LUNGHEZZA_INTERVALLO;
+    uint64_t ultimoPrimo = 0;  // nessuno ancora
+    bool fermato = false;
+    int64_t inizio = ultimo + 1;
+    int64_t finePagina = inizio + costanti::LUNGHEZZA_PAGINA;
+    for (;;) {
+        crivello.Pagina(inizio, finePagina, primi);
+        if (!primi.empty()) {
+            ultimoPrimo = primi.back();
+            testo.Numeri(primi.data(), primi.size());
+        }
+        // Fino alla prima pagina che porta un primo >= fine: e' quella che
+        // finisce a fineUltimaPagina.
+        inizio = finePagina + 1;
+        finePagina = inizio + costanti::LUNGHEZZA_PAGINA - 1;
+        if (ultimoPrimo >= fine || finePagina > fineUltimaPagina) break;
+        if (!prima(inizio, finePagina)) {
+            fermato = true;
+            break;
+        }
+    }
+    testo.Chiudi();
+    return !fermato;
+}
+
+std::vector<uint32_t> PrimiBase(TestoIntervallo& dati, const PrimaDellaPagina& prima) {
+    std::vector<uint32_t> valori{2};
+    valori.reserve(costanti::CONTEGGIO_PRIMI_BASE);
+    testoprimi::Testo testo(dati);
+    std::vector<uint64_t> primi{2};
+    testo.Numeri(primi.data(), primi.size());
+    Crivello crivello({2});
+    for (int64_t inizio = 3, fine = costanti::LUNGHEZZA_PAGINA; valori.back() < uint32_t(costanti::LIMITE_PRIMI_BASE);
+         inizio = fine + 1, fine += costanti::LUNGHEZZA_PAGINA) {
+        if (!prima(inizio, fine)) break;
+        crivello.Pagina(inizio, fine, primi);
+        testo.Numeri(primi.data(), primi.size());
+        valori.insert(valori.end(), primi.begin(), primi.end());
+    }
+    testo.Chiudi();
+    return valori;
+}
+
+void Calcola(int64_t inizio, TestoIntervallo& dati) {
+    const auto sempre = [](int64_t, int64_t) { return true; };
+    if (inizio == 0) {
+        PrimiBase(dati, sempre);
+        return;
+    }
+    const int64_t ultimo = inizio - 1;
+    // Il crivello trova da se' i divisori che gli servono oltre {2}.
+    Crivello crivello({2});
+    Intervallo(crivello, ultimo, limite::FineUltimaPagina(ultimo), dati, sempre);
+}
+
+}  // namespace pagine

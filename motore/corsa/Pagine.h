@@ -1,0 +1,33 @@
+// Le pagine di una corsa, dal crivello al testo del suo file, in ordine. Le
+// usano la corsa, la verifica e la riparazione: un testo solo per tutte.
+// Chi chiama sente ogni pagina prima che si crivelli e puo' fermare tutto.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "AreaTesto.h"
+
+class Crivello;
+
+namespace pagine {
+
+// Prima della pagina [inizio, fine]; false ferma le pagine.
+using PrimaDellaPagina = std::function<bool(int64_t inizio, int64_t fine)>;
+
+// L'intervallo dallo stato `ultimo` (un multiplo di 1000000) fino alla
+// pagina che finisce a `fineUltimaPagina`. La prima pagina, di 1001 numeri,
+// non si annuncia. false se fermato.
+bool Intervallo(Crivello& crivello, int64_t ultimo, int64_t fineUltimaPagina, TestoIntervallo& dati,
+                const PrimaDellaPagina& prima);
+
+// I primi base, da {2}: le pagine 3-1000, 1001-2000, ... fino a quella che
+// porta un primo oltre 1000000, ciascuna annunciata. Torna i loro valori.
+std::vector<uint32_t> PrimiBase(TestoIntervallo& dati, const PrimaDellaPagina& prima);
+
+// Il testo del file che comincia a `inizio` (0 per i primi base), calcolato
+// da capo senza leggere nulla dalla cartella.
+void Calcola(int64_t inizio, TestoIntervallo& dati);
+
+}  // namespace pagine

@@ -1,0 +1,34 @@
+#include "NomePrimi.h"
+
+#include "Costanti.h"
+
+namespace nomeprimi {
+
+stringa Nome(numeroGrande inizio) {
+    stringa nome;
+    nome = costanti::PREFISSO_PRIMI;
+    nome += inizio.Testo();
+    nome += costanti::SUFFISSO_PRIMI;
+    return nome;
+}
+
+std::string Nome(int64_t inizio) { return Nome(numeroGrande::Da64(inizio)).Puntatore(); }
+
+std::optional<int64_t> Inizio(std::string_view nome) {
+    const std::string_view prefisso = costanti::PREFISSO_PRIMI;
+    const std::string_view suffisso = costanti::SUFFISSO_PRIMI;
+    if (nome.size() <= prefisso.size() + suffisso.size() || !nome.starts_with(prefisso) ||
+        !nome.ends_with(suffisso))
+        return std::nullopt;
+    const std::string_view cifre = nome.substr(prefisso.size(), nome.size() - prefisso.size() - suffisso.size());
+    if (cifre.size() > 18 || (cifre[0] == '0' && cifre.size() > 1)) return std::nullopt;
+    int64_t inizio = 0;
+    for (char c : cifre) {
+        if (c < '0' || c > '9') return std::nullopt;
+        inizio = inizio * 10 + (c - '0');
+    }
+    if (inizio > costanti::MASSIMO) return std::nullopt;
+    return inizio;
+}
+
+}  // namespace nomeprimi

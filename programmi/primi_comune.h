@@ -1,0 +1,47 @@
+// Quel che i comandi di primi condividono: i codici d'uscita, i messaggi
+// d'errore e il testo degli stati rifiutati.
+#pragma once
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "NumeriPrimi.h"
+
+namespace primi {
+
+constexpr int USCITA_ERRORE = 1;
+constexpr int USCITA_USO = 2;
+
+inline int Errore(const std::string& messaggio) {
+    std::cerr << "primi: " << messaggio << '\n';
+    return USCITA_ERRORE;
+}
+
+// Perche' "ultimo.txt" non e' uno stato, e che cosa deve contenere.
+inline std::string StatoRifiutato(const std::string& motivo) {
+    return "ultimo.txt non è valido: " + motivo +
+           ". Deve contenere solo la fine dell'ultimo intervallo rivendicato, un multiplo di "
+           "1000000 come 2000000, al più seguito da un a capo; senza il file si riparte dai primi "
+           "base. Nessun intervallo è stato rivendicato e nessun file è cambiato.";
+}
+
+// Lo stato per i comandi che guardano la cartella: il valore, o l'uscita
+// con il suo messaggio.
+inline std::optional<int64_t> StatoPerControlli(int& uscita) {
+    const stato::Lettura l = stato::Leggi();
+    switch (l.tipo) {
+        case stato::Tipo::Assente: return 0;
+        case stato::Tipo::Valore: return l.valore;
+        case stato::Tipo::Oltre:
+            uscita = Errore("ultimo.txt contiene un numero oltre " + std::to_string(numeroGrande::MASSIMO) +
+                            ", il più grande che il programma sa trattare. Nessun file è cambiato.");
+            return std::nullopt;
+        case stato::Tipo::NonValido: uscita = Errore(StatoRifiutato(l.motivo)); return std::nullopt;
+        case stato::Tipo::Illeggibile: break;
+    }
+    uscita = Errore("impossibile leggere ultimo.txt: " + l.motivo + ".");
+    return std::nullopt;
+}
+
+}  // namespace primi

@@ -1,0 +1,163 @@
+#include "primi_controlli.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Esame.h"
+#include "Intervalli.h"
+#include "NomePrimi.h"
+#include "ErroreSistema.h"
+#include "primi_comune.h"
+
+namespace primi {
+namespace {
+
+std::string NomeDi(int64_t indice) { return nomeprimi::Nome(intervalli::Inizio(indice)); }
+
+// I nomi di un tratto per i messaggi: uno, o il primo e l'ultimo.
+std::string NomiDi(int64_t primo, int64_t ultimo) {
+    if (primo == ultimo) return NomeDi(primo);
+    return NomeDi(primo) + " - " + NomeDi(ultimo) + " (" + std::to_string(ultimo - primo + 1) + " file)";
+}
+
+void AvvisaEstranei(const esame::Cartella& c) {
+    for (const std::string& nome : c.estranei)
+        Errore(nome + " non è il file di un intervallo (0, 1000001, 2000001, ...): nessun controllo lo "
+                      "guarda e nessuna corsa lo scrive.");
+}
+
+// Una riga sul terminale, ridisegnata al piu' cinque volte al secondo.
+class Riga {
+public:
+    explicit Riga(bool mostra) : mostra(mostra) {}
+    ~Riga() { Pulisci(); }
+    void Mostra(const std::string& testo) {
+        const auto ora = std::chrono::steady_clock::now();
+        if (!mostra || ora - ultima < std::chrono::milliseconds(200)) return;
+        ultima = ora;
+        std::cerr << "\r\x1b[K" << testo << std::flush;
+        sporca = true;
+    }
+    void Pulisci() {
+        if (sporca) std::cerr << "\r\x1b[K" << std::flush;
+        sporca = false;
+    }
+
+private:
+    const bool mostra;
+    bool sporca = false;
+    std::chrono::steady_clock::time_point ultima{};
+};
+
+}  // namespace
+
+int Lacune() {
+    int uscita = 0;
+    const auto stato = StatoPerControlli(uscita);
+    if (!stato) return uscita;
+    const esame::Cartella cartella = esame::Elenca(*stato);
+    int64_t cattivi = 0;
+    std::vector<std::string> guasti;
+    esame::Lacune(
+        cartella,
+        [&](esame::Tratto t) {
+            cattivi += t.ultimo - t.primo + 1;
+            std::cout << intervalli::Inizio(t.primo);
+            if (t.ultimo != t.primo) std::cout << '-' << intervalli::Inizio(t.ultimo);
+            std::cout << '\n';
+            return bool(std::cout);
+        },
+        [&](int64_t k, controllo::Difetto d) { guasti.push_back(NomeDi(k) + " " + controllo::Nome(d)); });
+    std::cout.flush();
+    if (!std::cout) return Errore("impossibile scrivere l'elenco.");
+    AvvisaEstranei(cartella);
+    if (cattivi == 0) return 0;
+    std::string riassunto = std::to_string(cattivi - int64_t(guasti.size())) + " intervalli senza file";
+    if (!guasti.empty()) {
+        riassunto += ", " + std::to_string(guasti.size()) + " file guasti (";
+        for (size_t i = 0; i < guasti.size() && i < 5; ++i) riassunto += (i ? ", " : "") + guasti[i];
+        riassunto += guasti.size() > 5 ? ", ...)" : ")";
+    }
+    std::cerr << "primi: " << riassunto << ". \"primi --ripara\" li rifà; \"primi --verifica\" "
+              << "confronta anche ogni file con il calcolo.\n";
+    return 0;
+}
+
+int Verifica(bool ripara, bool mostra) {
+    int uscita = 0;
+    const auto stato = StatoPerControlli(uscita);
+    if (!stato) return uscita;
+    const esame::Cartella cartella = esame::Elenca(*stato);
+    AvvisaEstranei(cartella);
+    int64_t totali = cartella.rivendicati;
+    for (int64_t k : cartella.presenti) totali += k >= cartella.rivendicati;
+    int64_t fatti = 0, sbagliati = 0, nonRiparati = 0;
+    Riga riga(mostra);
+    const char* verbo = ripara ? "riparazione" : "verifica";
+
+    // Un file: confrontato, e se serve rifatto. true se giusto, o rifatto.
+    auto uno = [&](int64_t k, controllo::Difetto& d) {
+        riga.Mostra(std::string("primi: ") + verbo + ", " + std::to_string(fatti) + " file su " +
+                    std::to_string(totali) + " (" + NomeDi(k) + ")");
+        int errore = 0;
+        d = esame::Verifica(k, ripara, errore);
+        ++fatti;
+        if (d == controllo::Difetto::Nessuno) return true;
+        ++sbagliati;
+        if (errore) {
+            ++nonRiparati;
+            riga.Pulisci();
+            Errore("impossibile rifare " + NomeDi(k) + ": " + DescriviErrore(errore) + ".");
+            return false;
+        }
+        return ripara;
+    };
+    esame::Percorri(
+        cartella,
+        [&](int64_t primo, int64_t ultimo) {
+            if (!ripara) {
+                fatti += ultimo - primo + 1;
+                sbagliati += ultimo - primo + 1;
+                riga.Pulisci();
+                std::cout << NomiDi(primo, ultimo) << ": manca\n";
+                return true;
+            }
+            int64_t rifatti = 0;
+            for (int64_t k = primo; k <= ultimo; ++k) {
+                controllo::Difetto d;
+                rifatti += uno(k, d);
+            }
+            riga.Pulisci();
+            std::cout << NomiDi(primo, ultimo) << ": manca, " << (rifatti == ultimo - primo + 1 ? "rifatto" : "non tutti rifatti")
+                      << '\n';
+            return true;
+        },
+        [&](int64_t k) {
+            controllo::Difetto d;
+            const bool bene = uno(k, d);
+            if (d != controllo::Difetto::Nessuno) {
+                riga.Pulisci();
+                std::cout << NomeDi(k) << ": " << controllo::Nome(d) << (ripara && bene ? ", rifatto" : "") << '\n';
+            }
+            return true;
+        });
+    riga.Pulisci();
+    std::cout.flush();
+    if (!std::cout) return Errore("impossibile scrivere l'elenco.");
+    if (ripara) {
+        if (nonRiparati > 0)
+            return Errore(std::to_string(nonRiparati) + " file non si sono potuti rifare.");
+        if (sbagliati > 0) std::cerr << "primi: " << sbagliati << " file rifatti, ora tutti giusti.\n";
+        return 0;
+    }
+    if (sbagliati == 0) return 0;
+    return Errore(std::to_string(sbagliati) + " file su " + std::to_string(totali) +
+                  " non sono giusti: \"primi --ripara\" li rifà.");
+}
+
+}  // namespace primi

@@ -1,0 +1,342 @@
+// Nessun file rovinato o perso in silenzio: lo stato si legge esatto o si
+// rifiuta, una corsa non allunga mai un file, e ogni file che non e' giusto
+// si trova (controllo veloce) e si rifa'.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AiutiCorsa.h"
+#include "Controllo.h"
+#include "Esame.h"
+#include "NumeriPrimi.h"
+#include "Stato.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using aiuti::FileAtteso;
+using aiuti::FileBase;
+using aiuti::NomePrimi;
+using aiuti::Registratore;
+using controllo::Difetto;
+using riferimento::LeggiFile;
+using riferimento::ScriviFile;
+
+// Ogni file della cartella corrente, nascosti compresi, con il contenuto.
+std::map<std::string, std::string> Istantanea() {
+    std::map<std::string, std::string> tutto;
+    for (const auto& nome : aiuti::Cartella()) tutto[nome] = fs::is_regular_file(nome) ? LeggiFile(nome) : "<altro>";
+    return tutto;
+}
+
+std::shared_ptr<Registratore> Corsa() {
+    auto r = std::make_shared<Registratore>();
+    CalcolaIntervallo(r);
+    return r;
+}
+
+TEST(Stato, AccettatiERifiutati) {
+    struct Caso {
+        const char* testo;
+        stato::Tipo tipo;
+        int64_t valore;
+        const char* motivo;  // una parte del motivo, per i rifiutati
+    };
+    const Caso casi[] = {
+        {"0", stato::Tipo::Valore, 0, ""},
+        {"2000000", stato::Tipo::Valore, 2000000, ""},
+        {"2000000\n", stato::Tipo::Valore, 2000000, ""},
+        {"2000000\r\n", stato::Tipo::Valore, 2000000, ""},
+        {"0002000000", stato::Tipo::Valore, 2000000, ""},
+        {"214748364700000000", stato::Tipo::Valore, 214748364700000000, ""},
+        {"214748364800000000", stato::Tipo::Oltre, 0, ""},
+        {"99999999999999999999000000", stato::Tipo::Oltre, 0, ""},
+        {"", stato::Tipo::NonValido, 0, "vuoto"},
+        {"\n", stato::Tipo::NonValido, 0, "a capo"},
+        {"abc", stato::Tipo::NonValido, 0, "\"a\""},
+        {"2000000 ", stato::Tipo::NonValido, 0, "spazio"},
+        {" 2000000", stato::Tipo::NonValido, 0, "spazio"},
+        {"2 000 000", stato::Tipo::NonValido, 0, "spazio"},
+        {"2.000.000", stato::Tipo::NonValido, 0, "\".\""},
+        {"2000000.0", stato::Tipo::NonValido, 0, "\".\""},
+        {"0x1E8480", stato::Tipo::NonValido, 0, "\"x\""},
+        {"2000000\r", stato::Tipo::NonValido, 0, "CR"},
+        {"2000000\n\n", stato::Tipo::NonValido, 0, "altro"},
+        {"2000000\n3000000", stato::Tipo::NonValido, 0, "altro"},
+        {"2000000\t5", stato::Tipo::NonValido, 0, "TAB"},
+        {"-1000000", stato::Tipo::NonValido, 0, "\"-\""},
+        {"1234567", stato::Tipo::NonValido, 0, "multiplo"},
+        {"5", stato::Tipo::NonValido, 0, "multiplo"},
+        {"214748364799999999", stato::Tipo::NonValido, 0, "multiplo"},
+        {"2000000\x01", stato::Tipo::NonValido, 0, "0x01"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(aiuti::Visibile(c.testo));
+        const stato::Lettura l = stato::Interpreta(c.testo);
+        EXPECT_EQ(l.tipo, c.tipo);
+        EXPECT_EQ(l.valore, c.valore);
+        EXPECT_NE(l.motivo.find(c.motivo), std::string::npos) << l.motivo;
+    }
+}
+
+// Uno stato rifiutato: nessuna rivendicazione, nessun resoconto, nessun
+// file scritto o creato (nemmeno i blocchi), e l'esito dice perche'.
+TEST(Stato, RifiutatoNienteCambia) {
+    struct Caso {
+        const char* testo;
+        Esito esito;
+    };
+    const Caso casi[] = {
+        {"", Esito::StatoNonValido},          {"\n", Esito::StatoNonValido},
+        {"letters", Esito::StatoNonValido},   {"2000000 ", Esito::StatoNonValido},
+        {"2.000.000", Esito::StatoNonValido}, {"0x1E8480", Esito::StatoNonValido},
+        {"2000000\r", Esito::StatoNonValido}, {"1234567", Esito::StatoNonValido},
+        {"5", Esito::StatoNonValido},         {"214748364800000000", Esito::FuoriIntervallo},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(aiuti::Visibile(c.testo));
+        riferimento::CartellaTemporanea cartella;
+        ScriviFile("numeriPrimi0.txt", FileBase());
+        ScriviFile(NomePrimi(1000001), FileAtteso(1000000));
+        ScriviFile("ultimo.txt", c.testo);
+        const auto prima = Istantanea();
+        auto r = Corsa();
+        ASSERT_EQ(r->Fini().size(), 1u);
+        EXPECT_EQ(r->Fini()[0].esito, c.esito);
+        if (c.esito == Esito::StatoNonValido) EXPECT_FALSE(r->Fini()[0].motivo.empty());
+        EXPECT_TRUE(r->Resoconti().empty());
+        EXPECT_EQ(Istantanea(), prima);
+
+        NumeriPrimi motore;
+        EXPECT_EQ(motore.Ricalcola(numeroGrande::Da64(1000001)), c.esito);
+        EXPECT_EQ(Istantanea(), prima);
+    }
+}
+
+TEST(Stato, AccettatiConAcapoRivendicanoLIntervalloGiusto) {
+    for (const char* testo : {"2000000\n", "2000000\r\n", "002000000"}) {
+        SCOPED_TRACE(aiuti::Visibile(testo));
+        riferimento::CartellaTemporanea cartella;
+        ScriviFile("numeriPrimi0.txt", FileBase());
+        ScriviFile("ultimo.txt", testo);
+        auto r = Corsa();
+        EXPECT_EQ(r->Fini()[0].esito, Esito::Scritto);
+        EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
+        EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == FileAtteso(2000000));
+        EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt", NomePrimi(2000001)}));
+    }
+}
+
+// Un file gia' sulla strada di una corsa: uguale resta, diverso si
+// sostituisce intero; mai un secondo elenco in coda al primo.
+TEST(MaiAccodare, FileSullaStradaDellaCorsa) {
+    struct Caso {
+        const char* nome;
+        const char* stato;  // nullptr: ultimo.txt perso
+        int64_t inizio;     // il file che la corsa scrive
+        std::string contenuto;
+        bool sostituito;
+    };
+    const std::string giusto = FileAtteso(2000000);
+    const Caso casi[] = {
+        {"stato perso, primi base uguali", nullptr, 0, FileBase(), false},
+        {"stato perso, primi base troncati", nullptr, 0, FileBase().substr(0, 1000), true},
+        {"stato zero, primi base doppi", "0", 0, FileBase() + FileBase(), true},
+        {"stato tornato indietro, file uguale", "2000000", 2000001, giusto, false},
+        {"file vuoto", "2000000", 2000001, "", true},
+        {"file troncato", "2000000", 2000001, giusto.substr(0, 300000), true},
+        {"file con coda estranea", "2000000", 2000001, giusto + "12345\t", true},
+        {"file doppio", "2000000", 2000001, giusto + giusto, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        riferimento::CartellaTemporanea cartella;
+        if (c.inizio != 0) ScriviFile("numeriPrimi0.txt", FileBase());
+        ScriviFile(NomePrimi(c.inizio), c.contenuto);
+        if (c.stato) ScriviFile("ultimo.txt", c.stato);
+        NumeriPrimi motore;
+        motore.Esegui();
+        EXPECT_EQ(motore.OttieniEsito(), c.inizio == 0 ? Esito::PrimiBase : Esito::Scritto);
+        EXPECT_EQ(motore.Sostituito(), c.sostituito);
+        EXPECT_TRUE(LeggiFile(NomePrimi(c.inizio)) == (c.inizio == 0 ? FileBase() : giusto));
+        EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    }
+}
+
+// Lo stato perso dopo tre corse: si riparte dai primi base, e ogni file
+// ritrovato resta com'era, uguale byte per byte.
+TEST(MaiAccodare, StatoPersoSiRifaUgualeSenzaRaddoppiare) {
+    riferimento::CartellaTemporanea cartella;
+    for (int i = 0; i < 3; ++i) NumeriPrimi().Esegui();
+    const auto prima = Istantanea();
+    fs::remove("ultimo.txt");
+    for (int i = 0; i < 4; ++i) {
+        NumeriPrimi motore;
+        motore.Esegui();
+        EXPECT_FALSE(motore.Sostituito()) << i;
+    }
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "4000000");
+    for (int64_t inizio : {0, 1000001, 2000001}) EXPECT_EQ(LeggiFile(NomePrimi(inizio)), prima.at(NomePrimi(inizio)));
+    EXPECT_TRUE(LeggiFile(NomePrimi(3000001)) == FileAtteso(3000000));
+}
+
+TEST(Controllo, DifettiDelTesto) {
+    const std::string giusto = FileAtteso(1000000);
+    const std::string base = FileBase();
+    const size_t primoAcapo = giusto.find('\n');
+    struct Caso {
+        const char* nome;
+        int64_t inizio;
+        std::string testo;
+        Difetto atteso;
+    };
+    std::string cifraCambiata = giusto;
+    cifraCambiata[3] = cifraCambiata[3] == '9' ? '8' : '9';  // resta crescente?
+    std::string crlf = giusto;
+    crlf.insert(primoAcapo, "\r");
+    std::string senzaUnNumero = giusto;
+    senzaUnNumero.erase(0, giusto.find('\t') + 1);  // toglie il primo: le righe si spostano
+    const Caso casi[] = {
+        {"giusto", 1000001, giusto, Difetto::Nessuno},
+        {"base giusta", 0, base, Difetto::Nessuno},
+        {"vuoto", 1000001, "", Difetto::Vuoto},
+        {"a meta' di un numero", 1000001, giusto.substr(0, giusto.size() - 3), Difetto::Troncato},
+        {"troncato a 1000 byte", 1000001, giusto.substr(0, 1000), Difetto::Troncato},
+        {"troncato a 300000 byte", 1000001, giusto.substr(0, 300000), Difetto::Troncato},
+        {"senza l'ultimo a capo", 1000001, giusto.substr(0, primoAcapo), Difetto::Troncato},
+        {"troncato prima della fine", 1000001, giusto.substr(0, giusto.rfind('\n') + 1), Difetto::Troncato},
+        {"coda di byte nulli", 1000001, giusto + std::string(100, '\0'), Difetto::Malformato},
+        {"tutto nulli", 1000001, std::string(4096, '\0'), Difetto::Malformato},
+        {"coda estranea", 1000001, giusto + "12345\t", Difetto::Malformato},
+        {"coda oltre l'ultima pagina", 1000001, giusto + "2999999\t", Difetto::Malformato},
+        {"doppio", 1000001, giusto + giusto, Difetto::Malformato},
+        {"CR LF", 1000001, crlf, Difetto::Malformato},
+        {"righe spostate", 1000001, senzaUnNumero, Difetto::Malformato},
+        {"sotto l'inizio", 2000001, giusto, Difetto::Malformato},
+        {"zero davanti", 1000001, "0" + giusto, Difetto::Malformato},
+        {"campo vuoto", 1000001, "\t" + giusto, Difetto::Malformato},
+        {"base senza il 2", 0, base.substr(2), Difetto::Malformato},
+        {"base troncata", 0, base.substr(0, base.size() / 2), Difetto::Troncato},
+        {"base al posto di un intervallo", 1000001, base, Difetto::Malformato},
+        {"oltre i numeri", 214748364799000001, "214748364799000003\t", Difetto::Malformato},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(controllo::Controlla(c.inizio, c.testo), c.atteso);
+    }
+    // Solo il confronto con il calcolo vede una cifra cambiata che lascia il
+    // file in ordine.
+    std::string diverso = giusto;
+    const size_t p = diverso.find('\t', 100) - 1;  // l'ultima cifra di un numero
+    diverso[p] = diverso[p] == '1' ? '3' : '1';
+    EXPECT_EQ(controllo::Controlla(1000001, diverso), Difetto::Nessuno);
+    EXPECT_EQ(controllo::Confronta(1000001, diverso, giusto), Difetto::Diverso);
+    EXPECT_EQ(controllo::Confronta(1000001, giusto.substr(0, 5000), giusto), Difetto::Troncato);
+    EXPECT_EQ(controllo::Confronta(1000001, "", giusto), Difetto::Vuoto);
+    EXPECT_EQ(controllo::Confronta(1000001, giusto + "x", giusto), Difetto::Malformato);
+    EXPECT_EQ(controllo::Confronta(1000001, giusto, giusto), Difetto::Nessuno);
+}
+
+// Le lacune a tratti dall'elenco della cartella: mancanti e guasti insieme,
+// la lista base da sola, i file oltre lo stato solo se guasti.
+TEST(Esame, LacuneATratti) {
+    riferimento::CartellaTemporanea cartella;
+    const auto k = [](int64_t indice) { return intervalli::Inizio(indice); };
+    ScriviFile("numeriPrimi0.txt", "");  // guasta
+    for (int64_t i : {1, 4, 5, 7}) ScriviFile(NomePrimi(k(i)), FileAtteso(k(i) - 1));
+    ScriviFile(NomePrimi(k(5)), FileAtteso(k(5) - 1).substr(0, 100));  // troncato
+    ScriviFile(NomePrimi(k(12)), "x");                                 // oltre lo stato, guasto
+    ScriviFile(NomePrimi(k(13)), FileAtteso(k(13) - 1));               // oltre lo stato, giusto
+    ScriviFile("numeriPrimi1234568.txt", "");                          // estraneo
+    ScriviFile("numeriPrimi01000001.txt", "");                         // estraneo
+    const esame::Cartella c = esame::Elenca(10000000);
+    EXPECT_EQ(c.rivendicati, 10);
+    EXPECT_EQ(c.estranei, (std::vector<std::string>{"numeriPrimi01000001.txt", "numeriPrimi1234568.txt"}));
+    std::vector<std::pair<int64_t, int64_t>> tratti;
+    std::map<int64_t, Difetto> guasti;
+    esame::Lacune(
+        c,
+        [&](esame::Tratto t) {
+            tratti.push_back({t.primo, t.ultimo});
+            return true;
+        },
+        [&](int64_t i, Difetto d) { guasti[i] = d; });
+    EXPECT_EQ(tratti, (std::vector<std::pair<int64_t, int64_t>>{{0, 0}, {2, 3}, {5, 6}, {8, 9}, {12, 12}}));
+    EXPECT_EQ(guasti, (std::map<int64_t, Difetto>{{0, Difetto::Vuoto}, {5, Difetto::Troncato}, {12, Difetto::Malformato}}));
+
+    // Senza la lista base, il suo tratto resta da solo.
+    fs::remove("numeriPrimi0.txt");
+    tratti.clear();
+    esame::Lacune(
+        esame::Elenca(3000000),
+        [&](esame::Tratto t) {
+            tratti.push_back({t.primo, t.ultimo});
+            return tratti.size() < 2;  // e ci si ferma quando si vuole
+        },
+        [](int64_t, Difetto) {});
+    EXPECT_EQ(tratti, (std::vector<std::pair<int64_t, int64_t>>{{0, 0}, {2, 2}}));
+}
+
+// Uno stato lontano scritto a mano: un tratto solo, senza una ricerca per
+// intervallo.
+TEST(Esame, StatoLontanoUnTratto) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile(NomePrimi(1000001), FileAtteso(1000000));
+    std::vector<std::pair<int64_t, int64_t>> tratti;
+    esame::Lacune(
+        esame::Elenca(214748364700000000),
+        [&](esame::Tratto t) {
+            tratti.push_back({t.primo, t.ultimo});
+            return true;
+        },
+        [](int64_t, Difetto) {});
+    EXPECT_EQ(tratti, (std::vector<std::pair<int64_t, int64_t>>{{2, 214748364699}}));
+}
+
+// La verifica confronta con il calcolo e dice il motivo; la riparazione
+// rifa' intero solo cio' che non e' giusto.
+TEST(Esame, VerificaERipara) {
+    riferimento::CartellaTemporanea cartella;
+    const std::string giusto = FileAtteso(2000000);
+    std::string diverso = giusto;
+    const size_t p = diverso.find('\t', 100) - 1;
+    diverso[p] = diverso[p] == '1' ? '3' : '1';
+    struct Caso {
+        const char* nome;
+        const char* contenuto;  // nullptr: manca
+        std::string testo;
+        Difetto atteso;
+    };
+    const Caso casi[] = {
+        {"giusto", "", giusto, Difetto::Nessuno},
+        {"manca", nullptr, "", Difetto::Manca},
+        {"vuoto", "", "", Difetto::Vuoto},
+        {"troncato", "", giusto.substr(0, 4321), Difetto::Troncato},
+        {"malformato", "", giusto + std::string(10, '\0'), Difetto::Malformato},
+        {"diverso", "", diverso, Difetto::Diverso},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        fs::remove(NomePrimi(2000001));
+        if (c.contenuto) ScriviFile(NomePrimi(2000001), c.testo);
+        int errore = -1;
+        EXPECT_EQ(esame::Verifica(2, false, errore), c.atteso);
+        EXPECT_EQ(errore, 0);
+        EXPECT_EQ(fs::exists(NomePrimi(2000001)), c.contenuto != nullptr);
+        if (c.contenuto) EXPECT_EQ(LeggiFile(NomePrimi(2000001)), c.testo);
+        EXPECT_EQ(esame::Verifica(2, true, errore), c.atteso);
+        EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == giusto);
+        EXPECT_EQ(esame::Verifica(2, false, errore), Difetto::Nessuno);
+    }
+    ScriviFile("numeriPrimi0.txt", FileBase().substr(10));
+    int errore = -1;
+    EXPECT_EQ(esame::Verifica(0, true, errore), Difetto::Malformato);
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+}  // namespace
