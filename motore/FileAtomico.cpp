@@ -86,7 +86,9 @@ int ApriTemporaneo(const char* nome, std::string& temporaneo, int& fd) {
             return e;
         }
         // Pulito da un altro processo fra la creazione e il blocco: da capo.
+        // Il nome e' solo nostro (pid e contatore): se c'e' ancora, via.
         if (StessoFile(fd, temporaneo)) return 0;
+        ::unlink(temporaneo.c_str());
         ::close(fd);
         fd = -1;
     }

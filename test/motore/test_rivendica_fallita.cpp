@@ -1,11 +1,8 @@
 // Una rivendicazione che non arriva sul nome (fdatasync o rename falliti sul
 // thread che la finisce): la corsa non riferisce, non scrive primi, lascia
 // "ultimo.txt" com'era e libera il blocco per la corsa seguente.
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -16,6 +13,7 @@
 #include <thread>
 
 #include "AiutiCorsa.h"
+#include "Interposte.h"
 
 namespace {
 // Quale chiamata fallisce con EIO: nessuna, fdatasync o rename (anche lo
@@ -24,46 +22,22 @@ enum class Guasto { Nessuno, Fdatasync, Rename, ScambioNonSupportato };
 std::atomic<Guasto> guasto{Guasto::Nessuno};
 // Un disco lento: ogni fdatasync aspetta tanto, prima di riuscire o fallire.
 std::atomic<int> ritardoMs{0};
-}  // namespace
 
-// Interposte nell'eseguibile dei test: il motore vi arriva al posto della libc.
-extern "C" int fdatasync(int fd) {
-    static auto vera = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
-    if (ritardoMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ritardoMs));
-    if (guasto == Guasto::Fdatasync) {
-        errno = EIO;
-        return -1;
+int Regola(const interposte::Chiamata& c) {
+    const std::string funzione = c.funzione;
+    if (funzione == "fdatasync") {
+        if (ritardoMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ritardoMs));
+        return guasto == Guasto::Fdatasync ? EIO : 0;
     }
-    return vera(fd);
+    const bool rinomina = funzione == "rename" || funzione == "renameat2";
+    if (rinomina && guasto == Guasto::Rename && std::strcmp(c.percorso, "ultimo.txt") == 0) return EIO;
+    if (funzione == "renameat2" && guasto == Guasto::ScambioNonSupportato && (c.opzioni & RENAME_EXCHANGE))
+        return EINVAL;
+    return 0;
 }
-
-extern "C" int rename(const char* da, const char* a) {
-    static auto vera = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
-    if (guasto == Guasto::Rename && std::strcmp(a, "ultimo.txt") == 0) {
-        errno = EIO;
-        return -1;
-    }
-    return vera(da, a);
-}
-
-// La rivendicazione scambia il file nuovo con il vecchio.
-extern "C" int renameat2(int dirDa, const char* da, int dirA, const char* a, unsigned int opzioni) {
-    static auto vera = reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned int)>(
-        ::dlsym(RTLD_NEXT, "renameat2"));
-    if (guasto == Guasto::Rename && std::strcmp(a, "ultimo.txt") == 0) {
-        errno = EIO;
-        return -1;
-    }
-    if (guasto == Guasto::ScambioNonSupportato && (opzioni & RENAME_EXCHANGE)) {
-        errno = EINVAL;
-        return -1;
-    }
-    return vera(dirDa, da, dirA, a, opzioni);
-}
-
-namespace {
 
 TEST(RivendicazioneFallita, NienteResocontiNientePrimiStatoIntatto) {
+    interposte::Con regola(Regola);
     for (Guasto g : {Guasto::Fdatasync, Guasto::Rename}) {
         riferimento::CartellaTemporanea cartella;
         guasto = Guasto::Nessuno;
@@ -93,6 +67,7 @@ TEST(RivendicazioneFallita, NienteResocontiNientePrimiStatoIntatto) {
 // Un file system che non sa scambiare due nomi: la rivendicazione fa un
 // rename semplice, e le corse vanno avanti uguali.
 TEST(RivendicazioneFallita, SenzaScambioBastaIlRename) {
+    interposte::Con regola(Regola);
     riferimento::CartellaTemporanea cartella;
     guasto = Guasto::ScambioNonSupportato;
     for (int corsa = 0; corsa < 3; ++corsa) {
@@ -110,6 +85,7 @@ TEST(RivendicazioneFallita, SenzaScambioBastaIlRename) {
 // disco, ma i resoconti escono solo dopo il rename, tutti, in ordine e con i
 // loro valori; se poi la rivendicazione fallisce, nessuno e nessun file.
 TEST(RivendicazioneFallita, DiscoLentoResocontiDopoIlRename) {
+    interposte::Con regola(Regola);
     for (bool fallisce : {false, true}) {
         riferimento::CartellaTemporanea cartella;
         NumeriPrimi().Esegui();  // i primi base

@@ -1,0 +1,29 @@
+// Le chiamate di sistema del motore passano di qui nell'eseguibile dei test
+// del motore: una regola decide se una fallisce, e con quale errno. Senza
+// regola vanno dritte alla libc.
+#pragma once
+
+#include <functional>
+
+namespace interposte {
+
+struct Chiamata {
+    const char* funzione;  // "open", "write", "rename", ...
+    const char* percorso;  // il nome (la destinazione per rename e link); "" se non ne ha
+    unsigned opzioni;      // i flag di open e di renameat2
+};
+
+// 0: la chiamata va; altrimenti fallisce con quell'errno. Da qualunque
+// thread, fuori da ogni lucchetto: puo' anche aspettare.
+using Regola = std::function<int(const Chiamata&)>;
+
+// Tiene una regola finche' vive.
+class Con {
+public:
+    explicit Con(Regola regola);
+    ~Con();
+    Con(const Con&) = delete;
+    Con& operator=(const Con&) = delete;
+};
+
+}  // namespace interposte

@@ -1,0 +1,232 @@
+// Un errore a ogni chiamata di sistema di una corsa, una alla volta: nessun
+// file di primi sbagliato compare con il suo nome, lo stato resta quello di
+// prima o quello nuovo, e un errore non passa mai per un successo. Dopo,
+// una corsa e una riparazione senza guasti lasciano la cartella giusta.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "AiutiCorsa.h"
+#include "Esame.h"
+#include "FileAtomico.h"
+#include "Interposte.h"
+#include "NumeriPrimi.h"
+#include "Stato.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using aiuti::FileAtteso;
+using aiuti::FileBase;
+using aiuti::NomePrimi;
+using riferimento::LeggiFile;
+using riferimento::ScriviFile;
+
+// Conta le chiamate di ogni funzione e fa fallire la `volta`-esima di
+// `funzione` (nessuna se volta e' 0).
+class Guasto {
+public:
+    Guasto(std::string funzione, int volta, int errore) : funzione(std::move(funzione)), volta(volta), errore(errore) {}
+
+    int operator()(const interposte::Chiamata& c) {
+        std::lock_guard chiave(lucchetto);
+        const int n = ++conteggi[c.funzione];
+        if (c.funzione == funzione && n == volta) {
+            colpito = true;
+            return errore;
+        }
+        return 0;
+    }
+    std::map<std::string, int> Conteggi() {
+        std::lock_guard chiave(lucchetto);
+        return conteggi;
+    }
+    bool Colpito() {
+        std::lock_guard chiave(lucchetto);
+        return colpito;
+    }
+
+private:
+    const std::string funzione;
+    const int volta;
+    const int errore;
+    std::mutex lucchetto;
+    std::map<std::string, int> conteggi;
+    bool colpito = false;
+};
+
+struct Scenario {
+    const char* nome;
+    std::function<void()> prepara;
+    // Esegue; true se dice di esserci riuscito. `motivo` riceve il suo perche'.
+    std::function<bool(std::string& motivo)> esegui;
+    int64_t inizio;  // il file che scrive
+};
+
+bool Riuscita(NumeriPrimi& m, std::string& motivo) {
+    motivo = m.OttieniMotivo();
+    return m.OttieniEsito() == Esito::Scritto || m.OttieniEsito() == Esito::PrimiBase;
+}
+
+const std::string& Giusto(int64_t inizio) {
+    static std::map<int64_t, std::string> cache;
+    auto& t = cache[inizio];
+    if (t.empty()) t = inizio == 0 ? FileBase() : FileAtteso(uint64_t(inizio - 1));
+    return t;
+}
+
+std::vector<Scenario> Scenari() {
+    const auto corsa = [](std::string& motivo) {
+        NumeriPrimi m;
+        m.Esegui();
+        return Riuscita(m, motivo);
+    };
+    const auto base = [](const char* stato) {
+        return [stato] {
+            ScriviFile("numeriPrimi0.txt", FileBase());
+            ScriviFile("ultimo.txt", stato);
+        };
+    };
+    return {
+        {"prima corsa", [] {}, corsa, 0},
+        {"corsa", base("1000000"), corsa, 1000001},
+        {"file diverso sulla strada",
+         [base] {
+             base("1000000")();
+             ScriviFile(NomePrimi(1000001), Giusto(1000001).substr(0, 607));
+         },
+         corsa, 1000001},
+        {"file uguale sulla strada",
+         [base] {
+             base("1000000")();
+             ScriviFile(NomePrimi(1000001), Giusto(1000001));
+         },
+         corsa, 1000001},
+        {"ricalcola", base("3000000"),
+         [](std::string& motivo) {
+             NumeriPrimi m;
+             m.Ricalcola(numeroGrande::Da64(2000001));
+             return Riuscita(m, motivo);
+         },
+         2000001},
+        {"ripara",
+         [base] {
+             base("3000000")();
+             ScriviFile(NomePrimi(2000001), "2000003\t");
+         },
+         [](std::string& motivo) {
+             int errore = 0;
+             esame::Verifica(2, true, errore);
+             motivo = errore ? "errno " + std::to_string(errore) : "";
+             return errore == 0;
+         },
+         2000001},
+    };
+}
+
+// I file di primi visibili, con il loro contenuto.
+std::map<std::string, std::string> FileDiPrimi() {
+    std::map<std::string, std::string> f;
+    for (const auto& n : aiuti::FileVisibili())
+        if (n.starts_with("numeriPrimi")) f[n] = fs::is_regular_file(n) ? LeggiFile(n) : "<altro>";
+    return f;
+}
+
+int64_t StatoOra() {
+    const stato::Lettura l = stato::Leggi();
+    EXPECT_TRUE(l.tipo == stato::Tipo::Valore || l.tipo == stato::Tipo::Assente) << l.motivo;
+    return l.valore;
+}
+
+// Uno scenario con la `volta`-esima chiamata di `funzione` che fallisce.
+void Prova(const Scenario& s, const std::string& funzione, int volta, int errore) {
+    SCOPED_TRACE(std::string(s.nome) + ": " + funzione + " n. " + std::to_string(volta) + ", errno " +
+                 std::to_string(errore));
+    riferimento::CartellaTemporanea cartella;
+    s.prepara();
+    const auto prima = FileDiPrimi();
+    const int64_t statoPrima = StatoOra();
+    std::string motivo;
+    bool riuscita;
+    bool colpito;
+    {
+        auto guasto = std::make_shared<Guasto>(funzione, volta, errore);
+        interposte::Con regola([guasto](const interposte::Chiamata& c) { return (*guasto)(c); });
+        riuscita = s.esegui(motivo);
+        colpito = guasto->Colpito();
+    }
+    if (!colpito) return;  // questa volta la chiamata non c'e' stata
+
+    // Ogni file di primi con il suo nome e' giusto, o com'era prima.
+    for (const auto& [nome, testo] : FileDiPrimi()) {
+        const auto p = prima.find(nome);
+        const int64_t inizio = std::stoll(nome.substr(11));
+        EXPECT_TRUE(testo == Giusto(inizio) || (p != prima.end() && p->second == testo)) << nome;
+    }
+    const int64_t statoDopo = StatoOra();
+    EXPECT_TRUE(statoDopo == statoPrima || statoDopo == statoPrima + 1000000) << statoDopo;
+    if (riuscita) {
+        EXPECT_TRUE(fs::exists(NomePrimi(s.inizio)) && LeggiFile(NomePrimi(s.inizio)) == Giusto(s.inizio))
+            << "riuscita senza il suo file";
+    } else {
+        EXPECT_FALSE(motivo.empty()) << "fallita senza dire perche'";
+    }
+
+    // Senza guasti, come farebbe il processo seguente: i temporanei che un
+    // unlink fallito ha lasciato, una corsa, poi la riparazione.
+    fileatomico::PulisciTemporanei();
+    NumeriPrimi().Esegui();
+    const esame::Cartella c = esame::Elenca(StatoOra());
+    esame::Percorri(
+        c,
+        [](int64_t primo, int64_t ultimo) {
+            for (int64_t k = primo; k <= ultimo; ++k) {
+                int e = 0;
+                esame::Verifica(k, true, e);
+            }
+            return true;
+        },
+        [](int64_t k) {
+            int e = 0;
+            esame::Verifica(k, true, e);
+            return true;
+        });
+    EXPECT_TRUE(aiuti::Lacune().empty());
+    for (const auto& [nome, testo] : FileDiPrimi()) EXPECT_TRUE(testo == Giusto(std::stoll(nome.substr(11)))) << nome;
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+TEST(GuastiIO, UnErroreAOgniChiamata) {
+    for (const Scenario& s : Scenari()) {
+        // Quante chiamate fa lo scenario senza guasti.
+        std::map<std::string, int> conteggi;
+        {
+            riferimento::CartellaTemporanea cartella;
+            s.prepara();
+            auto conta = std::make_shared<Guasto>("", 0, 0);
+            std::string motivo;
+            {
+                interposte::Con regola([conta](const interposte::Chiamata& c) { return (*conta)(c); });
+                ASSERT_TRUE(s.esegui(motivo)) << s.nome << ": " << motivo;
+            }
+            conteggi = conta->Conteggi();
+        }
+        int prove = 0;
+        for (const auto& [funzione, quante] : conteggi)
+            for (int volta = 1; volta <= quante; ++volta)
+                for (int errore : {EIO, ENOSPC}) {
+                    Prova(s, funzione, volta, errore);
+                    ++prove;
+                }
+        RecordProperty(s.nome, prove);
+        EXPECT_GT(prove, 10) << s.nome;
+    }
+}
+
+}  // namespace
