@@ -198,72 +198,49 @@ Aiutanti*& AiutantiDelProcesso() {
 
 }  // namespace
 
-void Differita::Avvia(std::function<int()> prima, std::function<int()> poi) {
+void Differita::Avvia(std::function<int()> compito) {
     Attendi();
-    {
-        std::lock_guard chiave(lucchetto);
-        primaFatta = false;
-        finita = false;
-    }
-    AiutantiDelProcesso()->Affida([this, prima = std::move(prima), poi = std::move(poi)] {
-        const int e = prima();
-        {
-            std::lock_guard chiave(lucchetto);
-            errorePrima = e;
-            primaFatta = true;
-        }
-        fatta.notify_all();
-        const int tutto = e ? e : poi ? poi() : 0;
+    fatta = false;
+    AiutantiDelProcesso()->Affida([this, compito = std::move(compito)] {
+        const int e = compito();
         // Dopo questo blocco chi attende puo' distruggere *this.
         std::lock_guard chiave(lucchetto);
-        errore = tutto;
-        finita = true;
-        fatta.notify_all();
+        errore = e;
+        fatta = true;
+        finita.notify_all();
     });
 }
 
-int Differita::AttendiPrima() {
-    // errorePrima si scrive prima di primaFatta, e non cambia fino ad Attendi.
-    if (primaFatta.load(std::memory_order_acquire)) return errorePrima;
-    std::unique_lock chiave(lucchetto);
-    fatta.wait(chiave, [this] { return primaFatta.load(); });
-    return errorePrima;
-}
-
 int Differita::Attendi() {
+    // errore si scrive prima di fatta, e non cambia fino al compito seguente.
+    if (fatta.load(std::memory_order_acquire)) return errore;
     std::unique_lock chiave(lucchetto);
-    fatta.wait(chiave, [this] { return finita; });
-    const int e = errore;
-    errore = errorePrima = 0;
-    return e;
+    finita.wait(chiave, [this] { return fatta.load(); });
+    return errore;
 }
 
-int Sostituisci(const char* nome, std::string_view dati, Differita* differita) {
-    int e = ScriviEPorta(nome, dati, true, Rinomina);
-    if (e) return e;
-    if (!differita) return SincronizzaCartella();
-    differita->Avvia(SincronizzaCartella);
-    return 0;
+int Sostituisci(const char* nome, std::string_view dati) {
+    if (int e = ScriviEPorta(nome, dati, true, Rinomina)) return e;
+    return SincronizzaCartella();
 }
 
 namespace {
 
 int SostituisciConTemporaneo(const char* nome, std::string_view dati, Differita& differita,
-                             const std::function<void()>& rilascia) {
+                             std::function<void()> rilascia) {
     auto t = std::make_shared<Temporaneo>();
     if (int e = Scrivi(nome, dati, *t)) {
         t.reset();
         rilascia();
         return e;
     }
-    auto rinomina = [t, destinazione = std::string(nome), rilascia]() mutable {
+    differita.Avvia([t, destinazione = std::string(nome), rilascia = std::move(rilascia)]() mutable {
         int e = Sincronizza(t->fd);
         if (!e) e = Rinomina(*t, destinazione.c_str());
         t.reset();
         rilascia();
         return e;
-    };
-    differita.Avvia(rinomina, SincronizzaCartella);
+    });
     return 0;
 }
 
@@ -302,11 +279,11 @@ int SostituisciDopo(const char* nome, std::string_view dati, Differita& differit
     int fd = -1;
     off_t lunghezza = 0;
     // Uno scambio che non si puo' usare (una cartella con quel nome, per
-    // dire): un temporaneo nuovo, come Sostituisci.
+    // dire): un temporaneo nuovo.
     if (ApriScambio(scambio, nome, fd, lunghezza) != 0)
-        return SostituisciConTemporaneo(nome, dati, differita, rilascia);
-    // Aperto ora, si scrive dall'inizio. Il vecchio contenuto dello scambio
-    // non conta: non e' sul nome.
+        return SostituisciConTemporaneo(nome, dati, differita, std::move(rilascia));
+    // Aperto ora, si scrive dall'inizio, sopra il valore di due
+    // rivendicazioni fa.
     int e = ScriviTutto(fd, dati);
     if (!e && lunghezza > off_t(dati.size()) && ::ftruncate(fd, off_t(dati.size())) != 0) e = errno;
     if (e) {
@@ -314,14 +291,13 @@ int SostituisciDopo(const char* nome, std::string_view dati, Differita& differit
         rilascia();
         return e;
     }
-    auto porta = [fd, scambio, destinazione = std::string(nome), rilascia] {
+    differita.Avvia([fd, scambio, destinazione = std::string(nome), rilascia = std::move(rilascia)] {
         int e = Sincronizza(fd);
         if (!e) e = Scambia(scambio, destinazione.c_str());
         ::close(fd);
         rilascia();
         return e;
-    };
-    differita.Avvia(porta, SincronizzaCartella);
+    });
     return 0;
 }
 

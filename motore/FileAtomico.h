@@ -12,10 +12,9 @@
 
 namespace fileatomico {
 
-// Un compito su un thread d'aiuto, in due fasi, atteso piu' tardi: chi
-// sostituisce un file non aspetta il disco (ne' sotto il lucchetto della
-// rivendicazione). AttendiPrima aspetta la prima fase (il rename), Attendi
-// tutto (anche la cartella sul disco). Il distruttore attende.
+// Un compito su un thread d'aiuto, atteso piu' tardi: chi sostituisce un
+// file non aspetta il disco (ne' sotto il lucchetto della rivendicazione).
+// Il distruttore attende.
 class Differita {
 public:
     Differita() = default;
@@ -23,36 +22,37 @@ public:
     Differita(const Differita&) = delete;
     Differita& operator=(const Differita&) = delete;
 
-    // Le fasi tornano 0 o un errno; `poi` solo se `prima` riesce. Senza
-    // un thread libero ne' uno nuovo si eseguono subito.
-    void Avvia(std::function<int()> prima, std::function<int()> poi = {});
-    int AttendiPrima();  // 0 o l'errno della prima fase
-    bool PrimaFatta() const { return primaFatta.load(std::memory_order_acquire); }
-    int Attendi();       // 0 o l'errno del compito
+    // Il compito torna 0 o un errno. Senza un thread libero ne' uno nuovo si
+    // esegue subito.
+    void Avvia(std::function<int()> compito);
+    bool Fatta() const { return fatta.load(std::memory_order_acquire); }
+    int Attendi();  // 0 o l'errno del compito, quante volte si vuole
 
 private:
     std::mutex lucchetto;
-    std::condition_variable fatta;
+    std::condition_variable finita;
     // Letta a ogni resoconto: dopo la prima volta basta guardarla.
-    std::atomic<bool> primaFatta{true};
-    bool finita = true;
-    int errorePrima = 0;
+    std::atomic<bool> fatta{true};
     int errore = 0;
 };
 
 // Sostituisce `nome` con `dati`: temporaneo nella stessa cartella, fsync,
-// rename sopra. Un arresto in qualunque istante lascia il vecchio o il nuovo.
-// Poi sincronizza la cartella: subito, o con `differita` se data.
-int Sostituisci(const char* nome, std::string_view dati, Differita* differita = nullptr);
+// rename sopra, poi la cartella sul disco. Un arresto in qualunque istante
+// lascia il vecchio o il nuovo.
+int Sostituisci(const char* nome, std::string_view dati);
 
-// Come Sostituisci, ma qui si scrive solo il temporaneo: fsync, rename,
-// `rilascia` e la sincronia della cartella vanno in `differita`, e chi
-// attende ne ha l'errore. `rilascia` si chiama sempre, una volta, appena
-// il nome mostra il nuovo file (o la sostituzione e' fallita).
+// Come Sostituisci, ma qui si scrive solo il temporaneo: fdatasync, rename e
+// `rilascia` vanno in `differita`, e chi attende ne ha l'errore. `rilascia`
+// si chiama sempre, una volta, appena il nome mostra il nuovo file (o la
+// sostituzione e' fallita).
 // Il temporaneo e' sempre lo stesso, "." + nome + ".scambio": il rename lo
 // scambia con il file vecchio (RENAME_EXCHANGE), che fara' da temporaneo la
-// volta dopo. Niente inode da creare e da liberare a ogni sostituzione, che
-// sotto il blocco della rivendicazione costavano un quarto di millisecondo.
+// volta dopo. Riscriverlo al suo posto non cambia i suoi metadati, e il suo
+// fdatasync non aspetta il journal come quello di un file nuovo.
+// La cartella non va sul disco. Dopo un'interruzione di corrente il nome puo'
+// tornare indietro, anche sull'inode che si sta riscrivendo: pochi byte in
+// un settore si scrivono interi, e vi si legge un valore di prima o il
+// nuovo. Le corse sanno rifare un intervallo senza raddoppiarne il file.
 // Chi chiama deve escludere gli altri (anche processi) dallo stesso nome.
 int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
                     std::function<void()> rilascia);

@@ -32,16 +32,12 @@ void NumeriPrimi::Errore(const char* cosa, const char* nome, const std::string& 
 void NumeriPrimi::ScriviUltimo(numeroGrande valore) {
     std::string dati;
     testoprimi::AccodaNumero(valore, dati);
-    // La cartella si sincronizza mentre la corsa crivella.
-    if (int e = fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati, &sincroniaUltimo))
+    if (int e = fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati))
         Errore("scrivere", costanti::FILE_ULTIMO, e);
 }
 
-// Un file di primi non deve arrivare sul disco prima della rivendicazione:
-// dopo un'interruzione di corrente l'intervallo verrebbe rivendicato di
-// nuovo e il suo file raddoppiato.
-// false se la rivendicazione non e' arrivata: allora niente file, che una
-// corsa seguente, rivendicando di nuovo l'intervallo, raddoppierebbe.
+// Il file di primi prende il nome solo dopo la rivendicazione: se e' fallita
+// l'intervallo non e' di questa corsa. false, e l'errore, allora.
 bool NumeriPrimi::AttendiUltimo() {
     if (int e = sincroniaUltimo.Attendi()) {
         Errore("scrivere", costanti::FILE_ULTIMO, e);

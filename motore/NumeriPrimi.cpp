@@ -28,7 +28,7 @@ int NumeriPrimi::OttieniNumeroIntervallo() const { return numeroIntervallo; }
 // Nessun resoconto prima che "ultimo.txt" mostri la rivendicazione, e
 // nessuno se non e' riuscita.
 void NumeriPrimi::Riferisci(numeroGrande inizio) {
-    if (int e = sincroniaUltimo.AttendiPrima()) {
+    if (int e = sincroniaUltimo.Attendi()) {
         Errore("scrivere", costanti::FILE_ULTIMO, e);
         return;
     }
@@ -40,12 +40,12 @@ void NumeriPrimi::Riferisci(numeroGrande inizio) {
 // ferma. Escono poi tutti, in ordine e con i loro valori; nessuno se la
 // rivendicazione e' fallita.
 void NumeriPrimi::RiferisciPagina(std::vector<int>& inAttesa) {
-    if (inAttesa.empty() && sincroniaUltimo.PrimaFatta()) {
+    if (inAttesa.empty() && sincroniaUltimo.Fatta()) {
         Riferisci(inizioIntervallo);
         return;
     }
     inAttesa.push_back(int(avanzamento.Intero64()));
-    if (sincroniaUltimo.PrimaFatta()) RiferisciInAttesa(inAttesa);
+    if (sincroniaUltimo.Fatta()) RiferisciInAttesa(inAttesa);
 }
 
 // Riferisci aspetta il rename, e se e' fallito registra l'errore e tace:
@@ -56,7 +56,7 @@ void NumeriPrimi::RiferisciInAttesa(std::vector<int>& inAttesa) {
     for (int pagina : inAttesa) {
         avanzamento = pagina;
         Riferisci(inizioIntervallo);
-        if (sincroniaUltimo.AttendiPrima()) break;
+        if (sincroniaUltimo.Attendi()) break;
     }
     avanzamento = ora;
     inAttesa.clear();

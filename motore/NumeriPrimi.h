@@ -103,8 +103,8 @@ private:
     std::string motivo;
     // La fine dell'ultima pagina della corsa, trovata alla rivendicazione.
     int64_t fineUltimaPagina = -1;
-    // La fine della rivendicazione (fsync, rename, cartella): sul disco
-    // prima di scrivere primi.
+    // La fine della rivendicazione (fdatasync e rename), prima di ogni
+    // resoconto e del nome del file di primi.
     fileatomico::Differita sincroniaUltimo;
     // I primi base presi dalla copia del processo, senza lista di nodi:
     // tutti, o almeno quelli fino a RadiceDellaCorsa().

@@ -17,17 +17,43 @@
 namespace interposte {
 namespace {
 
-std::mutex lucchetto;  // solo per scambiare la regola
-std::shared_ptr<const Regola> regola;
+struct Regole {
+    Regola regola;
+    Osservatore osservatore;
+};
+std::mutex lucchetto;  // solo per scambiare le regole
+std::shared_ptr<const Regole> regole;
+
+std::shared_ptr<const Regole> Attuali() {
+    std::lock_guard chiave(lucchetto);
+    return regole;
+}
+
+// Le chiamate che regola e osservatore fanno a loro volta passano dritte.
+thread_local bool dentro = false;
 
 // L'errno da dare a questa chiamata, o 0.
-int Decidi(const char* funzione, const char* percorso, unsigned opzioni = 0) {
-    std::shared_ptr<const Regola> r;
-    {
-        std::lock_guard chiave(lucchetto);
-        r = regola;
+int Decidi(const Chiamata& c) {
+    if (dentro) return 0;
+    const auto r = Attuali();
+    if (!r || !r->regola) return 0;
+    dentro = true;
+    const int e = r->regola(c);
+    dentro = false;
+    return e;
+}
+
+// Dopo la chiamata vera: l'osservatore sente quelle riuscite.
+template <class T>
+T Riferisci(const Chiamata& c, T risultato) {
+    if (risultato == T(-1) || dentro) return risultato;
+    const auto r = Attuali();
+    if (r && r->osservatore) {
+        dentro = true;
+        r->osservatore(c, long(risultato));
+        dentro = false;
     }
-    return r ? (*r)(Chiamata{funzione, percorso ? percorso : "", opzioni}) : 0;
+    return risultato;
 }
 
 template <class F>
@@ -37,29 +63,32 @@ F Vera(const char* nome) {
 
 }  // namespace
 
-Con::Con(Regola r) {
-    auto nuova = std::make_shared<const Regola>(std::move(r));
+Con::Con(Regola r, Osservatore o) {
+    auto nuove = std::make_shared<const Regole>(Regole{std::move(r), std::move(o)});
     std::lock_guard chiave(lucchetto);
-    regola = std::move(nuova);
+    regole = std::move(nuove);
 }
 
 Con::~Con() {
     std::lock_guard chiave(lucchetto);
-    regola.reset();
+    regole.reset();
 }
 
 }  // namespace interposte
 
+using interposte::Chiamata;
 using interposte::Decidi;
+using interposte::Riferisci;
 using interposte::Vera;
 
 // Ogni interposta: se la regola dice un errno, fallisce con quello senza
-// toccare nulla; altrimenti chiama la vera.
-#define GNP_FALLISCI(...)                            \
-    if (int e_ = Decidi(__VA_ARGS__)) {              \
-        errno = e_;                                  \
-        return -1;                                   \
-    }
+// toccare nulla; altrimenti chiama la vera, e l'osservatore ne sente l'esito.
+#define GNP_INTERPOSTA(c, chiamata)      \
+    if (int e_ = Decidi(c)) {            \
+        errno = e_;                      \
+        return -1;                       \
+    }                                    \
+    return Riferisci(c, chiamata)
 
 extern "C" {
 
@@ -72,91 +101,91 @@ int open(const char* percorso, int flag, ...) {
         modo = mode_t(va_arg(a, int));
         va_end(a);
     }
-    GNP_FALLISCI("open", percorso, unsigned(flag));
-    return vera(percorso, flag, modo);
+    const Chiamata c{"open", percorso, unsigned(flag)};
+    GNP_INTERPOSTA(c, vera(percorso, flag, modo));
 }
 
 ssize_t read(int fd, void* dati, size_t n) {
     static auto vera = Vera<ssize_t (*)(int, void*, size_t)>("read");
-    GNP_FALLISCI("read", "");
-    return vera(fd, dati, n);
+    const Chiamata c{"read", "", 0, fd};
+    GNP_INTERPOSTA(c, vera(fd, dati, n));
 }
 
 ssize_t write(int fd, const void* dati, size_t n) {
     static auto vera = Vera<ssize_t (*)(int, const void*, size_t)>("write");
-    GNP_FALLISCI("write", "");
-    return vera(fd, dati, n);
+    const Chiamata c{"write", "", 0, fd, "", dati, long(n)};
+    GNP_INTERPOSTA(c, vera(fd, dati, n));
 }
 
 int fsync(int fd) {
     static auto vera = Vera<int (*)(int)>("fsync");
-    GNP_FALLISCI("fsync", "");
-    return vera(fd);
+    const Chiamata c{"fsync", "", 0, fd};
+    GNP_INTERPOSTA(c, vera(fd));
 }
 
 int fdatasync(int fd) {
     static auto vera = Vera<int (*)(int)>("fdatasync");
-    GNP_FALLISCI("fdatasync", "");
-    return vera(fd);
+    const Chiamata c{"fdatasync", "", 0, fd};
+    GNP_INTERPOSTA(c, vera(fd));
 }
 
 int ftruncate(int fd, off_t lunghezza) {
     static auto vera = Vera<int (*)(int, off_t)>("ftruncate");
-    GNP_FALLISCI("ftruncate", "");
-    return vera(fd, lunghezza);
+    const Chiamata c{"ftruncate", "", 0, fd, "", nullptr, long(lunghezza)};
+    GNP_INTERPOSTA(c, vera(fd, lunghezza));
 }
 
 int flock(int fd, int operazione) {
     static auto vera = Vera<int (*)(int, int)>("flock");
-    GNP_FALLISCI("flock", "", unsigned(operazione));
-    return vera(fd, operazione);
+    const Chiamata c{"flock", "", unsigned(operazione), fd};
+    GNP_INTERPOSTA(c, vera(fd, operazione));
 }
 
 int link(const char* da, const char* a) {
     static auto vera = Vera<int (*)(const char*, const char*)>("link");
-    GNP_FALLISCI("link", a);
-    return vera(da, a);
+    const Chiamata c{"link", a, 0, -1, da};
+    GNP_INTERPOSTA(c, vera(da, a));
 }
 
 int rename(const char* da, const char* a) {
     static auto vera = Vera<int (*)(const char*, const char*)>("rename");
-    GNP_FALLISCI("rename", a);
-    return vera(da, a);
+    const Chiamata c{"rename", a, 0, -1, da};
+    GNP_INTERPOSTA(c, vera(da, a));
 }
 
 int renameat2(int dirDa, const char* da, int dirA, const char* a, unsigned int opzioni) {
     static auto vera = Vera<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
-    GNP_FALLISCI("renameat2", a, opzioni);
-    return vera(dirDa, da, dirA, a, opzioni);
+    const Chiamata c{"renameat2", a, opzioni, -1, da};
+    GNP_INTERPOSTA(c, vera(dirDa, da, dirA, a, opzioni));
 }
 
 int unlink(const char* percorso) {
     static auto vera = Vera<int (*)(const char*)>("unlink");
-    GNP_FALLISCI("unlink", percorso);
-    return vera(percorso);
+    const Chiamata c{"unlink", percorso};
+    GNP_INTERPOSTA(c, vera(percorso));
 }
 
 int fstat(int fd, struct stat* s) {
     static auto vera = Vera<int (*)(int, struct stat*)>("fstat");
-    GNP_FALLISCI("fstat", "");
-    return vera(fd, s);
+    const Chiamata c{"fstat", "", 0, fd};
+    GNP_INTERPOSTA(c, vera(fd, s));
 }
 
 int stat(const char* percorso, struct stat* s) {
     static auto vera = Vera<int (*)(const char*, struct stat*)>("stat");
-    GNP_FALLISCI("stat", percorso);
-    return vera(percorso, s);
+    const Chiamata c{"stat", percorso};
+    GNP_INTERPOSTA(c, vera(percorso, s));
 }
 
 int lstat(const char* percorso, struct stat* s) {
     static auto vera = Vera<int (*)(const char*, struct stat*)>("lstat");
-    GNP_FALLISCI("lstat", percorso);
-    return vera(percorso, s);
+    const Chiamata c{"lstat", percorso};
+    GNP_INTERPOSTA(c, vera(percorso, s));
 }
 
 DIR* opendir(const char* percorso) {
     static auto vera = Vera<DIR* (*)(const char*)>("opendir");
-    if (int e = Decidi("opendir", percorso)) {
+    if (int e = Decidi(Chiamata{"opendir", percorso, 0})) {
         errno = e;
         return nullptr;
     }

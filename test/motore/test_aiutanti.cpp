@@ -20,8 +20,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Molte Differita in volo insieme, con compiti che si fermano a lungo (come
-// un fsync): ognuna vede i propri errori, nell'ordine delle sue fasi, e
-// nessuna aspetta i compiti delle altre.
+// un fsync): ognuna vede il proprio errore, anche piu' volte, e nessuna
+// aspetta i compiti delle altre.
 TEST(Differita, MolteInsiemeOgnunaConIlSuoEsito) {
     constexpr int thread = 12, giri = 20;
     std::atomic<int> fallite{0};
@@ -30,22 +30,15 @@ TEST(Differita, MolteInsiemeOgnunaConIlSuoEsito) {
         lavoratori.emplace_back([t, &fallite] {
             fileatomico::Differita d;
             for (int g = 0; g < giri; ++g) {
-                const int errorePrima = (g + t) % 3 == 0 ? EIO : 0;
-                const int errorePoi = (g + t) % 3 == 1 ? ENOSPC : 0;
-                std::atomic<bool> primaFatta{false};
-                d.Avvia(
-                    [&] {
-                        std::this_thread::sleep_for(200us);
-                        primaFatta = true;
-                        return errorePrima;
-                    },
-                    [&] {
-                        std::this_thread::sleep_for(300us);
-                        return errorePoi;
-                    });
-                const int p = d.AttendiPrima();
-                if (p != errorePrima || !primaFatta) ++fallite;
-                if (d.Attendi() != (errorePrima ? errorePrima : errorePoi)) ++fallite;
+                const int errore = (g + t) % 3 == 0 ? EIO : (g + t) % 3 == 1 ? ENOSPC : 0;
+                std::atomic<bool> fatto{false};
+                d.Avvia([&] {
+                    std::this_thread::sleep_for(200us);
+                    fatto = true;
+                    return errore;
+                });
+                if (d.Attendi() != errore || !fatto || !d.Fatta()) ++fallite;
+                if (d.Attendi() != errore) ++fallite;
             }
         });
     }
