@@ -73,6 +73,7 @@ Esito NumeriPrimi::AccettaStato(const stato::Lettura& lettura) {
 Esito NumeriPrimi::Rivendica() {
     // Prima ancora del blocco: un rifiuto non lascia nemmeno il suo file.
     if (Esito e = AccettaStato(stato::Leggi()); e != Esito::InCorso) return e;
+    if (limite::FineUltimaPagina(ultimo.Intero64()) < 0) return Esito::FuoriIntervallo;
     auto blocco = std::make_shared<BloccoUltimo>();
     if (blocco->Errore()) {
         Errore("bloccare", costanti::BLOCCO_ULTIMO, blocco->Errore());

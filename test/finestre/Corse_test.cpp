@@ -127,26 +127,41 @@ TEST_F(Cornice, LaFinestraMostraLaCorsaInCorso) {
     EXPECT_EQ(Ultimo(), "1000000");
 }
 
-TEST_F(Cornice, CorsaRifiutataPerLaFineDeiNumeri) {
-    riferimento::CartellaTemporanea cartella;
-    const std::string massimo = "214748364799999999";
-    riferimento::ScriviFile("ultimo.txt", massimo);
-    QString testo;
-    QTimer controllo;
-    controllo.setInterval(10);
-    QObject::connect(&controllo, &QTimer::timeout, [&testo] {
-        if (auto* scatola = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            testo = scatola->text();
-            scatola->accept();
-        }
-    });
-    controllo.start();
-    auto registro = cornice->Registro();
-    const long senzaCorse = registro.use_count();
-    Scegli(cornice, CM_NUOVOINTERVALLO1);
-    ASSERT_TRUE(Attendi([&] { return !testo.isEmpty(); }));
-    EXPECT_TRUE(testo.contains("ultimo.txt")) << testo.toStdString();
-    ASSERT_TRUE(Attendi([&] { return registro.use_count() == senzaCorse; }));
-    EXPECT_EQ(Ultimo(), massimo);
-    EXPECT_TRUE(cornice->isVisible());
+// Uno stato che non lascia partire una corsa: una finestra di messaggio dice
+// perche', e nulla cambia.
+TEST_F(Cornice, CorsaRifiutataLoDice) {
+    const struct {
+        const char* stato;
+        const char* messaggio;
+    } casi[] = {
+        {"214748364799000000", "massimo"},
+        {"2000000 ", "ultimo.txt non è valido"},
+        {"", "il file è vuoto"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.stato);
+        riferimento::CartellaTemporanea cartella;
+        riferimento::ScriviFile("ultimo.txt", c.stato);
+        QString testo;
+        QTimer controllo;
+        controllo.setInterval(10);
+        QObject::connect(&controllo, &QTimer::timeout, [&testo] {
+            if (auto* scatola = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                testo = scatola->text();
+                scatola->accept();
+            }
+        });
+        controllo.start();
+        auto registro = cornice->Registro();
+        const long senzaCorse = registro.use_count();
+        Scegli(cornice, CM_NUOVOINTERVALLO1);
+        ASSERT_TRUE(Attendi([&] { return !testo.isEmpty(); }));
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(c.messaggio))) << testo.toStdString();
+        ASSERT_TRUE(Attendi([&] { return registro.use_count() == senzaCorse; }));
+        EXPECT_EQ(Ultimo(), c.stato);
+        int altri = 0;
+        for (const auto& voce : fs::directory_iterator(".")) altri += voce.path().filename() != "ultimo.txt";
+        EXPECT_EQ(altri, 0);
+        EXPECT_TRUE(cornice->isVisible());
+    }
 }

@@ -1,0 +1,128 @@
+// primi davanti a file rovinati: --lacune e --verifica li trovano e dicono
+// perche', --ripara li rifa', una corsa non allunga mai un file che trova
+// sulla sua strada. Processi veri, file confrontati byte per byte.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Atteso.h"
+#include "Processo.h"
+#include "Riferimento.h"
+
+namespace fs = std::filesystem;
+using riferimento::CartellaTemporanea;
+using riferimento::LeggiFile;
+using riferimento::ScriviFile;
+
+namespace {
+
+processo::Risultato Primi(std::vector<std::string> argomenti) {
+    argomenti.insert(argomenti.begin(), PRIMI_ESEGUIBILE);
+    return processo::Esegui(argomenti);
+}
+
+std::string Descrivi(const processo::Risultato& r) {
+    return "codice " + std::to_string(r.codice) + "\nstdout: " + r.out + "\nstderr: " + r.err;
+}
+
+// Una cifra cambiata che lascia il file ben fatto e crescente.
+std::string CifraCambiata(std::string testo) {
+    const size_t p = testo.find('\t', 1000) - 1;
+    testo[p] = testo[p] == '1' ? '3' : '1';
+    return testo;
+}
+
+}  // namespace
+
+// Un file per ogni difetto: --lacune vede quelli che si vedono senza
+// ricalcolare, --verifica tutti con il loro motivo, --ripara li rifa'.
+TEST(PrimiIntegrita, VerificaELacuneERipara) {
+    CartellaTemporanea c;
+    ASSERT_EQ(Primi({"-q", "-n", "8"}).codice, 0);  // i primi base e 7 intervalli
+    const auto& file = [](uint64_t inizio) { return atteso::File(inizio); };
+    fs::remove(c.percorso / atteso::Nome(1000001));
+    ScriviFile(c.percorso / atteso::Nome(2000001), "");
+    ScriviFile(c.percorso / atteso::Nome(3000001), file(3000001).substr(0, 4096));
+    ScriviFile(c.percorso / atteso::Nome(4000001), file(4000001) + std::string(3000, '\0'));
+    ScriviFile(c.percorso / atteso::Nome(5000001), CifraCambiata(file(5000001)));
+    ScriviFile(c.percorso / atteso::Nome(0), file(0).substr(0, file(0).rfind('\n') + 1));
+
+    auto r = Primi({"--lacune"});
+    EXPECT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_EQ(r.out, "0\n1000001-4000001\n");  // la cifra cambiata non si vede senza calcolo
+    EXPECT_NE(r.err.find("1 intervalli senza file, 4 file guasti"), std::string::npos) << r.err;
+
+    r = Primi({"--verifica"});
+    EXPECT_EQ(r.codice, 1) << Descrivi(r);
+    EXPECT_EQ(r.out,
+              "numeriPrimi0.txt: troncato\n"
+              "numeriPrimi1000001.txt: manca\n"
+              "numeriPrimi2000001.txt: vuoto\n"
+              "numeriPrimi3000001.txt: troncato\n"
+              "numeriPrimi4000001.txt: malformato\n"
+              "numeriPrimi5000001.txt: diverso\n");
+    EXPECT_NE(r.err.find("6 file su 8 non sono giusti"), std::string::npos) << r.err;
+
+    r = Primi({"--ripara"});
+    EXPECT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_NE(r.out.find("numeriPrimi5000001.txt: diverso, rifatto\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("numeriPrimi1000001.txt: manca, rifatto\n"), std::string::npos) << r.out;
+    for (uint64_t inizio : {0, 1000001, 2000001, 3000001, 4000001, 5000001, 6000001, 7000001})
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(c.percorso, inizio)) << inizio;
+    EXPECT_EQ(LeggiFile(c.percorso / "ultimo.txt"), "8000000");
+
+    r = Primi({"--verifica"});
+    EXPECT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Primi({"--lacune"}).out, "");
+}
+
+// Un file sulla strada di una corsa: uguale resta e non si dice nulla;
+// diverso si sostituisce, e la corsa lo dice.
+TEST(PrimiIntegrita, FileSullaStradaMaiAllungato) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> argomenti;
+        std::string contenuto;  // di numeriPrimi2000001.txt prima
+        const char* avviso;     // su stderr, "" se nessuno
+    };
+    const std::string giusto = atteso::File(2000001);
+    const std::vector<Caso> casi = {
+        {"corsa, file uguale", {"-q"}, giusto, ""},
+        {"corsa, file troncato", {"-q"}, giusto.substr(0, 607), "sostituito"},
+        {"corsa, file doppio", {"-q", "-n", "2"}, giusto + giusto, "sostituito"},
+        {"ricalcola, file uguale", {"--ricalcola", "2000001"}, giusto, ""},
+        {"ricalcola, file guasto", {"--ricalcola", "2000001"}, CifraCambiata(giusto), "sostituito"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        CartellaTemporanea c;
+        ScriviFile(c.percorso / "numeriPrimi0.txt", atteso::File(0));
+        ScriviFile(c.percorso / "ultimo.txt", caso.argomenti[0] == "-q" ? "2000000" : "3000000");
+        ScriviFile(c.percorso / atteso::Nome(2000001), caso.contenuto);
+        const auto r = Primi(caso.argomenti);
+        EXPECT_EQ(r.codice, 0) << Descrivi(r);
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(c.percorso, 2000001));
+        if (*caso.avviso)
+            EXPECT_NE(r.err.find(std::string(atteso::Nome(2000001)) + " "), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("sostituito") != std::string::npos, *caso.avviso != '\0') << r.err;
+    }
+}
+
+// Uno stato lontano scritto a mano: --lacune risponde con una riga, subito.
+TEST(PrimiIntegrita, LacuneConUnoStatoLontano) {
+    CartellaTemporanea c;
+    ASSERT_EQ(Primi({"-q", "-n", "2"}).codice, 0);
+    ScriviFile(c.percorso / "ultimo.txt", "214748364700000000");
+    const auto inizio = std::chrono::steady_clock::now();
+    const auto r = Primi({"--lacune"});
+    const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    EXPECT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_EQ(r.out, "2000001-214748364699000001\n");
+    EXPECT_NE(r.err.find("214748364698 intervalli senza file"), std::string::npos) << r.err;
+    RecordProperty("secondi", std::to_string(secondi));
+}
