@@ -126,3 +126,16 @@ TEST(PrimiIntegrita, LacuneConUnoStatoLontano) {
     EXPECT_NE(r.err.find("214748364698 intervalli senza file"), std::string::npos) << r.err;
     RecordProperty("secondi", std::to_string(secondi));
 }
+
+// Sul terminale la verifica mostra a che punto e', e lascia la riga pulita.
+TEST(PrimiIntegrita, VerificaSulTerminale) {
+    CartellaTemporanea c;
+    ASSERT_EQ(Primi({"-q", "-n", "3"}).codice, 0);
+    const auto r = processo::EseguiSuTerminale({PRIMI_ESEGUIBILE, "--verifica"}, 80);
+    EXPECT_EQ(r.codice, 0) << r.err;
+    EXPECT_NE(r.err.find("\r\x1b[Kprimi: verifica, "), std::string::npos) << atteso::Visibile(r.err);
+    EXPECT_EQ(r.err.substr(r.err.rfind('\r')), "\r\x1b[K");  // niente resta sulla riga
+    const auto q = processo::EseguiSuTerminale({PRIMI_ESEGUIBILE, "--verifica", "-q"}, 80);
+    EXPECT_EQ(q.codice, 0);
+    EXPECT_EQ(q.err, "");
+}
