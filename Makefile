@@ -5,6 +5,8 @@ SHELL := /bin/bash
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_OPZ := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CONFIGURA := cmake -S . -B build $(CMAKE_OPZ) >/dev/null
+# make run tace avanzamento e "Entering directory"; avvisi ed errori restano.
+SOTTOVOCE := -- --no-print-directory 2>&1 | { grep -vE '^\[ *[0-9]+%\] |^Consolidate compiler' || true; }
 PREFIX ?= /usr/local
 
 .PHONY: all deps build run test install deb test-asan test-tsan fuzz bench clean
@@ -18,7 +20,11 @@ build: deps
 	@$(CONFIGURA)
 	@cmake --build build -j $(NPROC)
 
-run: build
+run:
+	@echo "make run: costruisce in build/ quel che manca e apre generatore nella cartella dati/ (senza schermo, una corsa di primi)."
+	@bash scripts/dipendenze.sh
+	@$(CONFIGURA)
+	@set -o pipefail; cmake --build build -j $(NPROC) $(SOTTOVOCE)
 	@bash scripts/avvia.sh
 
 test: build
