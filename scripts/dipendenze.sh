@@ -17,7 +17,7 @@ pacchetti=(
   # fuzzer
   clang libclang-rt-14-dev
   # scripts/schermata.sh
-  openbox
+  openbox x11-utils netpbm
 )
 
 mancanti=()
