@@ -16,7 +16,7 @@ if [[ "${1:-}" != "--dentro" ]]; then
     [[ -x $build/generatore ]] || { echo "manca $build/generatore: prima make" >&2; exit 1; }
     cartella=$(mktemp -d "${TMPDIR:-/tmp}/gnp-schermata-XXXXXX")
     trap 'rm -rf "$cartella"' EXIT
-    xvfb-run -a -s "-screen 0 1024x768x24" bash "${BASH_SOURCE[0]}" --dentro \
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$(realpath "${BASH_SOURCE[0]}")" --dentro \
         "$build/generatore" "$cartella" "$uscita"
     exit
 fi
@@ -31,19 +31,7 @@ guasto() {
     exit 1
 }
 
-attendi() {  # SECONDI COMANDO...: finche' il comando riesce
-    local fine=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS > fine)) && return 1
-        sleep 0.2
-    done
-}
-
-tasti() {
-    xdotool key --delay 150 "$@"
-    sleep 0.5
-}
+source "$(dirname "${BASH_SOURCE[0]}")/guida_finestra.sh"
 
 openbox >openbox.log 2>&1 &
 attendi 20 xdotool get_num_desktops >/dev/null 2>&1 || guasto "openbox non parte"
@@ -52,7 +40,6 @@ attendi 20 xdotool get_num_desktops >/dev/null 2>&1 || guasto "openbox non parte
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 finestra=""
-trovata() { finestra=$(xdotool search --onlyvisible --name '^GENERATORE NUMERI PRIMI$' 2>/dev/null | head -n 1); [[ -n $finestra ]]; }
 attendi 30 trovata || guasto "la cornice non compare"
 xdotool windowactivate --sync "$finestra"
 xdotool mousemove 1020 760
