@@ -49,6 +49,9 @@ const Caso casi[] = {
      {"non previsto: cartella\n"}},
 };
 
+// Nei nomi dei test di ctest, il caso invece dei suoi byte.
+void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
+
 class Generatore : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(Generatore, RispondeSenzaAbortire) {
