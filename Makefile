@@ -1,10 +1,15 @@
 # I due comandi per chi arriva: make run e make test.
 # Ogni obiettivo installa prima quel che manca (scripts/dipendenze.sh).
 
+SHELL := /bin/bash
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_OPZ := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CONFIGURA := cmake -S . -B build $(CMAKE_OPZ) >/dev/null
+# make run tace avanzamento e "Entering directory"; avvisi ed errori restano.
+SOTTOVOCE := -- --no-print-directory 2>&1 | { grep -vE '^\[ *[0-9]+%\] |^Consolidate compiler' || true; }
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-asan test-tsan fuzz bench clean
+.PHONY: all deps build run test install deb test-asan test-tsan fuzz bench clean
 
 all: build
 
@@ -12,14 +17,27 @@ deps:
 	@bash scripts/dipendenze.sh
 
 build: deps
-	@cmake -S . -B build $(CMAKE_OPZ) >/dev/null
+	@$(CONFIGURA)
 	@cmake --build build -j $(NPROC)
 
-run: build
+run:
+	@echo "make run: costruisce in build/ quel che manca e apre generatore nella cartella dati/ (senza schermo, una corsa di primi)."
+	@bash scripts/dipendenze.sh
+	@$(CONFIGURA)
+	@set -o pipefail; cmake --build build -j $(NPROC) $(SOTTOVOCE)
 	@bash scripts/avvia.sh
 
 test: build
 	cd build && ctest --output-on-failure -j $(NPROC)
+
+# In $(DESTDIR)$(PREFIX): programmi, pagine di manuale, completamento,
+# voce del desktop, icone, README.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# Il pacchetto Debian, in build/.
+deb: build
+	@cd build && cpack -G DEB
 
 # AddressSanitizer + UndefinedBehaviorSanitizer sugli stessi test.
 test-asan: deps

@@ -4,12 +4,20 @@
 set -euo pipefail
 
 pacchetti=(
-  g++ make cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libcli11-dev
-  fonts-liberation xvfb xauth xdotool x11-apps
-  primesieve time
+  # costruzione
+  g++ make cmake pkg-config qt6-base-dev libcli11-dev
+  # pagine di manuale (help2man, e locales per le intestazioni italiane) e
+  # make deb (dpkg-shlibdeps in dpkg-dev, file)
+  help2man locales gzip dpkg-dev file
+  # test
+  libgtest-dev libgmock-dev fonts-liberation xvfb xauth xdotool x11-apps
+  primesieve man-db desktop-file-utils bash-completion
+  # benchmark
+  libbenchmark-dev time
+  # fuzzer
   clang libclang-rt-14-dev
+  # scripts/schermata.sh
+  openbox x11-utils netpbm
 )
 
 mancanti=()

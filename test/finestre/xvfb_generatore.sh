@@ -35,28 +35,12 @@ guasto() {
     exit 1
 }
 
-# Aspetta che il comando riesca, al piu' $1 secondi: il limite e' largo e
-# serve solo a non restare appesi.
-attendi() {
-    local secondi=$1
-    shift
-    local fine=$((SECONDS + secondi))
-    until "$@"; do
-        ((SECONDS > fine)) && return 1
-        sleep 0.2
-    done
-}
-
-tasti() {
-    xdotool key --delay 150 "$@"
-    sleep 0.5
-}
+source "$(dirname "$(realpath "$0")")/../../scripts/guida_finestra.sh"
 
 "$generatore" &
 pid=$!
 
 finestra=""
-trovata() { finestra=$(xdotool search --onlyvisible --name '^GENERATORE NUMERI PRIMI$' 2>/dev/null | head -n 1); [[ -n "$finestra" ]]; }
 attendi 30 trovata || guasto "la cornice non compare"
 xdotool windowfocus --sync "$finestra"
 sleep 0.5
