@@ -1,59 +1,36 @@
 #include "DMDIClient.h"
 
+#include <QMdiSubWindow>
+
 #include "FAvanzamento.h"
 
-DMDIClient::DMDIClient() = default;
-
-DMDIClient::~DMDIClient() {
-    // Le finestre figlie avvisano il cliente mentre muoiono: che trovino
-    // ancora il lucchetto.
-    const auto figlie = subWindowList();
-    for (QMdiSubWindow* figlia : figlie) delete figlia;
-}
-
-void DMDIClient::ApriFinestra(stringa titolo, int tipo, DMDIFrame* principale) {
+void DMDIClient::ApriFinestra(stringa titolo, int tipo, const RegistroAvanzamento& avanzamento) {
     if (tipo != 1) return;
     ChiudiFinestra(1);
-    auto* finestra = new FAvanzamento(*this, titolo, principale);
+    auto* finestra = new FAvanzamento(*this, titolo, avanzamento);
+    ++vive;
+    connect(finestra, &QObject::destroyed, &sorveglianza, [this] { --vive; });
     finestra->show();
-    {
-        std::lock_guard guardia(lucchetto);
-        finestraAvanzamento = finestra;
-    }
     setActiveSubWindow(finestra);
 }
 
 void DMDIClient::ChiudiFinestra(int tipo) {
-    if (tipo != 1) return;
-    FAvanzamento* finestra;
-    {
-        std::lock_guard guardia(lucchetto);
-        finestra = finestraAvanzamento;
-        finestraAvanzamento = nullptr;
-    }
-    delete finestra;
+    if (tipo == 1) delete FinestraAvanzamento();
 }
 
 void DMDIClient::RidisegnaFinestra() {
-    std::lock_guard guardia(lucchetto);
-    if (!finestraAvanzamento) return;
-    // Una sola richiesta in coda basta per tutti i resoconti fino al disegno.
-    if (ridisegnoInAttesa.exchange(true)) return;
-    QMetaObject::invokeMethod(this, [this] { ServiRidisegno(); }, Qt::QueuedConnection);
-}
-
-void DMDIClient::ServiRidisegno() {
-    ridisegnoInAttesa = false;
-    FAvanzamento* finestra = FinestraAvanzamento();
-    if (finestra) finestra->Ridisegna();
+    if (vive == 0 || ridisegnoInAttesa.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ridisegnoInAttesa = false;
+            if (FAvanzamento* finestra = FinestraAvanzamento()) finestra->Ridisegna();
+        },
+        Qt::QueuedConnection);
 }
 
 FAvanzamento* DMDIClient::FinestraAvanzamento() const {
-    std::lock_guard guardia(lucchetto);
-    return finestraAvanzamento;
-}
-
-void DMDIClient::FinestraDistrutta(FAvanzamento* finestra) {
-    std::lock_guard guardia(lucchetto);
-    if (finestraAvanzamento == finestra) finestraAvanzamento = nullptr;
+    for (QMdiSubWindow* figlia : subWindowList())
+        if (auto* finestra = dynamic_cast<FAvanzamento*>(figlia)) return finestra;
+    return nullptr;
 }

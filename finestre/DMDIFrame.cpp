@@ -12,7 +12,6 @@
 
 #include "DMDIClient.h"
 #include "Messaggi.h"
-#include "NumeriPrimi.h"
 #include "Risorse.h"
 
 const DMDIFrame::Risposta DMDIFrame::tabellaRisposte[] = {
@@ -66,8 +65,8 @@ void DMDIFrame::AssegnaMenu(int risorsa) {
         QAction* azione = tendina->addAction(QString::fromUtf8(voce.testo));
         azione->setObjectName(QString::fromUtf8(voce.nome));
         azione->setData(voce.id);
-        const int id = voce.id;
-        connect(azione, &QAction::triggered, this, [this, id] { Comando(id); });
+        for (const Risposta& risposta : tabellaRisposte)
+            if (risposta.id == voce.id) connect(azione, &QAction::triggered, this, risposta.gestore);
     }
 }
 
@@ -97,7 +96,7 @@ void DMDIFrame::CmNuovoIntervallo1() { AvviaCorsa(); }
 void DMDIFrame::CmNuovoIntervallo2() { AvviaCorsa(); }
 void DMDIFrame::CmNuovoIntervallo3() { AvviaCorsa(); }
 
-void DMDIFrame::CmAvanzamento() { cliente->ApriFinestra("Avanzamento", 1, this); }
+void DMDIFrame::CmAvanzamento() { cliente->ApriFinestra("Avanzamento", 1, *registro); }
 
 void DMDIFrame::CmEsci() { close(); }
 
@@ -123,5 +122,3 @@ void DMDIFrame::ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioInte
                                    numeroGrande fineIntervallo, numeroGrande avanzamento) {
     registro->ImpostaAvanzamento(numeroIntervallo, inizioIntervallo, fineIntervallo, avanzamento);
 }
-
-ValoriAvanzamento DMDIFrame::LeggiAvanzamento() const { return registro->Leggi(); }

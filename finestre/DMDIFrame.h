@@ -6,7 +6,7 @@
 
 #include <QMainWindow>
 
-#include "Avanzamento.h"
+#include "Motore.h"
 #include "stringa.h"
 
 class DMDIClient;
@@ -34,7 +34,8 @@ public:
     // Dai thread delle corse.
     void ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
                             numeroGrande fineIntervallo, numeroGrande avanzamento);
-    ValoriAvanzamento LeggiAvanzamento() const;
+    // I quattro campi dell'avanzamento, che le corse aggiornano e la
+    // finestra dell'avanzamento legge.
     std::shared_ptr<RegistroAvanzamento> Registro() const { return registro; }
 
     DMDIClient* Cliente() const { return cliente; }

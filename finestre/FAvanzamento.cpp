@@ -1,9 +1,7 @@
 #include "FAvanzamento.h"
 
+#include <QMdiArea>
 #include <QPainter>
-
-#include "DMDIClient.h"
-#include "DMDIFrame.h"
 
 RigheAvanzamento CreaRighe(const ValoriAvanzamento& valori) {
     return {stringa("   Avanzamento: ") + valori.avanzamento.Testo(),
@@ -11,19 +9,16 @@ RigheAvanzamento CreaRighe(const ValoriAvanzamento& valori) {
                 valori.fineIntervallo.Testo()};
 }
 
-FAvanzamento::FAvanzamento(DMDIClient& genitore, stringa titolo, DMDIFrame* principale)
-    : Finestra(genitore, titolo), cliente(genitore), principale(principale) {
+FAvanzamento::FAvanzamento(QMdiArea& genitore, stringa titolo, const RegistroAvanzamento& registro)
+    : Finestra(genitore, titolo), registro(registro) {
     // L'icona del programma, non quella predefinita di Qt.
-    if (principale) setWindowIcon(principale->windowIcon());
+    setWindowIcon(genitore.window()->windowIcon());
 }
-
-FAvanzamento::~FAvanzamento() { cliente.FinestraDistrutta(this); }
 
 void FAvanzamento::Disegna(QPainter& dc) {
     Finestra::Disegna(dc);
     // Copia sotto il lucchetto del registro, poi formatta e disegna senza.
-    const ValoriAvanzamento valori = principale->LeggiAvanzamento();
-    RigheAvanzamento righe = CreaRighe(valori);
+    const RigheAvanzamento righe = CreaRighe(registro.Leggi());
     dc.setFont(fontNormale);
     ScriviTesto(dc, 20, 20, righe.prima);
     ScriviTesto(dc, 20, 60, righe.seconda);

@@ -1,11 +1,9 @@
-// La finestra "Avanzamento": due righe con i valori dell'ultimo resoconto.
+// La finestra "Avanzamento": due righe con i valori dell'ultimo resoconto,
+// letti dal registro che le corse aggiornano.
 #pragma once
 
-#include "Avanzamento.h"
+#include "Motore.h"
 #include "Finestra.h"
-
-class DMDIClient;
-class DMDIFrame;
 
 struct RigheAvanzamento {
     stringa prima;
@@ -16,12 +14,11 @@ RigheAvanzamento CreaRighe(const ValoriAvanzamento& valori);
 
 class FAvanzamento : public Finestra {
 public:
-    FAvanzamento(DMDIClient& genitore, stringa titolo, DMDIFrame* principale);
-    ~FAvanzamento() override;
+    // Il registro e' della cornice, che vive piu' a lungo della finestra.
+    FAvanzamento(QMdiArea& genitore, stringa titolo, const RegistroAvanzamento& registro);
 
     void Disegna(QPainter& dc) override;
 
 private:
-    DMDIClient& cliente;
-    DMDIFrame* principale;
+    const RegistroAvanzamento& registro;
 };

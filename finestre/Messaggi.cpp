@@ -1,6 +1,6 @@
 #include "Messaggi.h"
 
-#include "NumeriPrimi.h"
+#include "Motore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // I testi delle finestre di messaggio della cornice.
 #pragma once
 
-#include "Avanzamento.h"
+#include "Motore.h"
 #include "stringa.h"
 
 stringa TestoAiuto();

@@ -20,8 +20,14 @@ _primi() {
                 esac
             done
             [[ $cartella ]] && __expand_tilde_by_ref cartella
-            local lacune
-            lacune=$("${words[0]}" ${cartella:+-C "$cartella"} --lacune 2>/dev/null | head -n 200)
+            # --lacune da' un tratto per riga, INIZIO o PRIMO-ULTIMO; i
+            # conti di bash, a 64 bit, restano esatti fino in cima.
+            local primo ultimo k n=0 lacune=
+            while IFS=- read -r primo ultimo && ((n < 200)); do
+                for ((k = primo; k <= ${ultimo:-$primo} && n < 200; k += 1000000, n++)); do
+                    lacune+=" $k"
+                done
+            done < <("${words[0]}" ${cartella:+-C "$cartella"} --lacune 2>/dev/null)
             COMPREPLY=($(compgen -W "$lacune" -- "$cur"))
             return
             ;;

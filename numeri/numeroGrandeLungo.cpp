@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iostream>
 
+#include "RadiceIntera.h"
 #include "numeroGrande.h"
 #include "numeroGrandeInterno.h"
 
@@ -31,13 +32,6 @@ Prova Prodotto(const numeroGrande& y, int g) {
 
 inline bool Normale(const numeroGrande& a) {
     return a.alto >= 0 && static_cast<uint32_t>(a.basso) < static_cast<uint32_t>(BASE);
-}
-
-uint64_t RadiceIntera(uint64_t n) {
-    uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
-    while (r * r > n) --r;
-    while ((r + 1) * (r + 1) <= n) ++r;
-    return r;
 }
 
 }  // namespace

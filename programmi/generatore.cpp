@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include "DApp.h"
+#include "Motore.h"
 #include "versione.h"
 
 namespace {
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
         const QtMessageHandler precedente = qInstallMessageHandler(Trattieni);
         DApp app(argc, argv);
         Rilascia(precedente);
+        // I temporanei di processi interrotti nella cartella dove lavorera'.
+        esame::PulisciCartella();
         codice = app.Esegui();
     }
     // Le corse ancora in calcolo finiscono con il processo: niente

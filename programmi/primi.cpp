@@ -1,7 +1,6 @@
 // primi: il generatore senza finestre. Ogni corsa ha un motore suo, come
 // quelle avviate dal menu della cornice; -j thread di lavoro le prendono una
 // dopo l'altra.
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,10 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "Avanzamento.h"
-#include "Costanti.h"
-#include "NumeriPrimi.h"
-#include "NomePrimi.h"
+#include "Motore.h"
 #include "primi_avanzamento.h"
 #include "primi_comune.h"
 #include "primi_controlli.h"
@@ -54,22 +50,16 @@ std::optional<int64_t> LeggiIntero(const std::string& testo, int64_t massimo) {
     return v;
 }
 
-std::string NomeFile(int64_t inizio) { return nomeprimi::Nome(inizio); }
+std::string NomeFile(int64_t inizio) { return intervalli::NomeFile(inizio); }
 
-// Il testo di "ultimo.txt" per i messaggi: la prima riga fino al primo TAB,
-// come la legge il motore, accorciata.
+// Lo stato per i messaggi, come lo legge la corsa.
 std::string TestoStato() {
-    std::ifstream in(costanti::FILE_ULTIMO, std::ios::binary);
-    if (!in) return "assente";
-    std::string riga;
-    std::getline(in, riga);
-    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
-    riga = riga.substr(0, riga.find('\t'));
-    return riga.size() > 40 ? riga.substr(0, 40) + "..." : riga;
+    const stato::Lettura l = stato::Leggi();
+    return l.tipo == stato::Tipo::Assente ? "assente" : std::to_string(l.valore);
 }
 
 std::string MessaggioFuoriIntervallo() {
-    return "ultimo.txt contiene \"" + TestoStato() + "\": l'intervallo seguente andrebbe oltre " +
+    return "lo stato in ultimo.txt non lascia un intervallo intero entro " +
            std::to_string(numeroGrande::MASSIMO) +
            ", il numero più grande che il programma sa trattare. Nessun intervallo è stato "
            "rivendicato e nessun file è stato scritto.";
@@ -112,7 +102,7 @@ std::string Dettaglio(const std::string& motivo) {
 }
 
 int Ricalcola(const std::string& testoInizio) {
-    constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
+    constexpr int64_t L = intervalli::L;
     const auto inizio = LeggiIntero(testoInizio, numeroGrande::MASSIMO);
     if (!inizio || (*inizio != 0 && (*inizio - 1) % L != 0))
         return ErroreUso(
@@ -121,12 +111,11 @@ int Ricalcola(const std::string& testoInizio) {
             testoInizio + "\".");
     const std::string nome = NomeFile(*inizio);
 
-    NumeriPrimi motore;
-    const Esito esito = motore.Ricalcola(numeroGrande::Da64(*inizio));
-    switch (esito) {
+    const FineCorsa fine = RicalcolaIntervallo(*inizio);
+    switch (fine.esito) {
         case Esito::Scritto:
         case Esito::PrimiBase:
-            if (motore.Sostituito())
+            if (fine.sostituito)
                 std::cerr << "primi: " << nome << " era diverso dal calcolo: sostituito con quello giusto.\n";
             return 0;
         case Esito::NonRivendicato: {
@@ -134,7 +123,7 @@ int Ricalcola(const std::string& testoInizio) {
             return Errore("l'intervallo " + testoInizio + " non è ancora stato rivendicato " +
                           "(ultimo.txt: " + TestoStato() + "): lo calcolerà una corsa normale.");
         }
-        case Esito::StatoNonValido: return Errore(primi::StatoRifiutato(motore.OttieniMotivo()));
+        case Esito::StatoNonValido: return Errore(primi::StatoRifiutato(fine.motivo));
         case Esito::InizioNonValido:
             return ErroreUso("\"" + testoInizio + "\" non è l'inizio di un intervallo.");
         case Esito::FuoriIntervallo:
@@ -142,8 +131,8 @@ int Ricalcola(const std::string& testoInizio) {
                           std::to_string(numeroGrande::MASSIMO) +
                           ", il numero più grande che il programma sa trattare.");
         default:
-            return Errore("impossibile calcolare " + nome + ": " + DescriviEsito(esito) +
-                          Dettaglio(motore.OttieniMotivo()) + ".");
+            return Errore("impossibile calcolare " + nome + ": " + DescriviEsito(fine.esito) +
+                          Dettaglio(fine.motivo) + ".");
     }
 }
 
@@ -153,8 +142,6 @@ struct Risultato {
     std::string motivo;
     bool sostituito = false;
 };
-
-bool Riuscita(Esito e) { return e == Esito::Scritto || e == Esito::PrimiBase; }
 
 int EseguiCorse(int totali, int insieme, bool mostra) {
     Indicatore indicatore(totali, mostra);
@@ -179,20 +166,14 @@ int EseguiCorse(int totali, int insieme, bool mostra) {
                 i = prossima++;
             }
             indicatore.CorsaIniziata(i);
-            Risultato r;
-            {
-                NumeriPrimi motore;
-                motore.ImpostaProprietario(indicatore.PerCorsa(i));
-                motore.Esegui();
-                r = Risultato{motore.OttieniEsito(), motore.OttieniInizioIntervallo().Intero64(),
-                              motore.OttieniMotivo(), motore.Sostituito()};
-            }
+            const FineCorsa fine = CalcolaIntervallo(indicatore.PerCorsa(i));
+            const Risultato r{fine.esito, fine.inizioIntervallo.Intero64(), fine.motivo, fine.sostituito};
             indicatore.CorsaFinita(i);
             if (r.sostituito) {
                 std::lock_guard<std::mutex> g(lucchetto);
                 sostituiti.push_back(r.inizio);
             }
-            if (!Riuscita(r.esito)) {
+            if (!Riuscito(r.esito)) {
                 std::lock_guard<std::mutex> g(lucchetto);
                 fallite[i] = r;
                 basta = true;
@@ -255,11 +236,6 @@ int EseguiCorse(int totali, int insieme, bool mostra) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Ogni corsa chiede qualche MiB per il crivello e il testo: tenerli nel
-    // heap invece di renderli al sistema a ogni corsa evita di ripagare i
-    // fault di pagina corsa dopo corsa.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     CLI::App app{
         "Calcola i numeri primi un intervallo di un milione di numeri alla volta, come i comandi "
         "NuovoIntervallo della finestra. Ogni corsa rivendica l'intervallo che segue quello "
@@ -366,6 +342,7 @@ int main(int argc, char** argv) {
             cartella.empty() ? std::filesystem::current_path(e).string() : cartella;
         return Errore("nella cartella \"" + qui + "\" non si può scrivere.");
     }
+    esame::PulisciCartella();
     if (*optR) return Ricalcola(testoRicalcola);
     if (ripara) return primi::Verifica(true, mostra);
     return EseguiCorse(corse, insieme, mostra);

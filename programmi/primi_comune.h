@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "NumeriPrimi.h"
+#include "Motore.h"
 
 namespace primi {
 

@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Esame.h"
-#include "Intervalli.h"
-#include "NomePrimi.h"
-#include "ErroreSistema.h"
 #include "primi_comune.h"
 
 namespace primi {
 namespace {
 
-std::string NomeDi(int64_t indice) { return nomeprimi::Nome(intervalli::Inizio(indice)); }
+std::string NomeDi(int64_t indice) { return intervalli::NomeFile(intervalli::Inizio(indice)); }
 
 // I nomi di un tratto per i messaggi: uno, o il primo e l'ultimo.
 std::string NomiDi(int64_t primo, int64_t ultimo) {

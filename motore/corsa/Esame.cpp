@@ -7,9 +7,11 @@
 
 #include "AreaTesto.h"
 #include "FileAtomico.h"
+#include "Lettura.h"
 #include "Intervalli.h"
 #include "NomePrimi.h"
 #include "Pagine.h"
+#include "Temporaneo.h"
 
 namespace esame {
 
@@ -88,6 +90,8 @@ void Lacune(const Cartella& c, const std::function<bool(Tratto)>& ogni,
     });
     if (aperto && avanti) ogni(tratto);
 }
+
+void PulisciCartella() { fileatomico::PulisciTemporanei(); }
 
 controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
     errore = 0;

@@ -41,6 +41,11 @@ struct Tratto {
 void Lacune(const Cartella& c, const std::function<bool(Tratto)>& ogni,
             const std::function<void(int64_t indice, controllo::Difetto)>& guasto);
 
+// I temporanei che processi interrotti hanno lasciato nella cartella
+// corrente: quelli che nessuno tiene bloccati. Da fare una volta, prima di
+// lavorarci: le corse non scorrono la cartella a ogni rivendicazione.
+void PulisciCartella();
+
 // Il file dell'intervallo `indice` confrontato byte per byte con il calcolo.
 // Con `ripara` uno che manca o non e' giusto si rifa', intero; `errore` e'
 // allora l'errno che l'ha impedito, o 0.

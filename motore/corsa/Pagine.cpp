@@ -1,14 +1,25 @@
 #include "Pagine.h"
 
+#include <algorithm>
+
 #include "Costanti.h"
 #include "Crivello.h"
 #include "Limite.h"
+#include "RadiceIntera.h"
 #include "TestoPrimi.h"
 
 namespace pagine {
 
-bool Intervallo(Crivello& crivello, int64_t ultimo, int64_t fineUltimaPagina, TestoIntervallo& dati,
-                const PrimaDellaPagina& prima) {
+// Il segmento del crivello finisce poco oltre l'ultima pagina.
+uint64_t RadiceDellaCorsa(int64_t fineUltimaPagina) {
+    return RadiceIntera(uint64_t(fineUltimaPagina) + costanti::LUNGHEZZA_INTERVALLO);
+}
+
+bool Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_t fineUltimaPagina,
+                TestoIntervallo& dati, const PrimaDellaPagina& prima) {
+    // Una copia dei soli divisori che servono: la lista intera sono 300 KB.
+    const auto fino = std::upper_bound(divisori.begin(), divisori.end(), RadiceDellaCorsa(fineUltimaPagina));
+    Crivello crivello(std::vector<uint32_t>(divisori.begin(), fino));
     testoprimi::Testo testo(dati);
     std::vector<uint64_t> primi;
     primi.reserve(costanti::LUNGHEZZA_PAGINA + 1);
@@ -63,8 +74,7 @@ void Calcola(int64_t inizio, TestoIntervallo& dati) {
     }
     const int64_t ultimo = inizio - 1;
     // Il crivello trova da se' i divisori che gli servono oltre {2}.
-    Crivello crivello({2});
-    Intervallo(crivello, ultimo, limite::FineUltimaPagina(ultimo), dati, sempre);
+    Intervallo({2}, ultimo, limite::FineUltimaPagina(ultimo), dati, sempre);
 }
 
 }  // namespace pagine

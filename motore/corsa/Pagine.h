@@ -9,18 +9,21 @@
 
 #include "AreaTesto.h"
 
-class Crivello;
-
 namespace pagine {
 
 // Prima della pagina [inizio, fine]; false ferma le pagine.
 using PrimaDellaPagina = std::function<bool(int64_t inizio, int64_t fine)>;
 
+// Fin dove servono i divisori alla corsa che finisce a `fineUltimaPagina`.
+uint64_t RadiceDellaCorsa(int64_t fineUltimaPagina);
+
 // L'intervallo dallo stato `ultimo` (un multiplo di 1000000) fino alla
-// pagina che finisce a `fineUltimaPagina`. La prima pagina, di 1001 numeri,
-// non si annuncia. false se fermato.
-bool Intervallo(Crivello& crivello, int64_t ultimo, int64_t fineUltimaPagina, TestoIntervallo& dati,
-                const PrimaDellaPagina& prima);
+// pagina che finisce a `fineUltimaPagina`, con i primi `divisori` (crescenti
+// da 2, almeno fino a RadiceDellaCorsa o tutti i primi base; il crivello
+// trova da se' quelli che mancano). La prima pagina, di 1001 numeri, non si
+// annuncia. false se fermato.
+bool Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_t fineUltimaPagina,
+                TestoIntervallo& dati, const PrimaDellaPagina& prima);
 
 // I primi base, da {2}: le pagine 3-1000, 1001-2000, ... fino a quella che
 // porta un primo oltre 1000000, ciascuna annunciata. Torna i loro valori.

@@ -5,7 +5,7 @@
 
 #include "Costanti.h"
 #include "ErroreSistema.h"
-#include "FileAtomico.h"
+#include "Lettura.h"
 
 namespace stato {
 namespace {

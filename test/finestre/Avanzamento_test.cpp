@@ -180,7 +180,7 @@ TEST_F(Cornice, DueRigheInVentiVentiEVentiSessanta) {
     EXPECT_TRUE(Inchiostro(img, sfondo, QRect(0, 20 + m.height(), img.width(), 60 - 20 - m.height())).isNull());
     EXPECT_TRUE(Inchiostro(img, sfondo, QRect(0, 60 + m.height(), img.width(), img.height())).isNull());
     // E sono proprio quelle due righe, in quel font.
-    EXPECT_EQ(PixelDiversi(img, Riferimento(f, cornice->LeggiAvanzamento(), img.size())), 0);
+    EXPECT_EQ(PixelDiversi(img, Riferimento(f, cornice->Registro()->Leggi(), img.size())), 0);
 }
 
 TEST_F(Cornice, PrimaDiOgniResocontoTuttiZero) {
@@ -226,7 +226,7 @@ TEST_F(Cornice, AprireSostituisceChiudereToglie) {
     EXPECT_TRUE(seconda->isVisible());
 
     // Tipi diversi da 1: nulla.
-    cliente->ApriFinestra("Avanzamento", 2, cornice);
+    cliente->ApriFinestra("Avanzamento", 2, *cornice->Registro());
     cliente->ChiudiFinestra(2);
     cliente->ChiudiFinestra(0);
     EXPECT_EQ(cliente->FinestraAvanzamento(), seconda.data());
@@ -237,7 +237,7 @@ TEST_F(Cornice, AprireSostituisceChiudereToglie) {
     EXPECT_EQ(cliente->FinestraAvanzamento(), nullptr);
     EXPECT_TRUE(cliente->subWindowList().isEmpty());
     cliente->ChiudiFinestra(1);  // gia' chiusa: nulla
-    cliente->ApriFinestra("Avanzamento", 7, cornice);
+    cliente->ApriFinestra("Avanzamento", 7, *cornice->Registro());
     EXPECT_EQ(cliente->FinestraAvanzamento(), nullptr);
 }
 
@@ -288,7 +288,7 @@ TEST_F(Cornice, RichiesteFinoAlDisegnoServiteDaUnDisegno) {
     Svuota();
     EXPECT_EQ(richieste.conteggio, 1);
     EXPECT_EQ(disegni.conteggio, 1);
-    EXPECT_EQ(cornice->LeggiAvanzamento().avanzamento, 500001);
+    EXPECT_EQ(cornice->Registro()->Leggi().avanzamento, 500001);
 }
 
 TEST_F(Cornice, ResocontiAFinestraChiusaPoiRiaperta) {

@@ -58,7 +58,7 @@ TEST_F(Cornice, PreparazioneDelProgramma) {
               QImage(Icona(RISORSA_ICONA)).convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(cliente->FinestraAvanzamento(), nullptr);
     EXPECT_TRUE(cliente->subWindowList().isEmpty());
-    const ValoriAvanzamento v = cornice->LeggiAvanzamento();
+    const ValoriAvanzamento v = cornice->Registro()->Leggi();
     EXPECT_EQ(v.numeroIntervallo, 0);
     EXPECT_EQ(v.inizioIntervallo, 0);
     EXPECT_EQ(v.fineIntervallo, 0);

@@ -16,6 +16,7 @@
 #include "Esame.h"
 #include "Intervalli.h"
 #include "NumeriPrimi.h"
+#include "Stato.h"
 #include "Riferimento.h"
 
 namespace aiuti {

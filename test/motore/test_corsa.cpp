@@ -484,7 +484,7 @@ TEST(Rivendicazione, UccisoInUnIstanteQualunque) {
     }
     EXPECT_TRUE(aiuti::Lacune().empty());
     EXPECT_EQ(LeggiFile("ultimo.txt"), stato);
-    NumeriPrimi().Esegui();  // i temporanei degli uccisi spariscono alla rivendicazione
+    esame::PulisciCartella();  // i temporanei degli uccisi, come all'avvio dei programmi
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
 }
 

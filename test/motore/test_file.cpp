@@ -21,6 +21,8 @@
 #include "AiutiCorsa.h"
 #include "Elemento.h"
 #include "FileAtomico.h"
+#include "Lettura.h"
+#include "Temporaneo.h"
 #include "NumeriPrimi.h"
 #include "Riferimento.h"
 
@@ -517,12 +519,11 @@ TEST(Uguale, ByteELunghezza) {
 
 // ---- Temporanei ----
 
-// Un temporaneo abbandonato sparisce alla rivendicazione; uno che qualcuno
-// sta ancora scrivendo (bloccato) resta.
+// Un temporaneo abbandonato sparisce quando un programma comincia a
+// lavorare nella cartella; uno che qualcuno sta ancora scrivendo (bloccato)
+// resta, e cosi' i file dell'utente.
 TEST(Temporanei, AbbandonatiTolti_InUsoLasciati) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("ultimo.txt", "1000000");
-    ScriviFile("numeriPrimi0.txt", aiuti::FileBase());
     ScriviFile(".numeriPrimi1000001.txt.99999-3.tmp", "2\t3");
     ScriviFile(".ultimo.txt.99999-4.tmp", "12");
     ScriviFile(".mio.tmp", "dell'utente");
@@ -530,8 +531,7 @@ TEST(Temporanei, AbbandonatiTolti_InUsoLasciati) {
     int inUso = open(".numeriPrimi2000001.txt.99999-5.tmp", O_RDONLY);
     ASSERT_GE(inUso, 0);
     ASSERT_EQ(flock(inUso, LOCK_EX), 0);
-    NumeriPrimi motore;
-    motore.Esegui();
+    esame::PulisciCartella();
     close(inUso);
     auto nomi = aiuti::Cartella();
     EXPECT_FALSE(nomi.count(".numeriPrimi1000001.txt.99999-3.tmp"));
@@ -540,44 +540,51 @@ TEST(Temporanei, AbbandonatiTolti_InUsoLasciati) {
     EXPECT_TRUE(nomi.count(".numeriPrimi2000001.txt.99999-5.tmp"));
 }
 
-// Un file nuovo in due tempi: il temporaneo scritto, poi il nome solo se
-// chi aspetta lo vuole. `prima` si chiama una volta e trova il temporaneo
-// gia' scritto per intero, mai il nome.
-TEST(ScritturaIntera, CreaNuovoDopoUnAttesa) {
+// Un file in due tempi: il temporaneo scritto, poi il nome solo se chi
+// aspetta lo vuole. `prima` si chiama una volta e trova il temporaneo gia'
+// scritto per intero, mai il nome nuovo. Un file che c'era non si allunga:
+// uguale resta, diverso si sostituisce intero.
+TEST(ScritturaIntera, PubblicaDopoUnAttesa) {
     const std::string dati(300000, '7');
     const struct {
         const char* caso;
-        bool esiste;    // il nome c'e' gia', con "vecchio"
-        bool consenso;  // quel che torna `prima`
+        const char* vecchio;  // il file che c'e' gia', o nullptr
+        bool consenso;        // quel che torna `prima`
         int atteso;
+        fileatomico::Pubblicato come;
     } casi[] = {
-        {"nome libero", false, true, 0},
-        {"attesa fallita", false, false, ECANCELED},
-        {"nome gia' preso", true, true, EEXIST},
-        {"nome preso e attesa fallita", true, false, ECANCELED},
+        {"nome libero", nullptr, true, 0, fileatomico::Pubblicato::Nuovo},
+        {"attesa fallita", nullptr, false, ECANCELED, fileatomico::Pubblicato::Nuovo},
+        {"nome preso, diverso", "vecchio", true, 0, fileatomico::Pubblicato::Sostituito},
+        {"nome preso, uguale", "=", true, 0, fileatomico::Pubblicato::Uguale},
+        {"nome preso e attesa fallita", "vecchio", false, ECANCELED, fileatomico::Pubblicato::Nuovo},
     };
     for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
         riferimento::CartellaTemporanea cartella;
-        if (c.esiste) ScriviFile("numeriPrimi1000001.txt", "vecchio");
+        const std::string vecchio = c.vecchio ? (std::string(c.vecchio) == "=" ? dati : c.vecchio) : "";
+        if (c.vecchio) ScriviFile("numeriPrimi1000001.txt", vecchio);
         int chiamate = 0;
-        const int e = fileatomico::CreaNuovo("numeriPrimi1000001.txt", dati, [&] {
+        fileatomico::Pubblicato come = fileatomico::Pubblicato::Nuovo;
+        const int e = fileatomico::Pubblica("numeriPrimi1000001.txt", dati, come, [&] {
             ++chiamate;
-            EXPECT_EQ(aiuti::FileVisibili().count("numeriPrimi1000001.txt"), c.esiste ? 1u : 0u) << c.caso;
+            EXPECT_EQ(aiuti::FileVisibili().count("numeriPrimi1000001.txt"), c.vecchio ? 1u : 0u);
+            if (c.vecchio) EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), vecchio);
             const auto tutti = aiuti::Cartella();
             const bool temporaneoIntero = std::any_of(tutti.begin(), tutti.end(), [&](const std::string& n) {
                 return fileatomico::NomeTemporaneo(n) && LeggiFile(n) == dati;
             });
-            EXPECT_TRUE(temporaneoIntero) << c.caso;
+            EXPECT_TRUE(temporaneoIntero);
             return c.consenso;
         });
-        EXPECT_EQ(e, c.atteso) << c.caso;
-        EXPECT_EQ(chiamate, 1) << c.caso;
-        // Il file vecchio resta com'era; uno nuovo c'e' intero o non c'e'.
+        EXPECT_EQ(e, c.atteso);
+        EXPECT_EQ(chiamate, 1);
+        if (e == 0) EXPECT_EQ(come, c.come);
+        // Il file c'e' intero, nuovo o vecchio, o non c'e'.
         const bool presente = aiuti::FileVisibili().count("numeriPrimi1000001.txt") == 1;
-        const std::string atteso = c.esiste ? "vecchio" : c.consenso ? dati : "";
-        EXPECT_EQ(presente, c.esiste || c.consenso) << c.caso;
-        EXPECT_TRUE(!presente || LeggiFile("numeriPrimi1000001.txt") == atteso) << c.caso;
-        EXPECT_FALSE(aiuti::CiSonoTemporanei()) << c.caso;
+        EXPECT_EQ(presente, c.vecchio || c.consenso);
+        if (presente) EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), c.consenso ? dati : vecchio);
+        EXPECT_FALSE(aiuti::CiSonoTemporanei());
     }
 }
 

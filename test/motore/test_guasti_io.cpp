@@ -15,6 +15,7 @@
 #include "AiutiCorsa.h"
 #include "Esame.h"
 #include "FileAtomico.h"
+#include "Temporaneo.h"
 #include "Interposte.h"
 #include "NumeriPrimi.h"
 #include "Stato.h"

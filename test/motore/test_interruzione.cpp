@@ -20,6 +20,7 @@
 #include "Controllo.h"
 #include "Esame.h"
 #include "FileAtomico.h"
+#include "Temporaneo.h"
 #include "Interposte.h"
 #include "NumeriPrimi.h"
 #include "Stato.h"

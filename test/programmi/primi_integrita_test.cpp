@@ -139,3 +139,16 @@ TEST(PrimiIntegrita, VerificaSulTerminale) {
     EXPECT_EQ(q.codice, 0);
     EXPECT_EQ(q.err, "");
 }
+
+// Un temporaneo lasciato da un processo ucciso sparisce quando primi comincia
+// a scrivere nella cartella; i comandi che solo leggono non toccano nulla.
+TEST(PrimiIntegrita, TemporaneiAbbandonatiTolti) {
+    CartellaTemporanea c;
+    ASSERT_EQ(Primi({"-q"}).codice, 0);
+    const fs::path rimasto = c.percorso / ".numeriPrimi1000001.txt.99999-1.tmp";
+    ScriviFile(rimasto, "1000003\t");
+    EXPECT_EQ(Primi({"--lacune"}).codice, 0);
+    EXPECT_TRUE(fs::exists(rimasto));
+    EXPECT_EQ(Primi({"-q"}).codice, 0);
+    EXPECT_FALSE(fs::exists(rimasto));
+}

@@ -13,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-struct _myElement;
-
 namespace copiaprimibase {
 
 struct Identita {
@@ -28,10 +26,6 @@ struct Identita {
 // false se il file non c'e'.
 bool LeggiIdentita(const char* nome, Identita& identita);
 
-// Se la copia e' di quel file, e intera, ne fa la lista (testa, coda) e
-// torna true.
-bool Carica(const Identita& identita, _myElement*& testa, _myElement*& coda);
-
 // I valori della copia, se e' di quel file e arriva almeno a `fino`: i
 // divisori del crivello senza rifare la lista.
 std::shared_ptr<const std::vector<uint32_t>> Valori(const Identita& identita, uint32_t fino);
@@ -40,7 +34,6 @@ std::shared_ptr<const std::vector<uint32_t>> Valori(const Identita& identita, ui
 // (presa prima di leggerlo: se il file e' cambiato nel frattempo, la copia
 // non varra' mai): intera, o i primi fino a `fino`. Una copia dello stesso
 // file che arriva piu' in la' resta.
-void Ricorda(const Identita& identita, const _myElement* testa);
 void Ricorda(const Identita& identita, std::vector<uint32_t> valori, uint32_t fino);
 
 }  // namespace copiaprimibase

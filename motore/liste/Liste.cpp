@@ -1,12 +1,13 @@
-// Le operazioni sulle liste: pagina, crivello della pagina, accodamento,
-// liberazione. Il crivello della pagina cancella i multipli di ogni divisore
-// invece di dividere ogni numero: stessi superstiti, stessi nodi spostati
-// nella lista dei primi, nello stesso ordine.
+// Il crivello della pagina cancella i multipli di ogni divisore invece di
+// dividere ogni numero: stessi superstiti, stessi nodi spostati nella lista
+// dei primi, nello stesso ordine. Si divide solo dove le cancellazioni non
+// valgono (numeri non consecutivi, negativi, fuori dagli interi nativi).
+#include "Liste.h"
+
 #include <cstdint>
 #include <vector>
 
-#include "Estensione.h"
-#include "NumeriPrimi.h"
+#include "RadiceIntera.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ void CrivellaDividendo(_myElement** testa, _myElement** coda, _myElement** pagin
 
 }  // namespace
 
-void NumeriPrimi::CreaPagina(numeroGrande primo, numeroGrande ultimo, _myElement** pagina) {
+namespace liste {
+
+void CreaPagina(numeroGrande primo, numeroGrande ultimo, _myElement** pagina) {
     auto* testaPagina = new _myElement;
     testaPagina->valore = primo;
     _myElement* fine = testaPagina;
@@ -81,14 +84,14 @@ void NumeriPrimi::CreaPagina(numeroGrande primo, numeroGrande ultimo, _myElement
     *pagina = testaPagina;
 }
 
-void NumeriPrimi::CrivellaPagina(_myElement** testa, _myElement** coda, _myElement** pagina,
-                                 numeroGrande* finePagina, unsigned char estendiPrimi) {
+void CrivellaPagina(_myElement** testa, _myElement** coda, _myElement** pagina, numeroGrande* finePagina,
+                    unsigned char estendiPrimi) {
     const bool estendi = estendiPrimi == 1;
     if (!Nativo(*finePagina)) {
         CrivellaDividendo(testa, coda, pagina, finePagina->Radice() + 1, estendi);
         return;
     }
-    const int64_t limite = int64_t(estensione::RadiceIntera(uint64_t(finePagina->Intero64()))) + 1;
+    const int64_t limite = int64_t(RadiceIntera(uint64_t(finePagina->Intero64()))) + 1;
     numeroGrande limiteGrande;
     Imposta(limiteGrande, limite);
 
@@ -171,7 +174,7 @@ void NumeriPrimi::CrivellaPagina(_myElement** testa, _myElement** coda, _myEleme
     *pagina = primo;
 }
 
-void NumeriPrimi::AccodaPagina(_myElement** testa, _myElement** coda, _myElement** pagina) {
+void AccodaPagina(_myElement** testa, _myElement** coda, _myElement** pagina) {
     if (!*pagina) return;
     if (!*testa) {
         *testa = *pagina;
@@ -186,10 +189,21 @@ void NumeriPrimi::AccodaPagina(_myElement** testa, _myElement** coda, _myElement
     *coda = fine;
 }
 
-void NumeriPrimi::LiberaLista(_myElement* primo) {
+void LiberaLista(_myElement* primo) {
     while (primo) {
         _myElement* dopo = primo->successivo;
         delete primo;
         primo = dopo;
     }
 }
+
+void AccodaPrimo(_myElement*& testa, _myElement*& coda, _myElement* elemento) {
+    if (!testa)
+        testa = elemento;
+    else
+        coda->successivo = elemento;
+    coda = elemento;
+    elemento->successivo = nullptr;
+}
+
+}  // namespace liste

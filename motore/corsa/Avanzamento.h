@@ -1,5 +1,6 @@
-// Il resoconto dell'avanzamento: l'unico punto in cui una corsa del motore
-// tocca chi la guarda (la cornice, il programma a riga di comando, i test).
+// Chi guarda una corsa: la riceve pagina per pagina (ImpostaAvanzamento) e
+// alla fine (FineEsecuzione). E' l'unico punto in cui il motore tocca la
+// cornice, il programma a riga di comando o i test.
 #pragma once
 
 #include <atomic>
@@ -7,16 +8,16 @@
 #include <mutex>
 #include <string>
 
+#include "Esito.h"
 #include "numeroGrande.h"
-
-enum class Esito;
 
 // Come e' finita una corsa, per chi la guarda.
 struct FineCorsa {
     int numeroIntervallo = 0;
-    Esito esito;
+    Esito esito = Esito::InCorso;
     numeroGrande inizioIntervallo;  // 0 se la corsa non e' arrivata a saperlo
     std::string motivo;             // il dettaglio di un rifiuto o di un errore
+    bool sostituito = false;        // il file c'era gia', diverso: ora e' giusto
 };
 
 // Chi riceve i resoconti di una corsa.

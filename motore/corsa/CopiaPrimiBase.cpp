@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "Costanti.h"
-#include "Elemento.h"
 
 namespace copiaprimibase {
 namespace {
-
-constexpr uint32_t INTERA = uint32_t(costanti::ULTIMO_PRIMO_BASE);
 
 struct Copia {
     Identita identita;
@@ -40,29 +37,10 @@ bool LeggiIdentita(const char* nome, Identita& identita) {
     return true;
 }
 
-bool Carica(const Identita& identita, _myElement*& testa, _myElement*& coda) {
-    std::shared_ptr<const Copia> c = Attuale();
-    if (!c || !(c->identita == identita) || c->fino < INTERA) return false;
-    for (uint32_t v : *c->valori) {
-        auto* e = new _myElement;
-        e->valore.alto = 0;
-        e->valore.basso = int32_t(v);
-        if (testa) coda->successivo = e; else testa = e;
-        coda = e;
-    }
-    return true;
-}
-
 std::shared_ptr<const std::vector<uint32_t>> Valori(const Identita& identita, uint32_t fino) {
     std::shared_ptr<const Copia> c = Attuale();
     if (!c || !(c->identita == identita) || c->fino < fino) return nullptr;
     return c->valori;
-}
-
-void Ricorda(const Identita& identita, const _myElement* testa) {
-    std::vector<uint32_t> valori;
-    for (const _myElement* e = testa; e; e = e->successivo) valori.push_back(uint32_t(e->valore.basso));
-    Ricorda(identita, std::move(valori), INTERA);
 }
 
 void Ricorda(const Identita& identita, std::vector<uint32_t> valori, uint32_t fino) {

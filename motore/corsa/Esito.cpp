@@ -1,0 +1,17 @@
+#include "Esito.h"
+
+const char* DescriviEsito(Esito esito) {
+    switch (esito) {
+        case Esito::InCorso: return "corsa non ancora finita";
+        case Esito::PrimiBase: return "scritti i primi base in numeriPrimi0.txt";
+        case Esito::Scritto: return "scritto il file dell'intervallo";
+        case Esito::FuoriIntervallo:
+            return "lo stato in ultimo.txt non lascia un intervallo entro 214748364799999999, "
+                   "il massimo dei numeri";
+        case Esito::ErroreFile: return "un file non si è potuto leggere o scrivere";
+        case Esito::StatoNonValido: return "ultimo.txt non contiene uno stato valido";
+        case Esito::InizioNonValido: return "non è l'inizio di un intervallo (0, 1000001, 2000001, ...)";
+        case Esito::NonRivendicato: return "l'intervallo non è ancora stato rivendicato in ultimo.txt";
+    }
+    return "esito sconosciuto";
+}

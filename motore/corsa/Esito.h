@@ -1,0 +1,18 @@
+// Come e' finita una corsa: il motore non lancia eccezioni, lo dice qui.
+#pragma once
+
+enum class Esito {
+    InCorso,
+    PrimiBase,        // prima corsa: scritti i primi base
+    Scritto,          // scritto il file dell'intervallo
+    FuoriIntervallo,  // lo stato non lascia un intervallo entro il massimo
+    ErroreFile,       // un file non si e' potuto leggere o scrivere
+    StatoNonValido,   // "ultimo.txt" non contiene uno stato: nulla e' cambiato
+    InizioNonValido,  // ricalcolo: non e' l'inizio di un intervallo (0 o 1 + k*1000000)
+    NonRivendicato,   // ricalcolo: intervallo oltre lo stato, non ancora rivendicato
+};
+
+// Una frase italiana per ogni esito, per i messaggi all'utente.
+const char* DescriviEsito(Esito esito);
+
+inline bool Riuscito(Esito e) { return e == Esito::Scritto || e == Esito::PrimiBase; }

@@ -1,0 +1,9 @@
+#include "Intervalli.h"
+
+#include "NomePrimi.h"
+
+namespace intervalli {
+
+std::string NomeFile(int64_t inizio) { return nomeprimi::Nome(inizio); }
+
+}  // namespace intervalli

@@ -1,0 +1,97 @@
+// NumeriPrimi: il motore di una corsa, con i campi e le operazioni che la
+// cornice e i test conoscono. Esegui chiama in ordine i passi della corsa
+// (rivendicazione, primi base, pagine, file), che si passano i valori come
+// argomenti; i campi ne tengono solo il riflesso. Le operazioni sulle liste
+// e sui file sono quelle documentate, per chi le chiama direttamente.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Avanzamento.h"
+#include "Elemento.h"
+#include "Esito.h"
+#include "numeroGrande.h"
+
+class Resoconti;
+namespace fileatomico {
+class Differita;
+}
+
+class NumeriPrimi {
+public:
+    unsigned char primiCaricati = 0;
+    _myElement* testa = nullptr;
+    _myElement* coda = nullptr;
+    numeroGrande ultimo;
+    numeroGrande inizioPagina;
+    numeroGrande finePagina;
+    numeroGrande inizioIntervallo;
+    numeroGrande fineIntervallo;
+    std::shared_ptr<Proprietario> proprietario;
+    int numeroIntervallo = 0;
+    numeroGrande avanzamento;
+
+    NumeriPrimi() = default;
+    explicit NumeriPrimi(int numeroIntervallo) : numeroIntervallo(numeroIntervallo) {}
+    ~NumeriPrimi();
+    NumeriPrimi(const NumeriPrimi&) = delete;
+    NumeriPrimi& operator=(const NumeriPrimi&) = delete;
+
+    void ImpostaProprietario(std::shared_ptr<Proprietario> p) { proprietario = std::move(p); }
+    void ImpostaNumeroIntervallo(int n) { numeroIntervallo = n; }
+    numeroGrande OttieniInizioIntervallo() const { return inizioIntervallo; }
+    numeroGrande OttieniFineIntervallo() const { return fineIntervallo; }
+    numeroGrande OttieniAvanzamento() const { return avanzamento; }
+    int OttieniNumeroIntervallo() const { return numeroIntervallo; }
+    Esito OttieniEsito() const { return fine.esito; }
+    // Il dettaglio di un rifiuto o di un errore (file e causa), vuoto se nessuno.
+    const std::string& OttieniMotivo() const { return fine.motivo; }
+    // Il file scritto c'era gia', diverso, ed e' stato sostituito.
+    bool Sostituito() const { return fine.sostituito; }
+    // Come e' finita, per chi la guarda.
+    const FineCorsa& Fine() const { return fine; }
+
+    void Esegui();
+    void PreparaPrimiBase();
+
+    // Rifa' il file dell'intervallo che inizia a `inizio` (1000001, 2000001,
+    // ...; 0 per i primi base) senza toccare "ultimo.txt": uno uguale resta,
+    // uno diverso si sostituisce. Solo intervalli gia' rivendicati, o file
+    // che ci sono gia'. Riferisce le pagine come una corsa.
+    Esito Ricalcola(numeroGrande inizio);
+
+    // Liste e pagina.
+    static void CreaPagina(numeroGrande primo, numeroGrande ultimo, _myElement** pagina);
+    static void CrivellaPagina(_myElement** testa, _myElement** coda, _myElement** pagina,
+                               numeroGrande* finePagina, unsigned char estendiPrimi);
+    static void AccodaPagina(_myElement** testa, _myElement** coda, _myElement** pagina);
+    static void LiberaLista(_myElement* primo);
+
+    // File di stato e liste di primi.
+    void ScriviUltimo(numeroGrande valore);
+    void LeggiUltimo();
+    void ScriviPrimi(numeroGrande inizio, _myElement* primo);
+    void LeggiPrimi(numeroGrande inizio);
+    static void LeggiNumero(const char* riga, int& posizione, numeroGrande& numero, char& terminatore);
+    void AccodaPrimo(_myElement*& elemento);
+
+private:
+    // I primi base (`primiBase`) o l'intervallo dallo stato `stato`, e il
+    // suo file, il cui nome aspetta `attesa`.
+    void CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUltimaPagina, fileatomico::Differita& attesa);
+    void Scrivi(int64_t inizio, std::string_view testo, Resoconti& resoconti, fileatomico::Differita& attesa);
+    void Concludi(Esito esito, std::string motivo = {});
+    void Errore(const char* cosa, const std::string& nome, int codice);
+
+    FineCorsa fine;
+};
+
+// Procedura del thread di lavoro: una corsa intera con quel proprietario,
+// che ne sente anche la fine.
+FineCorsa CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario);
+
+// Il ricalcolo di un intervallo (NumeriPrimi::Ricalcola) da solo.
+FineCorsa RicalcolaIntervallo(int64_t inizio, std::shared_ptr<Proprietario> proprietario = nullptr);

@@ -1,0 +1,43 @@
+// I primi base nella forma sola che il crivello usa: i primi crescenti da 2,
+// senza buchi, almeno fino alla radice che una corsa chiede. La prima corsa
+// li calcola e ne scrive il file; le altre li prendono dalla copia del
+// processo o da "numeriPrimi0.txt", ma solo da un file che comincia proprio
+// con il loro testo; altrimenti li calcolano da se'.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "AreaTesto.h"
+#include "Blocco.h"
+#include "Pagine.h"
+
+using Divisori = std::shared_ptr<const std::vector<uint32_t>>;
+
+namespace primibase {
+
+// Tenuto da chi calcola o scrive i primi base, per gli altri thread e
+// processi: chi li aspetta li trova interi.
+class Blocco {
+public:
+    Blocco();
+    Blocco(const Blocco&) = delete;
+    Blocco& operator=(const Blocco&) = delete;
+
+private:
+    std::unique_lock<std::mutex> processo;
+    fileatomico::Blocco cartella;
+};
+
+// La prima corsa: le pagine dei primi base da {2} nel testo del loro file,
+// ciascuna annunciata a `prima`.
+Divisori Calcola(TestoIntervallo& testo, const pagine::PrimaDellaPagina& prima);
+
+// Per una corsa che crivella fino a `radice`. Se il file manca lo scrive
+// (mai accodando); `errore` e' l'errno di quella scrittura, o 0. Un file che
+// c'e' ma non e' giusto non si tocca: lo trova --lacune.
+Divisori PerCorsa(uint64_t radice, int& errore);
+
+}  // namespace primibase

@@ -1,0 +1,33 @@
+#include "Resoconti.h"
+
+#include "Costanti.h"
+
+Resoconti::Resoconti(std::shared_ptr<Proprietario> proprietario, int numero, int64_t inizio, int64_t fine,
+                     fileatomico::Differita& attesa)
+    : proprietario(std::move(proprietario)),
+      numero(numero),
+      inizio(numeroGrande::Da64(inizio)),
+      fine(numeroGrande::Da64(fine)),
+      attesa(attesa) {
+    inFila.reserve(costanti::LUNGHEZZA_INTERVALLO / costanti::LUNGHEZZA_PAGINA + 1);
+}
+
+bool Resoconti::Pagina(int64_t finePagina) {
+    ultimo = int(finePagina % costanti::LUNGHEZZA_INTERVALLO);
+    if (inFila.empty() && attesa.Fatta()) return Riferisci(ultimo);
+    inFila.push_back(ultimo);
+    return attesa.Fatta() ? Fine() : true;
+}
+
+bool Resoconti::Fine() {
+    for (int avanzamento : inFila)
+        if (!Riferisci(avanzamento)) break;
+    inFila.clear();
+    return attesa.Attendi() == 0;
+}
+
+bool Resoconti::Riferisci(int avanzamento) {
+    if (attesa.Attendi() != 0) return false;
+    if (proprietario) proprietario->ImpostaAvanzamento(numero, inizio, fine, numeroGrande(avanzamento));
+    return true;
+}

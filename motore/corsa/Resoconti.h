@@ -1,0 +1,40 @@
+// I resoconti di una corsa a chi la guarda, uno prima di ogni pagina.
+// Nessuno prima che la rivendicazione sia sul nome: fino ad allora restano in
+// fila e la corsa crivella invece di aspettare il disco; poi escono tutti, in
+// ordine e con i loro valori. Nessuno se la rivendicazione e' fallita.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Avanzamento.h"
+#include "Differita.h"
+
+class Resoconti {
+public:
+    // `inizio` e `fine`: l'intervallo come lo si riferisce (inizio 0 mentre
+    // si calcolano i primi base). `attesa`: la fine della rivendicazione.
+    Resoconti(std::shared_ptr<Proprietario> proprietario, int numero, int64_t inizio, int64_t fine,
+              fileatomico::Differita& attesa);
+    Resoconti(const Resoconti&) = delete;
+    Resoconti& operator=(const Resoconti&) = delete;
+
+    // Prima della pagina che finisce a `finePagina`. false: la rivendicazione
+    // e' fallita, e la corsa si ferma.
+    bool Pagina(int64_t finePagina);
+    // Quelli ancora in fila, a corsa finita. false come sopra.
+    bool Fine();
+    // L'avanzamento dell'ultima pagina annunciata.
+    int Avanzamento() const { return ultimo; }
+
+private:
+    bool Riferisci(int avanzamento);
+
+    const std::shared_ptr<Proprietario> proprietario;
+    const int numero;
+    const numeroGrande inizio, fine;
+    fileatomico::Differita& attesa;
+    std::vector<int> inFila;
+    int ultimo = 0;
+};

@@ -1,0 +1,97 @@
+#include "Rivendicazione.h"
+
+#include <semaphore>
+
+#include "Blocco.h"
+#include "Costanti.h"
+#include "ErroreSistema.h"
+#include "FileAtomico.h"
+#include "Limite.h"
+#include "Stato.h"
+#include "TestoPrimi.h"
+
+namespace {
+
+// Il lucchetto del processo e il blocco consultivo ".ultimo.lock", tenuti
+// dalla lettura di "ultimo.txt" finche' il nome mostra il valore nuovo. Un
+// semaforo e non un mutex: lo scioglie il thread d'aiuto che finisce la
+// rivendicazione, non quello che l'ha presa.
+std::binary_semaphore lucchettoUltimo{1};
+
+class BloccoUltimo {
+public:
+    BloccoUltimo() : tenuto((lucchettoUltimo.acquire(), true)), blocco(costanti::BLOCCO_ULTIMO) {}
+    ~BloccoUltimo() { Rilascia(); }
+    BloccoUltimo(const BloccoUltimo&) = delete;
+    BloccoUltimo& operator=(const BloccoUltimo&) = delete;
+    int Errore() const { return blocco.Errore(); }
+    // Una volta sola, da qualunque thread.
+    void Rilascia() {
+        if (!tenuto.exchange(false)) return;
+        blocco.Rilascia();
+        lucchettoUltimo.release();
+    }
+
+private:
+    std::atomic<bool> tenuto;
+    fileatomico::Blocco blocco;
+};
+
+// Lo stato letto, o il suo rifiuto: una cifra indovinata rivendicherebbe
+// l'intervallo sbagliato.
+Rivendicazione Accetta(const stato::Lettura& l) {
+    Rivendicazione r;
+    r.ultimo = l.valore;
+    switch (l.tipo) {
+        case stato::Tipo::Assente:
+        case stato::Tipo::Valore: break;
+        case stato::Tipo::Oltre: r.esito = Esito::FuoriIntervallo; break;
+        case stato::Tipo::NonValido:
+            r.esito = Esito::StatoNonValido;
+            r.motivo = l.motivo;
+            break;
+        case stato::Tipo::Illeggibile:
+            r.esito = Esito::ErroreFile;
+            r.motivo = std::string("impossibile leggere ") + costanti::FILE_ULTIMO + ": " + l.motivo;
+            break;
+    }
+    return r;
+}
+
+// Accettato e con un intervallo intero entro il massimo.
+Rivendicazione Ammessa(const stato::Lettura& l) {
+    Rivendicazione r = Accetta(l);
+    if (r.esito != Esito::InCorso) return r;
+    r.fineUltimaPagina = limite::FineUltimaPagina(r.ultimo);
+    if (r.fineUltimaPagina < 0) r.esito = Esito::FuoriIntervallo;
+    return r;
+}
+
+}  // namespace
+
+Rivendicazione LeggiStato() {
+    if (Rivendicazione r = Accetta(stato::Leggi()); r.esito != Esito::InCorso) return r;
+    BloccoUltimo blocco;
+    return Accetta(stato::Leggi());
+}
+
+Rivendicazione Rivendica() {
+    // Prima ancora del blocco: un rifiuto non lascia nemmeno il suo file.
+    if (Rivendicazione r = Ammessa(stato::Leggi()); r.esito != Esito::InCorso) return r;
+    auto blocco = std::make_shared<BloccoUltimo>();
+    Rivendicazione r = Ammessa(stato::Leggi());
+    if (int e = blocco->Errore()) {
+        r.esito = Esito::ErroreFile;
+        r.motivo = std::string("impossibile bloccare ") + costanti::BLOCCO_ULTIMO + ": " + DescriviErrore(e);
+    }
+    if (r.esito != Esito::InCorso) return r;
+    std::string dati;
+    testoprimi::AccodaNumero(numeroGrande::Da64(r.ultimo + costanti::LUNGHEZZA_INTERVALLO), dati);
+    r.attesa = std::make_shared<fileatomico::Differita>();
+    if (int e = fileatomico::SostituisciDopo(costanti::FILE_ULTIMO, dati, *r.attesa,
+                                             [blocco] { blocco->Rilascia(); })) {
+        r.esito = Esito::ErroreFile;
+        r.motivo = std::string("impossibile scrivere ") + costanti::FILE_ULTIMO + ": " + DescriviErrore(e);
+    }
+    return r;
+}

@@ -1,0 +1,27 @@
+// La rivendicazione dell'intervallo seguente: "ultimo.txt" letto esatto e
+// riscritto avanti di un intervallo, come un passo solo fra i thread e fra i
+// processi. Torna quel che ha deciso; la corsa non deve guardare altrove.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Differita.h"
+#include "Esito.h"
+
+struct Rivendicazione {
+    Esito esito = Esito::InCorso;  // InCorso: l'intervallo e' della corsa
+    std::string motivo;            // perche' no
+    int64_t ultimo = 0;            // lo stato letto: l'intervallo comincia a ultimo + 1
+    int64_t fineUltimaPagina = 0;  // la pagina che porta il primo oltre la fine
+    // Il nuovo stato sul nome (fdatasync e rename, su un thread d'aiuto): i
+    // resoconti e il nome del file di primi lo aspettano, e ne hanno l'errore.
+    std::shared_ptr<fileatomico::Differita> attesa;
+};
+
+Rivendicazione Rivendica();
+
+// Lo stato come lo accetterebbe una corsa, senza rivendicare: esito
+// InCorso e `ultimo`, o il rifiuto.
+Rivendicazione LeggiStato();

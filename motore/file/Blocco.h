@@ -1,0 +1,22 @@
+// Un blocco consultivo esclusivo (flock) su un file nascosto della cartella,
+// tenuto dalla costruzione alla distruzione o a Rilascia. Esclude gli altri
+// processi e anche gli altri thread, che aprono il file per conto loro.
+#pragma once
+
+namespace fileatomico {
+
+class Blocco {
+public:
+    explicit Blocco(const char* nome);
+    ~Blocco() { Rilascia(); }
+    Blocco(const Blocco&) = delete;
+    Blocco& operator=(const Blocco&) = delete;
+    int Errore() const { return errore; }  // 0, o l'errno che l'ha impedito
+    void Rilascia();
+
+private:
+    int fd = -1;
+    int errore = 0;
+};
+
+}  // namespace fileatomico

@@ -1,0 +1,91 @@
+#include "Differita.h"
+
+#include <pthread.h>
+
+#include <deque>
+#include <system_error>
+#include <thread>
+
+namespace fileatomico {
+namespace {
+
+// Un compito non aspetta mai un altro compito, per cui se nessun thread e'
+// libero se ne crea uno: ce ne sono al piu' quanti compiti in volo insieme.
+class Aiutanti {
+public:
+    explicit Aiutanti(const Aiutanti* padre) : padre(padre) {}
+
+    void Affida(std::function<void()> compito) {
+        std::unique_lock chiave(lucchetto);
+        coda.push_back(std::move(compito));
+        if (coda.size() <= inAttesa) {
+            pronto.notify_one();
+            return;
+        }
+        try {
+            std::thread([this] { Ciclo(); }).detach();
+        } catch (const std::system_error&) {
+            compito = std::move(coda.back());
+            coda.pop_back();
+            chiave.unlock();
+            compito();
+        }
+    }
+
+private:
+    void Ciclo() {
+        std::unique_lock chiave(lucchetto);
+        for (;;) {
+            ++inAttesa;
+            pronto.wait(chiave, [this] { return !coda.empty(); });
+            --inAttesa;
+            std::function<void()> compito = std::move(coda.front());
+            coda.pop_front();
+            chiave.unlock();
+            compito();
+            compito = nullptr;
+            chiave.lock();
+        }
+    }
+
+    std::mutex lucchetto;  // la coda e il conto dei thread liberi
+    std::condition_variable pronto;
+    std::deque<std::function<void()>> coda;
+    std::size_t inAttesa = 0;
+    const Aiutanti* padre;  // quelli del padre restano raggiungibili, non persi
+};
+
+// Mai distrutti: i thread vivono fino alla fine del processo. Un figlio nato
+// da fork non ha i thread del padre (ne' forse un lucchetto libero): se ne
+// fa di suoi.
+Aiutanti*& AiutantiDelProcesso() {
+    static Aiutanti* aiutanti = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { AiutantiDelProcesso() = new Aiutanti(AiutantiDelProcesso()); });
+        return new Aiutanti(nullptr);
+    }();
+    return aiutanti;
+}
+
+}  // namespace
+
+void Differita::Avvia(std::function<int()> compito) {
+    Attendi();
+    fatta = false;
+    AiutantiDelProcesso()->Affida([this, compito = std::move(compito)] {
+        const int e = compito();
+        // Dopo questo blocco chi attende puo' distruggere *this.
+        std::lock_guard chiave(lucchetto);
+        errore = e;
+        fatta = true;
+        finita.notify_all();
+    });
+}
+
+int Differita::Attendi() {
+    if (fatta.load(std::memory_order_acquire)) return errore;
+    std::unique_lock chiave(lucchetto);
+    finita.wait(chiave, [this] { return fatta.load(); });
+    return errore;
+}
+
+}  // namespace fileatomico

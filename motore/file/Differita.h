@@ -1,0 +1,35 @@
+// Un compito su un thread d'aiuto, atteso piu' tardi: la rivendicazione
+// lascia qui fdatasync e rename, e la corsa crivella intanto invece di
+// aspettare il disco. I thread restano fra un compito e l'altro, per tutto
+// il processo: crearne uno a compito costava piu' dell'attesa che si evita.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace fileatomico {
+
+class Differita {
+public:
+    Differita() = default;
+    ~Differita() { Attendi(); }
+    Differita(const Differita&) = delete;
+    Differita& operator=(const Differita&) = delete;
+
+    // Il compito torna 0 o un errno. Senza un thread libero ne' uno nuovo si
+    // esegue subito.
+    void Avvia(std::function<int()> compito);
+    bool Fatta() const { return fatta.load(std::memory_order_acquire); }
+    int Attendi();  // 0 o l'errno del compito, quante volte si vuole
+
+private:
+    std::mutex lucchetto;
+    std::condition_variable finita;
+    // Letta a ogni pagina dalla corsa: dopo la prima volta basta guardarla.
+    std::atomic<bool> fatta{true};
+    int errore = 0;  // scritto prima di fatta, sotto il lucchetto
+};
+
+}  // namespace fileatomico

@@ -1,0 +1,71 @@
+#include "Documentati.h"
+
+#include <cerrno>
+#include <string>
+
+#include "Costanti.h"
+#include "FileAtomico.h"
+#include "Lettura.h"
+#include "Liste.h"
+#include "NomePrimi.h"
+#include "TestoPrimi.h"
+
+namespace documentati {
+namespace {
+
+// La prima riga sta tutta qui, anche con il suo CR LF.
+constexpr std::size_t LETTURA_ULTIMO = 4096;
+
+}  // namespace
+
+int ScriviUltimo(numeroGrande valore) {
+    std::string dati;
+    testoprimi::AccodaNumero(valore, dati);
+    return fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati);
+}
+
+numeroGrande LeggiUltimo() {
+    numeroGrande ultimo;
+    std::string dati;
+    if (fileatomico::Leggi(costanti::FILE_ULTIMO, dati, LETTURA_ULTIMO) != 0) return ultimo;
+    testoprimi::PerOgniRiga(dati, [&ultimo](const char* inizio, const char* fine) {
+        testoprimi::LeggiCampo(inizio, fine).Copia(ultimo);
+        return false;  // conta solo la prima riga
+    });
+    return ultimo;
+}
+
+int ScriviPrimi(numeroGrande inizio, const _myElement* primo) {
+    std::string dati;
+    testoprimi::Formatta(primo, dati);
+    stringa nome = nomeprimi::Nome(inizio);
+    // Un file nuovo appare intero; uno che c'e' gia' si allunga.
+    const int e = fileatomico::CreaNuovo(nome.Puntatore(), dati);
+    return e == EEXIST ? fileatomico::Accoda(nome.Puntatore(), dati) : e;
+}
+
+void LeggiPrimi(numeroGrande inizio, _myElement*& testa, _myElement*& coda) {
+    stringa nome = nomeprimi::Nome(inizio);
+    std::string dati;
+    if (fileatomico::Leggi(nome.Puntatore(), dati) != 0) return;
+    testoprimi::PerOgniRiga(dati, [&](const char* p, const char* fine) {
+        for (;;) {
+            const testoprimi::Campo campo = testoprimi::LeggiCampo(p, fine);
+            if (campo.terminatore != '\t') break;  // l'ultimo campo della riga cade
+            auto* elemento = new _myElement;
+            campo.Copia(elemento->valore);
+            liste::AccodaPrimo(testa, coda, elemento);
+            p = campo.dopo;
+        }
+        return true;
+    });
+}
+
+void LeggiNumero(const char* riga, int& posizione, numeroGrande& numero, char& terminatore) {
+    const testoprimi::Campo campo = testoprimi::LeggiCampo(riga + posizione, nullptr);
+    campo.Copia(numero);
+    terminatore = campo.terminatore;
+    posizione = int(campo.dopo - riga);
+}
+
+}  // namespace documentati

@@ -1,0 +1,31 @@
+// Le operazioni documentate sui file, per chi le chiama direttamente: lo
+// stato letto come un campo qualunque (ogni carattere che non e' una cifra
+// vale 0) e scritto, i file di primi allungati e letti in liste di nodi. Le
+// corse non le usano: leggono lo stato con stato::Leggi, che rifiuta invece
+// di indovinare, e non allungano mai un file.
+#pragma once
+
+#include "Elemento.h"
+#include "numeroGrande.h"
+
+namespace documentati {
+
+// "ultimo.txt" con il testo del valore, intero. 0 o l'errno.
+int ScriviUltimo(numeroGrande valore);
+
+// Il numero della prima riga di "ultimo.txt" fino al primo TAB; 0 se il file
+// non si apre.
+numeroGrande LeggiUltimo();
+
+// La lista in fondo al file di primi di `inizio` (creato intero se manca).
+// 0 o l'errno; se la scrittura si ferma il file torna com'era.
+int ScriviPrimi(numeroGrande inizio, const _myElement* primo);
+
+// Ogni numero del file di primi di `inizio` seguito da un TAB, in fondo alla
+// lista (testa, coda). Un file che non si apre non aggiunge nulla.
+void LeggiPrimi(numeroGrande inizio, _myElement*& testa, _myElement*& coda);
+
+// Un campo di una riga: dal carattere `posizione` fino a TAB o alla fine.
+void LeggiNumero(const char* riga, int& posizione, numeroGrande& numero, char& terminatore);
+
+}  // namespace documentati

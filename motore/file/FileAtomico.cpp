@@ -1,0 +1,147 @@
+#include "FileAtomico.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Descrittore.h"
+#include "Lettura.h"
+#include "Temporaneo.h"
+
+namespace fileatomico {
+namespace {
+
+// Le accodature del processo, una alla volta: il ritorno alla lunghezza di
+// prima non deve tagliare quella di un altro thread.
+std::mutex lucchettoAccoda;
+
+}  // namespace
+
+int CreaNuovo(const char* nome, std::string_view dati) {
+    Temporaneo t;
+    if (int e = t.Scrivi(nome, dati)) return e;
+    return t.Collega(nome);
+}
+
+int Pubblica(const char* nome, std::string_view dati, Pubblicato& come, const std::function<bool()>& prima) {
+    Temporaneo t;
+    const int e = t.Scrivi(nome, dati);
+    if (prima && !prima()) return ECANCELED;
+    if (e) return e;
+    const int l = t.Collega(nome);
+    if (l != EEXIST) {
+        come = Pubblicato::Nuovo;
+        return l;
+    }
+    if (Uguale(nome, dati)) {
+        come = Pubblicato::Uguale;
+        return 0;
+    }
+    come = Pubblicato::Sostituito;
+    return t.Rinomina(nome);
+}
+
+int Accoda(const char* nome, std::string_view dati) {
+    std::lock_guard lucchetto(lucchettoAccoda);
+    Descrittore d(::open(nome, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (d.fd < 0) return errno;
+    if (dati.empty()) return 0;
+    struct stat prima;
+    if (::fstat(d.fd, &prima) != 0) return errno;
+    int e = ScriviTutto(d.fd, dati);
+    // Se anche il taglio fallisce resta l'errore della scrittura.
+    if (e && ::ftruncate(d.fd, prima.st_size) != 0) return e;
+    return e;
+}
+
+int Sostituisci(const char* nome, std::string_view dati) {
+    Temporaneo t;
+    int e = t.Scrivi(nome, dati);
+    if (!e) e = t.Sincronizza();
+    if (!e) e = t.Rinomina(nome);
+    return e ? e : SincronizzaCartella();
+}
+
+namespace {
+
+int SostituisciConTemporaneo(const char* nome, std::string_view dati, Differita& differita,
+                             std::function<void()> rilascia) {
+    auto t = std::make_shared<Temporaneo>();
+    if (int e = t->Scrivi(nome, dati)) {
+        t.reset();
+        rilascia();
+        return e;
+    }
+    differita.Avvia([t, destinazione = std::string(nome), rilascia = std::move(rilascia)]() mutable {
+        int e = t->Sincronizza();
+        if (!e) e = t->Rinomina(destinazione.c_str());
+        t.reset();
+        rilascia();
+        return e;
+    });
+    return 0;
+}
+
+// Il file di scambio aperto per scriverci: solo se e' un file nostro, con
+// un solo nome, e non quello che `nome` mostra (dopo un arresto senza journal
+// i due nomi possono restare sullo stesso inode). Altrimenti uno nuovo.
+// `lunghezza`: quella che ha ora.
+int ApriScambio(const std::string& scambio, const char* nome, int& fd, off_t& lunghezza) {
+    fd = ::open(scambio.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    struct stat s, n;
+    if (fd >= 0 && ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_nlink == 1 &&
+        !(::stat(nome, &n) == 0 && n.st_dev == s.st_dev && n.st_ino == s.st_ino)) {
+        lunghezza = s.st_size;
+        return 0;
+    }
+    if (fd >= 0) ::close(fd);
+    lunghezza = 0;
+    if (::unlink(scambio.c_str()) != 0 && errno != ENOENT) return errno;
+    fd = ::open(scambio.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return fd < 0 ? errno : 0;
+}
+
+// Porta lo scambio sul nome. Senza il file vecchio, o dove il file system non
+// sa scambiare, un rename semplice: lo scambio rinascera' la volta dopo.
+int Scambia(const std::string& scambio, const char* nome) {
+    if (::renameat2(AT_FDCWD, scambio.c_str(), AT_FDCWD, nome, RENAME_EXCHANGE) == 0) return 0;
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    return ::rename(scambio.c_str(), nome) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
+                    std::function<void()> rilascia) {
+    const std::string scambio = std::string(".") + nome + ".scambio";
+    int fd = -1;
+    off_t lunghezza = 0;
+    // Uno scambio che non si puo' usare (una cartella con quel nome, per
+    // dire): un temporaneo nuovo.
+    if (ApriScambio(scambio, nome, fd, lunghezza) != 0)
+        return SostituisciConTemporaneo(nome, dati, differita, std::move(rilascia));
+    // Aperto ora, si scrive dall'inizio, sopra il valore di due
+    // rivendicazioni fa.
+    int e = ScriviTutto(fd, dati);
+    if (!e && lunghezza > off_t(dati.size()) && ::ftruncate(fd, off_t(dati.size())) != 0) e = errno;
+    if (e) {
+        ::close(fd);
+        rilascia();
+        return e;
+    }
+    differita.Avvia([fd, scambio, destinazione = std::string(nome), rilascia = std::move(rilascia)] {
+        int e = ::fdatasync(fd) == 0 ? 0 : errno;
+        if (!e) e = Scambia(scambio, destinazione.c_str());
+        ::close(fd);
+        rilascia();
+        return e;
+    });
+    return 0;
+}
+
+}  // namespace fileatomico

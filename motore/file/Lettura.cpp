@@ -1,0 +1,75 @@
+#include "Lettura.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "Descrittore.h"
+
+namespace fileatomico {
+
+int Leggi(const char* nome, std::string& dati, std::size_t massimo) {
+    dati.clear();
+    if (massimo == 0) return 0;
+    Descrittore d(::open(nome, O_RDONLY | O_CLOEXEC));
+    if (d.fd < 0) return errno;
+    struct stat s;
+    if (::fstat(d.fd, &s) != 0) return errno;
+    if (S_ISDIR(s.st_mode)) return EISDIR;
+    std::size_t previsti = s.st_size > 0 ? std::size_t(s.st_size) : 0;
+    // Un byte oltre il previsto: il file puo' essere cresciuto nel frattempo.
+    dati.resize(std::min(previsti, massimo - 1) + 1);
+    std::size_t letti = 0;
+    while (letti < massimo) {
+        if (letti == dati.size()) dati.resize(dati.size() + std::min(massimo - letti, dati.size()));
+        ssize_t n = ::read(d.fd, dati.data() + letti, dati.size() - letti);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            dati.clear();
+            return errno;
+        }
+        if (n == 0) break;
+        letti += std::size_t(n);
+    }
+    dati.resize(letti);
+    return 0;
+}
+
+namespace {
+
+// Confronta `atteso` con l'inizio di `nome`; `tutto`: anche la lunghezza.
+bool Confronta(const char* nome, std::string_view atteso, bool tutto) {
+    Descrittore d(::open(nome, O_RDONLY | O_CLOEXEC));
+    if (d.fd < 0) return false;
+    char blocco[64 << 10];
+    std::size_t letti = 0;
+    for (;;) {
+        // Per il solo inizio non si legge oltre: il resto non conta.
+        const std::size_t chiesti = tutto ? sizeof blocco : std::min(sizeof blocco, atteso.size() - letti);
+        if (!tutto && chiesti == 0) return true;
+        const ssize_t n = ::read(d.fd, blocco, chiesti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return letti == atteso.size();
+        if (std::size_t(n) > atteso.size() - letti ||
+            std::memcmp(blocco, atteso.data() + letti, std::size_t(n)) != 0)
+            return false;
+        letti += std::size_t(n);
+    }
+}
+
+}  // namespace
+
+bool Uguale(const char* nome, std::string_view atteso) { return Confronta(nome, atteso, true); }
+
+bool IniziaCon(const char* nome, std::string_view atteso) { return Confronta(nome, atteso, false); }
+
+bool Esiste(const char* nome) {
+    struct stat s;
+    return ::stat(nome, &s) == 0;
+}
+
+}  // namespace fileatomico
