@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Crivello.h"
 #include "Elemento.h"
@@ -34,14 +35,18 @@ struct Cartella {
 // I primi da 1000001 in poi, 70000 come in un intervallo.
 _myElement* SettantamilaPrimi() {
     Crivello crivello({2});
+    std::vector<uint64_t> pagina;
     _myElement *testa = nullptr, *coda = nullptr;
     int conta = 0;
     for (int64_t inizio = 1000001; conta < 70000; inizio += 1000) {
-        _myElement *primo, *ultimo;
-        crivello.Pagina(inizio, inizio + 999, &primo, &ultimo);
-        NumeriPrimi::AccodaPagina(&testa, &coda, &primo);
-        conta = 0;
-        for (_myElement* e = testa; e; e = e->successivo) ++conta;
+        crivello.Pagina(inizio, inizio + 999, pagina);
+        for (uint64_t v : pagina) {
+            auto* e = new _myElement;
+            e->valore = numeroGrande::Da64(int64_t(v));
+            (coda ? coda->successivo : testa) = e;
+            coda = e;
+            ++conta;
+        }
     }
     return testa;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ParametriCrivello.h"
 #include "Ruota.h"
@@ -50,28 +51,6 @@ void CompletaPrimi(std::vector<uint32_t>& primi, uint32_t limite) {
     std::vector<uint32_t> nuovi;
     Genera(primi.back(), limite, primi, [&](uint64_t p) { nuovi.push_back(uint32_t(p)); });
     primi.insert(primi.end(), nuovi.begin(), nuovi.end());
-}
-
-void PreColpisci(uint8_t* s, uint64_t base, uint32_t lun, uint64_t da, uint64_t a,
-                 const std::vector<uint32_t>& piccoli) {
-    if (a <= da) return;
-    const uint64_t basso = 30 * base;
-    const uint64_t alto = 30 * (base + lun) - 1;
-    const double bassoReale = double(basso);
-    Genera(da, a, piccoli, [&](uint64_t p) {
-        // Decine di milioni di primi in cima: il quoziente in virgola mobile
-        // costa meno della divisione intera e sbaglia di poco.
-        const int64_t q = int64_t(bassoReale / double(p));
-        int64_t resto = int64_t(basso) - q * int64_t(p);
-        while (resto < 0) resto += int64_t(p);
-        while (resto >= int64_t(p)) resto -= int64_t(p);
-        uint64_t m = resto ? basso + p - uint64_t(resto) : basso;
-        if (m < p * p) m = p * p;
-        for (; m <= alto; m += p) {
-            const int b = ruota::BIT[m % 30];
-            if (b >= 0) s[(m - basso) / 30] &= uint8_t(~(1u << b));
-        }
-    });
 }
 
 }  // namespace estensione

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "Crivello.h"
-#include "Elemento.h"
 #include "Riferimento.h"
 #include "RiferimentoCrivello.h"
 
@@ -26,20 +25,10 @@ const std::vector<uint32_t>& PrimiBase() {
     return primi;
 }
 
-// Una pagina: i valori, e la lista ben fatta (crescente, ultimo giusto).
+// Una pagina; il vettore arriva pieno di avanzi, che devono sparire.
 std::vector<uint64_t> Pagina(Crivello& c, int64_t a, int64_t b) {
-    _myElement* primo = reinterpret_cast<_myElement*>(1);
-    _myElement* ultimo = reinterpret_cast<_myElement*>(1);
-    c.Pagina(a, b, &primo, &ultimo);
-    std::vector<uint64_t> v;
-    const _myElement* fine = nullptr;
-    for (const _myElement* e = primo; e; e = e->successivo) {
-        EXPECT_TRUE(e->valore.Normalizzato());
-        v.push_back(uint64_t(e->valore.Intero64()));
-        fine = e;
-    }
-    EXPECT_EQ(ultimo, fine);
-    riferimento::Libera(primo);
+    std::vector<uint64_t> v = {7, 7, 7};
+    c.Pagina(a, b, v);
     return v;
 }
 
@@ -187,7 +176,7 @@ TEST(CrivelloPagine, PrimiBaseDaDue) {
     EXPECT_EQ(primi, riferimento::PrimiTra(2, 1000999));
 }
 
-// Piu' crivelli insieme su thread diversi, le liste liberate da altri thread.
+// Piu' crivelli insieme su thread diversi.
 TEST(CrivelloPagine, CrivelliInParallelo) {
     std::vector<std::thread> thread;
     std::vector<std::vector<uint64_t>> trovati(3);
@@ -197,16 +186,8 @@ TEST(CrivelloPagine, CrivelliInParallelo) {
             Crivello c(PrimiBase());
             int64_t a = ultimi[t] + 1, b = ultimi[t] + 1001;
             for (int n = 0; n < 200; ++n) {
-                _myElement* primo = nullptr;
-                _myElement* ultimo = nullptr;
-                c.Pagina(a, b, &primo, &ultimo);
-                trovati[t] = [&] {
-                    auto v = std::move(trovati[t]);
-                    for (const _myElement* e = primo; e; e = e->successivo)
-                        v.push_back(uint64_t(e->valore.Intero64()));
-                    return v;
-                }();
-                std::thread([primo] { riferimento::Libera(primo); }).join();
+                const auto v = Pagina(c, a, b);
+                trovati[t].insert(trovati[t].end(), v.begin(), v.end());
                 a = b + 1;
                 b = a + 999;
             }
