@@ -22,9 +22,10 @@ constexpr std::array<int8_t, 30> BIT = [] {
 }();
 
 // Quanto manca da n % 30 al prossimo residuo primo con 30 (0 se lo e').
-constexpr std::array<uint8_t, 30> AVANTI = [] {
-    std::array<uint8_t, 30> t{};
-    for (int r = 0; r < 30; ++r) {
+// AVANTI[30] vale come AVANTI[0], per chi calcola il resto in eccesso.
+constexpr std::array<uint8_t, 31> AVANTI = [] {
+    std::array<uint8_t, 31> t{};
+    for (int r = 0; r <= 30; ++r) {
         int d = 0;
         while (BIT[(r + d) % 30] < 0) ++d;
         t[r] = uint8_t(d);

@@ -8,6 +8,7 @@
 #include "Estensione.h"
 #include "Memoria.h"
 #include "ParametriCrivello.h"
+#include "Setaccio.h"
 #include "numeroGrande.h"
 
 namespace scorta {

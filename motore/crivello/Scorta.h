@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Setaccio.h"
+#include "Multipli.h"
 
 namespace scorta {
 
@@ -25,15 +25,21 @@ template <class F>
 void PerOgniGruppo(uint64_t da, uint64_t a, F&& f) {
     if (a <= da) return;
     const uint8_t* s = Fino(a);
-    uint32_t gruppo[PRIMI_PER_GRUPPO];
-    const uint64_t fine = a / 30 + 1;
-    for (uint64_t i = (da + 1) / 30; i < fine; i += PRIMI_PER_GRUPPO / 8) {
-        const uint32_t lun = uint32_t(std::min<uint64_t>(PRIMI_PER_GRUPPO / 8, fine - i));
-        uint32_t n = 0;
-        PerOgniSuperstite(s + i, 0, lun, i, [&](uint64_t p) {
-            gruppo[n] = uint32_t(p);
-            n += p > da && p <= a;
-        });
+    uint32_t gruppo[PRIMI_PER_GRUPPO + multipli::MARGINE];
+    // A parole di 8 byte intere: i numeri fuori da (da, a] si scartano solo
+    // nella prima e nell'ultima.
+    const uint64_t prima = (da + 1) / 30 / 8, fine = a / 30 / 8 + 1;
+    for (uint64_t i = prima; i < fine; i += PRIMI_PER_GRUPPO / 64) {
+        const uint64_t j = std::min<uint64_t>(i + PRIMI_PER_GRUPPO / 64, fine);
+        uint32_t n = multipli::Estrai(s, i, j, gruppo);
+        if (i == prima || j == fine) {
+            uint32_t k = 0;
+            for (uint32_t t = 0; t < n; ++t) {
+                gruppo[k] = gruppo[t];
+                k += gruppo[t] > da && gruppo[t] <= a;
+            }
+            n = k;
+        }
         if (n) f(static_cast<const uint32_t*>(gruppo), n);
     }
 }

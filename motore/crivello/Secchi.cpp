@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "Memoria.h"
+#include "Multipli.h"
 #include "Ruota.h"
 #include "Scorta.h"
 #include "numeroGrande.h"
@@ -102,32 +103,16 @@ void Secchi::Riparti(uint64_t base, uint64_t d, uint64_t fino) {
 }
 
 // Con i secchi vuoti (la finestra e' al confine): il primo multiplo di ogni
-// primo da li', se cade prima del confine nuovo. Decine di milioni di primi
-// in cima: i conti senza salti, poi nei secchi quelli che ci vanno.
+// primo da li', se cade prima del confine nuovo.
 void Secchi::Passo() {
     const uint64_t inizio = confine * NUMERI_FINESTRA;
-    const double inizioReale = double(inizio);
     confine += parametri::FINESTRE_ORIZZONTE;
     const uint64_t limite = confine * NUMERI_FINESTRA;
-    uint32_t scelti[scorta::PRIMI_PER_GRUPPO];
-    uint64_t multipli[scorta::PRIMI_PER_GRUPPO];
+    uint32_t scelti[scorta::PRIMI_PER_GRUPPO + multipli::MARGINE];
+    uint64_t dove[scorta::PRIMI_PER_GRUPPO + multipli::MARGINE];
     scorta::PerOgniGruppo(da, a, [&](const uint32_t* primi, uint32_t n) {
-        uint32_t q = 0;
-        for (uint32_t i = 0; i < n; ++i) {
-            const uint64_t p = primi[i];
-            uint64_t k = uint64_t(inizioReale / double(p)) + 1;
-            k -= uint64_t(k * p - p >= inizio);
-            k += uint64_t(k * p < inizio);
-            k += ruota::AVANTI[k % 30];
-            // Sotto il quadrato i multipli sono gia' cancellati da primi piu'
-            // piccoli; p stesso e' primo con 30.
-            k = std::max(k, p);
-            const uint64_t m = k * p;
-            scelti[q] = uint32_t(p);
-            multipli[q] = m;
-            q += uint32_t(m < limite);
-        }
-        for (uint32_t j = 0; j < q; ++j) Metti(scelti[j], multipli[j]);
+        const uint32_t q = multipli::Scegli(primi, n, inizio, limite, scelti, dove);
+        for (uint32_t j = 0; j < q; ++j) Metti(scelti[j], dove[j]);
     });
 }
 
