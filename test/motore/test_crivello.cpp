@@ -218,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Inizi, CrivelloAlto,
 
 // Pagine a caso in tutto l'intervallo dei numeri: tratti di pagine contigue
 // da inizi a caso, in avanti e indietro, e pagine lunghe piu' di un segmento.
-TEST(CrivelloPagine, TrattiACasoFinoInCima) {
+// Ogni tratto riparte da capo con i divisori grandi: lento sotto i sanitizer.
+TEST(CrivelloLento, TrattiACasoFinoInCima) {
     std::mt19937_64 caso(2024);
     Crivello c(PrimiBase());
     for (int tratto = 0; tratto < 6; ++tratto) {
@@ -247,15 +248,26 @@ TEST(CrivelloPagine, TrattiACasoFinoInCima) {
 // crivello, come le rivendicazioni di piu' thread o processi: avanti di
 // uno, salti avanti vicini e lontani, indietro, lo stesso intervallo due
 // volte.
-TEST(CrivelloCorse, SaltiFraUnaCorsaEL_altra) {
-    const int64_t m = 1000000, s = 1000000000000000, cima = 214748364000000000;
-    for (const int64_t ultimo : {s, s + m, s + 3 * m, s + 2 * m, s + 2 * m, s + 4 * m, s + 90 * m, s + 91 * m, s,
-                                 s + 5 * m, cima, cima + 2 * m, cima + m, cima + 90 * m}) {
+void CorseConSalti(const std::vector<int64_t>& ultimi) {
+    for (const int64_t ultimo : ultimi) {
         Crivello c(PrimiBase());
         EXPECT_EQ(Intervallo(c, ultimo, 1),
                   riferimento::PrimiTraCertificati(uint64_t(ultimo + 1), uint64_t(ultimo + 1002001)))
             << ultimo;
     }
+}
+
+constexpr int64_t M = 1000000;
+
+TEST(CrivelloCorse, SaltiFraUnaCorsaEL_altra) {
+    const int64_t s = 1000000000000000;
+    CorseConSalti({s, s + M, s + 3 * M, s + 2 * M, s + 2 * M, s + 4 * M, s + 90 * M, s + 91 * M, s, s + 5 * M});
+}
+
+// In cima ogni ripartenza passa 24 milioni di primi.
+TEST(CrivelloLento, SaltiFraUnaCorsaEL_altraInCima) {
+    const int64_t s = 214748364000000000;
+    CorseConSalti({s, s + 2 * M, s + M, s + 90 * M, s + 91 * M});
 }
 
 // Due thread con le loro corse alternate, come primi -j 2: i divisori
