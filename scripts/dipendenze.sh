@@ -8,7 +8,7 @@ pacchetti=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libcli11-dev
   fonts-liberation xvfb xauth xdotool x11-apps
-  primesieve time
+  primesieve time gnuplot-nox
   clang libclang-rt-14-dev
 )
 
