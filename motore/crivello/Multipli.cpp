@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 
 #include "Ruota.h"
 
@@ -46,6 +47,32 @@ uint32_t EstraiScalare(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t
         }
     }
     return n;
+}
+
+namespace {
+
+// Il passo della ruota dal resto di k: PASSO del suo residuo (0 per i resti
+// che un k primo con 30 non ha).
+constexpr std::array<uint8_t, 31> PASSO_DAL_RESTO = [] {
+    std::array<uint8_t, 31> t{};
+    for (int r = 0; r < 30; ++r)
+        if (ruota::BIT[size_t(r)] >= 0) t[size_t(r)] = uint8_t(ruota::PASSO[ruota::BIT[size_t(r)]]);
+    return t;
+}();
+
+}  // namespace
+
+void ColpiScalare(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
+    const double loReale = double(lo);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint64_t p = primi[i];
+        uint64_t k = uint64_t(int64_t(loReale / double(int64_t(p))));
+        const int64_t resto = int64_t(lo - k * p);
+        k += uint64_t(resto > 0) + uint64_t(resto > int64_t(p));
+        const int64_t t = int64_t(double(int64_t(k)) * (1.0 / 30));
+        m[i] = k * p;
+        seguente[i] = m[i] + p * PASSO_DAL_RESTO[k - 30 * uint64_t(t)];
+    }
 }
 
 namespace {
@@ -119,6 +146,34 @@ AVX512 uint32_t ScegliAvx512(const uint32_t* primi, uint32_t n, uint64_t inizio,
     return q;
 }
 
+AVX512 void ColpiAvx512(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
+    const __m512d loReale = _mm512_set1_pd(double(lo));
+    const __m512i loIntero = _mm512_set1_epi64(int64_t(lo));
+    const __m512d trentesimo = _mm512_set1_pd(1.0 / 30);
+    const __m512i zero = _mm512_setzero_si512(), uno = _mm512_set1_epi64(1);
+    const __m512i trenta = _mm512_set1_epi64(30), sedici = _mm512_set1_epi64(16);
+    alignas(64) int64_t tavola[32] = {};
+    for (int r = 0; r <= 30; ++r) tavola[r] = PASSO_DAL_RESTO[size_t(r)];
+    const __m512i t0 = _mm512_load_si512(tavola), t1 = _mm512_load_si512(tavola + 8);
+    const __m512i t2 = _mm512_load_si512(tavola + 16), t3 = _mm512_load_si512(tavola + 24);
+    for (uint32_t i = 0; i < n; i += 8) {
+        const __mmask8 veri = n - i >= 8 ? __mmask8(0xff) : __mmask8((1u << (n - i)) - 1);
+        const __m512i p = _mm512_cvtepu32_epi64(_mm256_maskz_loadu_epi32(veri, primi + i));
+        const __m512i k0 = _mm512_cvttpd_epi64(_mm512_maskz_div_pd(veri, loReale, _mm512_cvtepi64_pd(p)));
+        const __m512i resto = _mm512_sub_epi64(loIntero, _mm512_mullo_epi64(k0, p));
+        __m512i k = _mm512_mask_add_epi64(k0, _mm512_cmpgt_epi64_mask(resto, zero), k0, uno);
+        k = _mm512_mask_add_epi64(k, _mm512_cmpgt_epi64_mask(resto, p), k, uno);
+        const __m512i t = _mm512_cvttpd_epi64(_mm512_mul_pd(_mm512_cvtepi64_pd(k), trentesimo));
+        const __m512i r = _mm512_sub_epi64(k, _mm512_mullo_epi64(t, trenta));
+        const __m512i passo = _mm512_mask_blend_epi64(_mm512_cmpge_epi64_mask(r, sedici),
+                                                      _mm512_permutex2var_epi64(t0, r, t1),
+                                                      _mm512_permutex2var_epi64(t2, r, t3));
+        const __m512i multiplo = _mm512_mullo_epi64(k, p);
+        _mm512_storeu_si512(m + i, multiplo);
+        _mm512_storeu_si512(seguente + i, _mm512_add_epi64(multiplo, _mm512_mullo_epi64(passo, p)));
+    }
+}
+
 bool ConVbmi2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
@@ -136,6 +191,14 @@ bool ConDq() {
 uint32_t Estrai(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t* primi) {
     static const bool avx512 = ConVbmi2();
     return avx512 ? EstraiAvx512(r, prima, fine, primi) : EstraiScalare(r, prima, fine, primi);
+}
+
+void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
+    static const bool avx512 = ConDq();
+    if (avx512)
+        ColpiAvx512(primi, n, lo, m, seguente);
+    else
+        ColpiScalare(primi, n, lo, m, seguente);
 }
 
 uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,

@@ -24,7 +24,13 @@ uint32_t EstraiScalare(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint
 uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
                 uint64_t* multipli);
 
-// Lo stesso senza AVX-512, per confronto.
+// Per ogni p di primi[0, n) (oltre 30, sotto 2^31; lo sotto 2^58, con un
+// multiplo k * p da lo in poi, k primo con 30, prima di lo + p): quel
+// multiplo in m, e in seguente il successivo con k primo con 30. m e
+// seguente con spazio per n + MARGINE.
+void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);
+void ColpiScalare(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);
+
 uint32_t ScegliScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite,
                        uint32_t* scelti, uint64_t* multipli);
 

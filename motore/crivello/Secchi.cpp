@@ -152,27 +152,26 @@ void Secchi::Svuota(uint8_t* s, uint64_t b0, uint64_t b1, uint64_t soglia) {
     Pezzo* pezzo = secchi[finestra & (SECCHI - 1)];
     secchi[finestra & (SECCHI - 1)] = nullptr;
     const uint64_t lo = finestra * NUMERI_FINESTRA;
-    const double loReale = double(lo);
     const uint64_t limite = confine * NUMERI_FINESTRA;
+    uint64_t dove[parametri::PRIMI_PER_PEZZO + multipli::MARGINE];
+    uint64_t dopo[parametri::PRIMI_PER_PEZZO + multipli::MARGINE];
     while (pezzo) {
         const uint32_t quanti = pezzo->quanti;
+        multipli::Colpi(pezzo->primi, quanti, lo, dove, dopo);
         for (uint32_t i = 0; i < quanti; ++i) {
-            const uint32_t p = pezzo->primi[i];
-            const uint64_t k = Quoziente(lo, loReale, p);
-            const uint64_t m = k * p;
             if constexpr (COLPISCI) {
+                const uint64_t m = dove[i];
                 const uint64_t b = m / 30;
                 const int bit = ruota::BIT[m - 30 * b];
                 if (b >= b0 && b < b1) s[b - b0] &= uint8_t(~(1u << bit));
                 if (b >= soglia) ricordati.push_back(b << 3 | uint64_t(bit));
             }
-            const uint64_t seguente = m + uint64_t(p) * uint32_t(ruota::PASSO[ruota::BIT[k % 30]]);
-            if (seguente < limite) Metti(p, seguente);
+            if (dopo[i] < limite) Metti(pezzo->primi[i], dopo[i]);
         }
-        Pezzo* dopo = pezzo->seguente;
+        Pezzo* seguente = pezzo->seguente;
         pezzo->seguente = liberi;
         liberi = pezzo;
-        pezzo = dopo;
+        pezzo = seguente;
     }
     ++finestra;
 }

@@ -69,13 +69,22 @@ void Setaccio::Attiva(std::size_t fine) {
     tenuti.resize(servono);
     Tenuto* t = tenuti.data() + n0;
     const uint64_t inizio = 30 * base;
-    // Una divisione per primo, decine di migliaia di primi per intervallo:
+    // Un quoziente per primo, decine di migliaia di primi per intervallo:
     // qui conta ogni istruzione.
     for (; prossimo < fine; ++prossimo) {
         const uint32_t p = primi[prossimo];
         if (p <= presetaccio::ULTIMO_PRIMO) continue;
         const uint64_t m0 = std::max(uint64_t(p) * p, inizio);
-        uint64_t k = (m0 + p - 1) / p;
+        // Il quoziente in virgola mobile sbaglia al piu' di uno se sta sotto
+        // 2^42 (p da 2^16 in su), e costa meno della divisione intera.
+        uint64_t k;
+        if (p >= 1u << 16) {
+            k = uint64_t(int64_t(double(m0) / double(p)));
+            const int64_t resto = int64_t(m0 - k * p);
+            k += uint64_t(resto > 0) + uint64_t(resto > int64_t(p));
+        } else {
+            k = (m0 + p - 1) / p;
+        }
         uint32_t r = uint32_t(k % 30);
         const uint32_t avanti = ruota::AVANTI[r];
         k += avanti;

@@ -91,6 +91,37 @@ TEST(Multipli, SceltiComeLaDivisioneIntera) {
     }
 }
 
+// I colpi di una finestra: il multiplo da lo in poi (con k primo con 30) e
+// il seguente sulla ruota, come li conta la divisione intera.
+TEST(Multipli, ColpiComeLaDivisioneIntera) {
+    std::mt19937_64 caso(11);
+    const auto primi = riferimento::PrimiTra(1000003, 1200000);
+    for (int giro = 0; giro < 200; ++giro) {
+        std::vector<uint32_t> gruppo;
+        std::vector<uint64_t> attesiM, attesiS;
+        const uint64_t lo = giro % 2 ? caso() >> 6 : caso() % 100000000000000;
+        for (size_t i = 0, n = 1 + caso() % 253; gruppo.size() < n && i < 100000; ++i) {
+            const uint64_t p = primi[caso() % primi.size()];
+            const uint64_t k = (lo + p - 1) / p;
+            if (!PrimoCon30(k)) continue;
+            uint64_t k2 = k + 1;
+            while (!PrimoCon30(k2)) ++k2;
+            gruppo.push_back(uint32_t(p));
+            attesiM.push_back(k * p);
+            attesiS.push_back(k2 * p);
+        }
+        for (auto colpi : {&multipli::Colpi, &multipli::ColpiScalare}) {
+            const size_t n = gruppo.size();
+            std::vector<uint64_t> m(n + multipli::MARGINE), seguente(n + multipli::MARGINE);
+            colpi(gruppo.data(), uint32_t(n), lo, m.data(), seguente.data());
+            m.resize(n);
+            seguente.resize(n);
+            ASSERT_EQ(m, attesiM) << "lo " << lo;
+            ASSERT_EQ(seguente, attesiS) << "lo " << lo;
+        }
+    }
+}
+
 TEST(Multipli, EstraiComeIBitUnoAUno) {
     std::mt19937_64 caso(9);
     std::vector<uint8_t> ruota(8 * 400);
