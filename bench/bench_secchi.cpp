@@ -1,7 +1,8 @@
 // I secchi dei divisori grandi: il passo che li riempie da capo (una corsa
-// che riparte, o la prima del processo, con la scorta gia' pronta) e i
-// segmenti consecutivi come li chiedono le corse una dopo l'altra, con un
-// thread (S, S+10^6, ...) o con due (S, S+2*10^6, ...).
+// che riparte, o la prima del processo, con la scorta gia' pronta), la
+// ruota che la scorta crivella in cima, e i segmenti consecutivi come li
+// chiedono le corse una dopo l'altra, con un thread (S, S+10^6, ...) o con
+// due (S, S+2*10^6, ...).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "ParametriCrivello.h"
 #include "Scorta.h"
 #include "Secchi.h"
+#include "Setaccio.h"
 
 namespace {
 
@@ -33,6 +35,20 @@ void Ripartenza(benchmark::State& stato) {
         stato.PauseTiming();
         secchi.Colpisci(s.data(), b + 100 * LUN, LUN, DA, Radice(b + 100 * LUN));
         stato.ResumeTiming();
+    }
+}
+
+// Il lavoro della scorta in cima: la ruota da 0 alla radice del massimo,
+// un segmento dopo l'altro.
+void RuotaDellaScorta(benchmark::State& stato) {
+    std::vector<uint32_t> piccoli;
+    estensione::CompletaPrimi(piccoli, 21600);
+    std::vector<uint8_t> s(LUN + 8);
+    for (auto _ : stato) {
+        Setaccio setaccio(piccoli);
+        setaccio.Inizia(0);
+        while (setaccio.Base() < 463411226 / 30) setaccio.Setaccia(s.data(), LUN);
+        benchmark::DoNotOptimize(s.data());
     }
 }
 
@@ -60,6 +76,7 @@ BENCHMARK(Ripartenza)
     ->Arg(30000000000000000)
     ->Arg(214748364700000000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(RuotaDellaScorta)->Unit(benchmark::kMillisecond);
 BENCHMARK(Segmenti)
     ->Args({10000000000000, 1})
     ->Args({1000000000000000, 1})

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ParametriCrivello.h"
+#include "Presetaccio.h"
 #include "Ruota.h"
 #include "Setaccio.h"
 
@@ -45,9 +46,9 @@ void CompletaPrimi(std::vector<uint32_t>& primi, uint32_t limite) {
     for (uint32_t p : {3u, 5u})
         if (primi.back() < p && p <= limite) primi.push_back(p);
     if (primi.back() >= limite) return;
-    // Il setaccio vuole i primi fino alla radice (7..23 li toglie da se').
+    // Il setaccio vuole i primi fino alla radice (7..97 li toglie da se').
     const uint64_t radice = RadiceIntera(limite);
-    if (radice > primi.back() && radice > 23) CompletaPrimi(primi, uint32_t(radice));
+    if (radice > primi.back() && radice > presetaccio::ULTIMO_PRIMO) CompletaPrimi(primi, uint32_t(radice));
     std::vector<uint32_t> nuovi;
     Genera(primi.back(), limite, primi, [&](uint64_t p) { nuovi.push_back(uint32_t(p)); });
     primi.insert(primi.end(), nuovi.begin(), nuovi.end());
