@@ -1,5 +1,7 @@
 #include "Scorta.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -21,10 +23,15 @@ const uint64_t BYTE_TOTALI =
     (RADICE_MASSIMO / 30 / parametri::BYTE_SEGMENTO + 1) * parametri::BYTE_SEGMENTO;
 static_assert(parametri::BYTE_SEGMENTO % 8 == 0, "la parte pronta resta a parole intere");
 
+// Chi fa crescere la ruota lo tiene per decine di millisecondi: un fork in
+// quel momento lo lascerebbe chiuso per sempre nel figlio.
+std::mutex lucchetto;
+const int registrato = ::pthread_atfork([] { lucchetto.lock(); }, [] { lucchetto.unlock(); },
+                                        [] { lucchetto.unlock(); });
+
 struct Ruota {
     uint8_t* byte = static_cast<uint8_t*>(memoria::Prendi(BYTE_TOTALI + 8));
     std::atomic<uint64_t> pronti{0};  // byte pronti, multiplo di 8
-    std::mutex lucchetto;
     std::vector<uint32_t> piccoli;  // i primi fino alla radice della radice
     Setaccio setaccio{piccoli};
 
@@ -47,7 +54,7 @@ const uint8_t* Fino(uint64_t a) {
     Ruota& r = LaRuota();
     const uint64_t servono = a / 30 + 1;
     if (r.pronti.load(std::memory_order_acquire) >= servono) return r.byte;
-    std::lock_guard lucchetto(r.lucchetto);
+    std::lock_guard chiave(lucchetto);
     uint64_t pronti = r.pronti.load(std::memory_order_relaxed);
     const uint64_t fine = std::min(BYTE_TOTALI, servono + parametri::BYTE_SEGMENTO);
     while (pronti < fine) {

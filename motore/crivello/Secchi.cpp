@@ -1,5 +1,7 @@
 #include "Secchi.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -230,6 +232,12 @@ Deposito& IlDeposito() {
     static Deposito* d = new Deposito;
     return *d;
 }
+
+// Un fork mentre un altro thread tiene il lucchetto lo lascerebbe chiuso
+// per sempre nel figlio.
+const int registrato = ::pthread_atfork([] { IlDeposito().lucchetto.lock(); },
+                                        [] { IlDeposito().lucchetto.unlock(); },
+                                        [] { IlDeposito().lucchetto.unlock(); });
 
 }  // namespace
 
