@@ -35,7 +35,8 @@ struct Crivello::Stato {
         if (radice > divisori.back() && divisori.back() < limiteTenuti)
             estensione::CompletaPrimi(divisori, uint32_t(std::min<uint64_t>(radice, limiteTenuti)));
         setaccio.Setaccia(segmento.data(), lun);
-        if (radice > divisori.back()) {
+        // Fino a limiteTenuti i primi sono tutti fra i divisori.
+        if (radice > limiteTenuti) {
             if (!secchi) secchi = deposito::Prendi(base, divisori.back());
             secchi->Colpisci(segmento.data(), base, lun, divisori.back(), radice);
         }
