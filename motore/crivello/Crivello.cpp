@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
+#include "Deposito.h"
 #include "Estensione.h"
 #include "ParametriCrivello.h"
-#include "Secchi.h"
 #include "Setaccio.h"
 #include "numeroGrande.h"
 

@@ -33,6 +33,16 @@ constexpr std::array<uint8_t, 31> AVANTI = [] {
     return t;
 }();
 
+// Il passo della ruota dal resto di k: per k primo con 30, il multiplo
+// seguente sulla ruota e' k + PASSO_DAL_RESTO[k % 30] (0 per gli altri).
+// PASSO_DAL_RESTO[30] vale come [0], per chi calcola il resto in eccesso.
+constexpr std::array<uint8_t, 31> PASSO_DAL_RESTO = [] {
+    std::array<uint8_t, 31> t{};
+    for (int r = 0; r < 30; ++r)
+        if (BIT[std::size_t(r)] >= 0) t[std::size_t(r)] = uint8_t(PASSO[BIT[std::size_t(r)]]);
+    return t;
+}();
+
 // Bit b di una parola di 8 byte: il numero 30 * (b / 8) + RESIDUI[b % 8]
 // dall'inizio della parola.
 constexpr std::array<uint8_t, 64> SCOSTAMENTO = [] {

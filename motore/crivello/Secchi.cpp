@@ -1,11 +1,8 @@
 #include "Secchi.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <mutex>
 
 #include "Memoria.h"
 #include "Multipli.h"
@@ -35,6 +32,8 @@ static_assert(parametri::BYTE_RICORDATI <= parametri::BYTE_SEGMENTO);
 // segmento ne attraversa al piu' BYTE_SEGMENTO / BYTE_FINESTRA + 2.
 constexpr uint64_t SECCHI =
     std::bit_ceil(uint64_t(parametri::FINESTRE_ORIZZONTE) + parametri::BYTE_SEGMENTO / BYTE_FINESTRA + 2);
+static_assert(uint64_t(numeroGrande::MASSIMO) + SECCHI * NUMERI_FINESTRA < (uint64_t(1) << 58),
+              "i quozienti in virgola mobile di Multipli sbagliano al piu' di uno");
 
 // Primo multiplo di p da `da` in poi, con il quoziente in virgola mobile:
 // costa meno della divisione intera e sbaglia al piu' di uno.
@@ -218,57 +217,3 @@ void Secchi::Colpisci(uint8_t* s, uint64_t base, uint32_t lun, uint64_t d, uint6
     }
     ricordatiDa = soglia;
 }
-
-namespace deposito {
-namespace {
-
-struct Deposito {
-    std::mutex lucchetto;
-    std::vector<std::unique_ptr<Secchi>> liberi;
-};
-
-// Mai distrutto, come la scorta: vale fino all'ultimo thread.
-Deposito& IlDeposito() {
-    static Deposito* d = new Deposito;
-    return *d;
-}
-
-// Un fork mentre un altro thread tiene il lucchetto lo lascerebbe chiuso
-// per sempre nel figlio.
-const int registrato = ::pthread_atfork([] { IlDeposito().lucchetto.lock(); },
-                                        [] { IlDeposito().lucchetto.unlock(); },
-                                        [] { IlDeposito().lucchetto.unlock(); });
-
-}  // namespace
-
-std::unique_ptr<Secchi> Prendi(uint64_t base, uint64_t da) {
-    Deposito& d = IlDeposito();
-    {
-        std::lock_guard lucchetto(d.lucchetto);
-        if (!d.liberi.empty()) {
-            // Se nessuno prosegue, il primo riparte: la sua memoria serve ancora.
-            size_t scelto = 0;
-            uint64_t meno = UINT64_MAX;
-            for (size_t i = 0; i < d.liberi.size(); ++i) {
-                const uint64_t c = d.liberi[i]->Costo(base, da);
-                if (c < meno) {
-                    meno = c;
-                    scelto = i;
-                }
-            }
-            std::unique_ptr<Secchi> s = std::move(d.liberi[scelto]);
-            d.liberi.erase(d.liberi.begin() + std::ptrdiff_t(scelto));
-            return s;
-        }
-    }
-    return std::make_unique<Secchi>();
-}
-
-void Rendi(std::unique_ptr<Secchi> secchi) {
-    if (!secchi) return;
-    Deposito& d = IlDeposito();
-    std::lock_guard lucchetto(d.lucchetto);
-    d.liberi.push_back(std::move(secchi));
-}
-
-}  // namespace deposito

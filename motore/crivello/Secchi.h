@@ -4,11 +4,10 @@
 // primo si tiene solo il valore, 4 byte: il multiplo si ritrova dalla
 // finestra, che ne contiene uno solo. Nei secchi stanno solo i multipli
 // fino a un orizzonte; un passo su tutti i primi lo sposta avanti. I secchi
-// restano da una corsa all'altra nel deposito del processo.
+// restano da una corsa all'altra nel deposito del processo (Deposito.h).
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "ParametriCrivello.h"
@@ -50,12 +49,3 @@ private:
     uint64_t da = 0, a = 0;           // i primi nei secchi: (da, a]
     bool pronti = false;
 };
-
-namespace deposito {
-
-// Dei secchi liberi, quelli che servono il segmento da 30 * base con meno
-// lavoro; altrimenti nuovi. Chi li prende li ha per se' finche' non li rende.
-std::unique_ptr<Secchi> Prendi(uint64_t base, uint64_t da);
-void Rendi(std::unique_ptr<Secchi> secchi);
-
-}  // namespace deposito
