@@ -6,8 +6,8 @@
 
 namespace multipli {
 
-// Il quoziente in virgola mobile sbaglia al piu' di uno (inizio sotto 2^58,
-// p oltre 30), e il resto lo corregge; anche k % 30 si fa in virgola
+// Il quoziente in virgola mobile sbaglia al piu' di uno (sta sotto 2^51),
+// e il resto lo corregge; anche k % 30 si fa in virgola
 // mobile, e da' 30 invece di 0 quando sbaglia.
 uint32_t ScegliScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite,
                        uint32_t* scelti, uint64_t* multipli) {

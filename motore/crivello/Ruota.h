@@ -43,6 +43,15 @@ constexpr std::array<uint8_t, 31> PASSO_DAL_RESTO = [] {
     return t;
 }();
 
+// Per un primo di classe c e un suo multiplo p * k sul bit b: il bit di k,
+// cioe' l'indice in RESIDUI di k % 30.
+constexpr std::array<std::array<uint8_t, 8>, 8> GIRO = [] {
+    std::array<std::array<uint8_t, 8>, 8> t{};
+    for (int c = 0; c < 8; ++c)
+        for (int i = 0; i < 8; ++i) t[std::size_t(c)][std::size_t(BIT[std::size_t(RESIDUI[c] * RESIDUI[i] % 30)])] = uint8_t(i);
+    return t;
+}();
+
 // Bit b di una parola di 8 byte: il numero 30 * (b / 8) + RESIDUI[b % 8]
 // dall'inizio della parola.
 constexpr std::array<uint8_t, 64> SCOSTAMENTO = [] {

@@ -32,7 +32,8 @@ static_assert(parametri::BYTE_RICORDATI <= parametri::BYTE_SEGMENTO);
 // segmento ne attraversa al piu' BYTE_SEGMENTO / BYTE_FINESTRA + 2.
 constexpr uint64_t SECCHI =
     std::bit_ceil(uint64_t(parametri::FINESTRE_ORIZZONTE) + parametri::BYTE_SEGMENTO / BYTE_FINESTRA + 2);
-static_assert(uint64_t(numeroGrande::MASSIMO) + SECCHI * NUMERI_FINESTRA < (uint64_t(1) << 58),
+static_assert((uint64_t(numeroGrande::MASSIMO) + SECCHI * NUMERI_FINESTRA) / parametri::LIMITE_TENUTI <
+                  (uint64_t(1) << 51),
               "i quozienti in virgola mobile di Multipli sbagliano al piu' di uno");
 
 // Primo multiplo di p da `da` in poi, con il quoziente in virgola mobile:

@@ -64,7 +64,7 @@ TEST(Multipli, SceltiComeLaDivisioneIntera) {
         const std::vector<uint32_t> gruppo(primi.begin() + std::ptrdiff_t(da), primi.begin() + std::ptrdiff_t(da + n));
         uint64_t inizio;
         switch (giro % 4) {
-            case 0: inizio = caso() >> 6; break;  // fino a 2^58
+            case 0: inizio = (caso() >> 6) % (uint64_t(gruppo[0]) << 51); break;  // fino a 2^58
             case 1: inizio = uint64_t(gruppo[0]) * gruppo[0] + caso() % 3 - 1; break;  // attorno al quadrato
             case 2: inizio = (caso() >> 30) * gruppo[n / 2] + caso() % 3 - 1; break;  // attorno a un multiplo
             default: inizio = caso() % 1000000000000; break;
