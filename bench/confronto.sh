@@ -202,11 +202,15 @@ for S in 10000000 100000000 10000000000 1000000000000 100000000000000 1000000000
     RIPETIZIONI=$salva
     punto "$S"
 done
-dati=$lavoro/punti.dat
-for S in "${!puntoNostro[@]}"; do
-    printf '%s %s %s\n' "$S" "${puntoNostro[$S]}" "${puntoAltro[$S]}"
-done | sort -g > "$dati"
+# I numeri del grafico restano accanto, in testo.
 mkdir -p "$(dirname "$GRAFICO")"
+dati=${GRAFICO%.svg}.dat
+{
+    echo "# inizio, ms per intervallo: primi -n 10 -j 1, primesieve -t 1 su file ($(date +%F))"
+    for S in "${!puntoNostro[@]}"; do
+        printf '%s %s %s\n' "$S" "${puntoNostro[$S]}" "${puntoAltro[$S]}"
+    done | sort -g
+} > "$dati"
 gnuplot <<FINE
 set terminal svg size 900,520 dynamic font "Liberation Sans,13" background "white"
 set output "$GRAFICO"

@@ -157,19 +157,30 @@ void Secchi::Svuota(uint8_t* s, uint64_t b0, uint64_t b1, uint64_t soglia) {
     const uint64_t limite = confine * NUMERI_FINESTRA;
     uint64_t dove[parametri::PRIMI_PER_PEZZO + multipli::MARGINE];
     uint64_t dopo[parametri::PRIMI_PER_PEZZO + multipli::MARGINE];
+    // Senza salti che sbaglino previsione: un colpo fuori dal segmento va
+    // in s[lun], che non conta, e ogni colpo si scrive fra i ricordati,
+    // dove resta solo se serve.
+    const uint64_t lun = b1 - b0;
     while (pezzo) {
         const uint32_t quanti = pezzo->quanti;
         multipli::Colpi(pezzo->primi, quanti, lo, dove, dopo);
-        for (uint32_t i = 0; i < quanti; ++i) {
-            if constexpr (COLPISCI) {
+        if constexpr (COLPISCI) {
+            size_t r = ricordati.size();
+            ricordati.resize(r + quanti);
+            uint64_t* ricordo = ricordati.data();
+            for (uint32_t i = 0; i < quanti; ++i) {
                 const uint64_t m = dove[i];
                 const uint64_t b = m / 30;
                 const int bit = ruota::BIT[m - 30 * b];
-                if (b >= b0 && b < b1) s[b - b0] &= uint8_t(~(1u << bit));
-                if (b >= soglia) ricordati.push_back(b << 3 | uint64_t(bit));
+                const uint64_t dentro = b - b0;
+                s[dentro < lun ? dentro : lun] &= uint8_t(~(1u << bit));
+                ricordo[r] = b << 3 | uint64_t(bit);
+                r += b >= soglia;
             }
-            if (dopo[i] < limite) Metti(pezzo->primi[i], dopo[i]);
+            ricordati.resize(r);
         }
+        for (uint32_t i = 0; i < quanti; ++i)
+            if (dopo[i] < limite) Metti(pezzo->primi[i], dopo[i]);
         Pezzo* seguente = pezzo->seguente;
         pezzo->seguente = liberi;
         liberi = pezzo;

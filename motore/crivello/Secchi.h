@@ -21,7 +21,7 @@ public:
 
     // Cancella da s[0, lun), i numeri da 30 * base sulla ruota, i multipli
     // dei primi di (da, a]. da: almeno i numeri di una finestra; lun al piu'
-    // un segmento. Segmenti crescenti, anche sovrapposti di poco o con un
+    // un segmento; s[lun] deve esistere, vi finiscono i colpi fuori. Segmenti crescenti, anche sovrapposti di poco o con un
     // salto, costano i loro colpi; un altro ordine fa ripartire da capo.
     void Colpisci(uint8_t* s, uint64_t base, uint32_t lun, uint64_t da, uint64_t a);
 
