@@ -118,6 +118,30 @@ void BM_CorsaIntervallo(benchmark::State& stato) {
 }
 BENCHMARK(BM_CorsaIntervallo)->Unit(benchmark::kMillisecond);
 
+// Corse una dopo l'altra nello stesso processo, come le fa la finestra
+// (CalcolaIntervallo): la scorta e i secchi della prima servono alle
+// seguenti, e una corsa in piu' costa quanto in primi -n.
+void BM_CorseInUnProcesso(benchmark::State& stato) {
+    Cartella cartella;
+    ScriviPrimiBase();
+    Scrivi("ultimo.txt", std::to_string(stato.range(0)));
+    int64_t inizio = stato.range(0) + 1;
+    for (auto _ : stato) {
+        NumeriPrimi motore;
+        motore.Esegui();
+        if (motore.OttieniEsito() != Esito::Scritto) stato.SkipWithError("corsa fallita");
+        stato.PauseTiming();
+        std::filesystem::remove("numeriPrimi" + std::to_string(inizio) + ".txt");
+        inizio += 1000000;
+        stato.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CorseInUnProcesso)
+    ->Arg(10000000000000)
+    ->Arg(1000000000000000)
+    ->Arg(214700000000000000)
+    ->Unit(benchmark::kMillisecond);
+
 // La prima corsa: i primi base calcolati e scritti.
 void BM_PrimaCorsa(benchmark::State& stato) {
     Cartella cartella;
