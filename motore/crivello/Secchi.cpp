@@ -126,22 +126,22 @@ void Secchi::Aggiungi(uint64_t fino) {
     const double inizioReale = double(inizio);
     const uint64_t svuotate = 30 * finestra * BYTE_FINESTRA;
     scorta::PerOgniGruppo(a, fino, [&](const uint32_t* primi, uint32_t n) {
-      for (uint32_t i = 0; i < n; ++i) {
-        const uint64_t p = primi[i];
-        uint64_t k = p;
-        if (p * p < inizio) {
-            k = Quoziente(inizio, inizioReale, p);
-            k += ruota::AVANTI[k % 30];
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint64_t p = primi[i];
+            uint64_t k = p;
+            if (p * p < inizio) {
+                k = Quoziente(inizio, inizioReale, p);
+                k += ruota::AVANTI[k % 30];
+            }
+            uint64_t m = k * p;
+            while (m < svuotate) {
+                ricordati.push_back(Ricordo(m));
+                const uint32_t passo = uint32_t(ruota::PASSO[ruota::BIT[k % 30]]);
+                k += passo;
+                m += passo * p;
+            }
+            if (m < confine * NUMERI_FINESTRA) Metti(uint32_t(p), m);
         }
-        uint64_t m = k * p;
-        while (m < svuotate) {
-            ricordati.push_back(Ricordo(m));
-            const uint32_t passo = uint32_t(ruota::PASSO[ruota::BIT[k % 30]]);
-            k += passo;
-            m += passo * p;
-        }
-        if (m < confine * NUMERI_FINESTRA) Metti(uint32_t(p), m);
-      }
     });
     a = fino;
 }
