@@ -4,7 +4,9 @@
 
 // Gli intrinseci di GCC 12 partono da vettori "non definiti", e -O2 li
 // scambia per variabili non inizializzate.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include "Ruota.h"
