@@ -25,6 +25,9 @@ const std::vector<uint32_t>& PrimiBase() {
 }
 
 // Un intervallo dopo `ultimo`: 1003 pagine, i primi raccolti in un vettore.
+// Ogni iterazione rifa' lo stesso intervallo: oltre 10^12 i secchi
+// ripartono da capo ogni volta, e si misura anche il loro passo su tutti i
+// divisori grandi (le corse una dopo l'altra sono in bench_secchi).
 void Intervallo(benchmark::State& stato) {
     const int64_t ultimo = stato.range(0);
     const auto& base = PrimiBase();
