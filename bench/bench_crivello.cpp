@@ -1,7 +1,6 @@
-// Il crivello delle pagine: un intervallo intero a nodi (1001 pagine e
-// qualcuna oltre, nodi creati e liberati) e come lo fa la corsa, in testo,
-// una pagina sola,
-// i primi base da {2}, e il crivello di una lista di nodi.
+// Il crivello delle pagine: un intervallo intero (1001 pagine e qualcuna
+// oltre) e come lo fa la corsa, in testo, una pagina sola, i primi base da
+// {2}, e il crivello di una lista di nodi.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,49 +16,35 @@ namespace {
 
 const std::vector<uint32_t>& PrimiBase() {
     static const std::vector<uint32_t> primi = [] {
-        std::vector<uint32_t> v;
         Crivello c({2});
-        _myElement* primo = nullptr;
-        _myElement* ultimo = nullptr;
-        c.Pagina(2, 1000999, &primo, &ultimo);
-        for (const _myElement* e = primo; e; e = e->successivo) v.push_back(uint32_t(e->valore.Intero64()));
-        NumeriPrimi::LiberaLista(primo);
-        return v;
+        std::vector<uint64_t> pagina;
+        c.Pagina(2, 1000999, pagina);
+        return std::vector<uint32_t>(pagina.begin(), pagina.end());
     }();
     return primi;
 }
 
-// La pagina [a, b] in fondo alla lista (testa, coda), come la corsa.
-void AccodaPagina(Crivello& c, int64_t a, int64_t b, _myElement*& testa, _myElement*& coda) {
-    _myElement* pagina = nullptr;
-    _myElement* fine = nullptr;
-    c.Pagina(a, b, &pagina, &fine);
-    if (pagina) {
-        (coda ? coda->successivo : testa) = pagina;
-        coda = fine;
-    }
-}
-
-// Un intervallo dopo `ultimo`: 1003 pagine, poi la lista si libera.
+// Un intervallo dopo `ultimo`: 1003 pagine, i primi raccolti in un vettore.
+// Ogni iterazione rifa' lo stesso intervallo: oltre 10^12 i secchi
+// ripartono da capo ogni volta, e si misura anche il loro passo su tutti i
+// divisori grandi (le corse una dopo l'altra sono in bench_secchi).
 void Intervallo(benchmark::State& stato) {
     const int64_t ultimo = stato.range(0);
     const auto& base = PrimiBase();
-    int64_t primi = 0;
+    std::vector<uint64_t> pagina, tutti;
     for (auto _ : stato) {
         Crivello c(base);
-        _myElement* testa = nullptr;
-        _myElement* coda = nullptr;
+        tutti.clear();
         int64_t a = ultimo + 1, b = ultimo + 1001;
         for (int n = 0; n < 1003; ++n) {
-            AccodaPagina(c, a, b, testa, coda);
+            c.Pagina(a, b, pagina);
+            tutti.insert(tutti.end(), pagina.begin(), pagina.end());
             a = b + 1;
             b = a + 999;
         }
-        if (primi == 0)
-            for (const _myElement* e = testa; e; e = e->successivo) ++primi;
-        NumeriPrimi::LiberaLista(testa);
+        benchmark::DoNotOptimize(tutti.data());
     }
-    stato.counters["primi"] = double(primi);
+    stato.counters["primi"] = double(tutti.size());
 }
 
 // Lo stesso intervallo come lo fa la corsa: i primi di ogni pagina versati
@@ -90,26 +75,26 @@ void IntervalloInTesto(benchmark::State& stato) {
 void Pagina(benchmark::State& stato) {
     const int64_t ultimo = stato.range(0);
     Crivello c(PrimiBase());
+    std::vector<uint64_t> pagina;
     int64_t a = ultimo + 1;
     for (auto _ : stato) {
-        _myElement* pagina = nullptr;
-        _myElement* fine = nullptr;
-        c.Pagina(a, a + 999, &pagina, &fine);
-        NumeriPrimi::LiberaLista(pagina);
+        c.Pagina(a, a + 999, pagina);
+        benchmark::DoNotOptimize(pagina.data());
         a += 1000;
     }
 }
 
 // I primi base da {2}: le pagine 3..1000, 1001..2000, ... fino a 1001000.
 void PrimiBaseDaDue(benchmark::State& stato) {
+    std::vector<uint64_t> pagina, tutti;
     for (auto _ : stato) {
         Crivello c({2});
-        _myElement* testa = nullptr;
-        _myElement* coda = nullptr;
+        tutti.clear();
         for (int64_t a = 3, b = 1000; b <= 1001000; a = b + 1, b += 1000) {
-            AccodaPagina(c, a, b, testa, coda);
+            c.Pagina(a, b, pagina);
+            tutti.insert(tutti.end(), pagina.begin(), pagina.end());
         }
-        NumeriPrimi::LiberaLista(testa);
+        benchmark::DoNotOptimize(tutti.data());
     }
 }
 

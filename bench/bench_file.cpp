@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Crivello.h"
 #include "Elemento.h"
@@ -34,14 +35,18 @@ struct Cartella {
 // I primi da 1000001 in poi, 70000 come in un intervallo.
 _myElement* SettantamilaPrimi() {
     Crivello crivello({2});
+    std::vector<uint64_t> pagina;
     _myElement *testa = nullptr, *coda = nullptr;
     int conta = 0;
     for (int64_t inizio = 1000001; conta < 70000; inizio += 1000) {
-        _myElement *primo, *ultimo;
-        crivello.Pagina(inizio, inizio + 999, &primo, &ultimo);
-        NumeriPrimi::AccodaPagina(&testa, &coda, &primo);
-        conta = 0;
-        for (_myElement* e = testa; e; e = e->successivo) ++conta;
+        crivello.Pagina(inizio, inizio + 999, pagina);
+        for (uint64_t v : pagina) {
+            auto* e = new _myElement;
+            e->valore = numeroGrande::Da64(int64_t(v));
+            (coda ? coda->successivo : testa) = e;
+            coda = e;
+            ++conta;
+        }
     }
     return testa;
 }
@@ -112,6 +117,30 @@ void BM_CorsaIntervallo(benchmark::State& stato) {
     }
 }
 BENCHMARK(BM_CorsaIntervallo)->Unit(benchmark::kMillisecond);
+
+// Corse una dopo l'altra nello stesso processo, come le fa la finestra
+// (CalcolaIntervallo): la scorta e i secchi della prima servono alle
+// seguenti, e una corsa in piu' costa quanto in primi -n.
+void BM_CorseInUnProcesso(benchmark::State& stato) {
+    Cartella cartella;
+    ScriviPrimiBase();
+    Scrivi("ultimo.txt", std::to_string(stato.range(0)));
+    int64_t inizio = stato.range(0) + 1;
+    for (auto _ : stato) {
+        NumeriPrimi motore;
+        motore.Esegui();
+        if (motore.OttieniEsito() != Esito::Scritto) stato.SkipWithError("corsa fallita");
+        stato.PauseTiming();
+        std::filesystem::remove("numeriPrimi" + std::to_string(inizio) + ".txt");
+        inizio += 1000000;
+        stato.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CorseInUnProcesso)
+    ->Arg(10000000000000)
+    ->Arg(1000000000000000)
+    ->Arg(214700000000000000)
+    ->Unit(benchmark::kMillisecond);
 
 // La prima corsa: i primi base calcolati e scritti.
 void BM_PrimaCorsa(benchmark::State& stato) {

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # primi contro primesieve, processi interi fianco a fianco: mediane di
 # RIPETIZIONI coppie alternate, uscita sempre su file, memoria di picco con
-# GNU time. Uso: bench/confronto.sh   (PRIMI=percorso/di/primi, RIPETIZIONI=N)
+# GNU time; poi il tempo per intervallo dall'inizio alla cima dei numeri,
+# in docs/prestazioni.svg (gnuplot, PUNTI_RIPETIZIONI coppie per punto).
+# Uso: bench/confronto.sh   (PRIMI=percorso/di/primi, RIPETIZIONI=N,
+# GRAFICO=file.svg, vuoto per non disegnarlo)
 set -euo pipefail
 
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PRIMI=${PRIMI:-$radice/build/primi}
 RIPETIZIONI=${RIPETIZIONI:-5}
+PUNTI_RIPETIZIONI=${PUNTI_RIPETIZIONI:-3}
+GRAFICO=${GRAFICO-$radice/docs/prestazioni.svg}
 PRIMESIEVE=${PRIMESIEVE:-$(command -v primesieve || true)}
 TIME=/usr/bin/time
 
@@ -15,7 +20,8 @@ TIME=/usr/bin/time
 [[ -x $TIME ]] || { echo "manca GNU time (pacchetto time)" >&2; exit 1; }
 (( RIPETIZIONI >= 1 )) || { echo "RIPETIZIONI deve essere almeno 1" >&2; exit 1; }
 
-lavoro=$(mktemp -d /tmp/gnp-bench-XXXXXX)
+# In memoria, come le misure di riferimento: il disco non decide il passo.
+lavoro=$(mktemp -d /dev/shm/gnp-bench-XXXXXX 2>/dev/null || mktemp -d /tmp/gnp-bench-XXXXXX)
 trap 'rm -rf "$lavoro"' EXIT
 
 # Una cartella con i primi base, fatta una volta e copiata per ogni misura.
@@ -106,15 +112,24 @@ misura() {
     riga "$nome" "$medianaNostra" "$medianaAltra" "$obiettivo" "$memoria"
 }
 
+# I punti del grafico: inizio, ms per intervallo di primi e di primesieve.
+declare -A puntoNostro puntoAltro
+punto() {  # S (dopo una misura -n 10 -j 1 da S contro primesieve)
+    puntoNostro[$1]=$(awk -v m="$medianaNostra" 'BEGIN { printf "%.2f", m / 10 }')
+    puntoAltro[$1]=$(awk -v m="$medianaAltra" 'BEGIN { printf "%.2f", m / 10 }')
+}
+
 echo "primi: $PRIMI"
 echo "primesieve: $($PRIMESIEVE --version 2>/dev/null | head -1)"
 echo "macchina: $(nproc) core, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
 echo "mediane di $RIPETIZIONI coppie alternate, tempi in ms; memoria: picco di una corsa (MiB)"
 echo
 
-for S in 1000000 1000000000 100000000000; do
+for S in 1000000 1000000000 100000000000 10000000000000 1000000000000000 30000000000000000 \
+    214748364700000000; do
     misura "-n 10 -j 1 da $S / primesieve" 1.0 "$S" "-n 10 -j 1" \
         "primesieve $((S + 1)) $((S + 10001001))"
+    punto "$S"
 done
 misura "prima corsa (primi base) / primesieve" 1.0 "" "" "primesieve 2 1000999"
 misura "-n 10 -j 2 / -n 10 -j 1, da 1000000" 0.6 1000000 "-n 10 -j 2" "-n 10 -j 1"
@@ -124,7 +139,18 @@ misura "-n 100 -j 2 / -n 100 -j 1 (a regime)" - 1000000 "-n 100 -j 2" "-n 100 -j
 
 printf '%-44s %10s %10s %7s %9s %5s %10s\n' "confronto" "noi" "altro" "rapp." "obiettivo" "ok" "picco MiB"
 printf '%s\n' "${righe[@]}"
-echo "(obiettivo di memoria: al massimo 16 MiB per una corsa di un intervallo)"
+echo "(obiettivo di memoria: al massimo 16 MiB per una corsa di un intervallo fino a 10^12)"
+
+# In cima la memoria cresce con i divisori grandi: la scorta del processo e
+# i secchi di ogni corsa che va insieme alle altre.
+echo
+cima=214748364700000000
+for j in 1 2; do
+    prepara "$lavoro/w" "$cima"
+    memoria=$(picco "$PRIMI" -q -C "$lavoro/w" -n 10 -j "$j")
+    esito=$(awk -v m="$memoria" 'BEGIN { print (m <= 256) ? "si" : "NO" }')
+    printf '%-44s %10s MiB (obiettivo <= 256: %s)\n' "picco di -n 10 -j $j da $cima" "$memoria" "$esito"
+done
 
 # Processi singoli: una corsa sola, tempo e memoria di picco.
 echo
@@ -162,3 +188,43 @@ echo
 awk -v uno="$unaCorsa" -v dieci="$dieciConUno" 'BEGIN {
     printf "-n 10 -j 2 con due thread perfetti: (%.1f + (%.1f - %.1f) / 2) / %.1f = %.2f\n",
         uno, dieci, uno, dieci, (uno + (dieci - uno) / 2) / dieci }'
+
+# Il grafico: i punti delle righe qui sopra e altri in mezzo, con meno
+# coppie; il tempo per intervallo, cioe' il processo intero diviso 10.
+[[ -n $GRAFICO ]] || exit 0
+command -v gnuplot >/dev/null || { echo "manca gnuplot (scripts/dipendenze.sh): niente grafico" >&2; exit 0; }
+for S in 10000000 100000000 10000000000 1000000000000 100000000000000 10000000000000000 \
+    100000000000000000; do
+    (( PUNTI_RIPETIZIONI >= 1 )) || break
+    salva=$RIPETIZIONI
+    RIPETIZIONI=$PUNTI_RIPETIZIONI
+    misura "punto $S" - "$S" "-n 10 -j 1" "primesieve $((S + 1)) $((S + 10001001))"
+    RIPETIZIONI=$salva
+    punto "$S"
+done
+# I numeri del grafico restano accanto, in testo.
+mkdir -p "$(dirname "$GRAFICO")"
+dati=${GRAFICO%.svg}.dat
+{
+    echo "# inizio, ms per intervallo: primi -n 10 -j 1, primesieve -t 1 su file ($(date +%F))"
+    for S in "${!puntoNostro[@]}"; do
+        printf '%s %s %s\n' "$S" "${puntoNostro[$S]}" "${puntoAltro[$S]}"
+    done | sort -g
+} > "$dati"
+gnuplot <<FINE
+set terminal svg size 900,520 dynamic font "Liberation Sans,13" background "white"
+set output "$GRAFICO"
+set title "Un intervallo di un milione di numeri (processo intero di 10 intervalli, diviso 10)"
+set xlabel "inizio"
+set ylabel "ms per intervallo"
+set logscale x
+set logscale y
+set xrange [5e5:4e17]
+set format x "10^{%L}"
+set grid
+set key top left
+plot "$dati" using 1:2 with linespoints lw 2 pt 7 title "primi -n 10 -j 1", \
+     "$dati" using 1:3 with linespoints lw 2 pt 5 title "primesieve -t 1, su file"
+FINE
+echo
+echo "grafico: $GRAFICO"

@@ -12,8 +12,8 @@ pacchetti=(
   # test
   libgtest-dev libgmock-dev fonts-liberation xvfb xauth xdotool x11-apps
   primesieve man-db desktop-file-utils bash-completion
-  # benchmark
-  libbenchmark-dev time
+  # benchmark (gnuplot per il grafico di make bench)
+  libbenchmark-dev time gnuplot-nox
   # fuzzer
   clang libclang-rt-14-dev
   # scripts/schermata.sh

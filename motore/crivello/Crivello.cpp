@@ -1,28 +1,17 @@
 // Le pagine escono da un segmento della ruota grande quanto un intervallo
 // intero: il primo segmento si crivella alla prima pagina, le pagine dopo
 // ne leggono solo i bit. I divisori tenuti portano il loro prossimo multiplo
-// al segmento seguente; quelli oltre si rigenerano per ogni segmento.
+// al segmento seguente; quelli oltre aspettano nei secchi, presi dal
+// deposito del processo e resi alla fine.
 #include "Crivello.h"
 
 #include <algorithm>
 
-#include "Elemento.h"
+#include "Deposito.h"
 #include "Estensione.h"
 #include "ParametriCrivello.h"
 #include "Setaccio.h"
-
-namespace {
-
-// Un nodo nuovo per n. I campi si scrivono uno per uno: copiare un
-// numeroGrande appena scritto costerebbe uno stallo della memoria per nodo.
-inline _myElement* Nodo(uint64_t n) {
-    auto* e = new _myElement;
-    e->valore.alto = int32_t(n / numeroGrande::BASE);
-    e->valore.basso = int32_t(n % numeroGrande::BASE);
-    return e;
-}
-
-}  // namespace
+#include "numeroGrande.h"
 
 struct Crivello::Stato {
     std::vector<uint32_t> divisori;
@@ -32,6 +21,9 @@ struct Crivello::Stato {
     uint64_t basso = 0;  // il segmento copre [basso, alto]
     uint64_t alto = 0;
     bool pronto = false;
+    std::unique_ptr<Secchi> secchi;
+
+    ~Stato() { deposito::Rendi(std::move(secchi)); }
 
     // Crivella il segmento che comincia a setaccio.Base().
     void Segmento() {
@@ -43,8 +35,11 @@ struct Crivello::Stato {
         if (radice > divisori.back() && divisori.back() < limiteTenuti)
             estensione::CompletaPrimi(divisori, uint32_t(std::min<uint64_t>(radice, limiteTenuti)));
         setaccio.Setaccia(segmento.data(), lun);
-        if (radice > divisori.back())
-            estensione::PreColpisci(segmento.data(), base, lun, divisori.back(), radice, divisori);
+        // Fino a limiteTenuti i primi sono tutti fra i divisori.
+        if (radice > limiteTenuti) {
+            if (!secchi) secchi = deposito::Prendi(base, divisori.back());
+            secchi->Colpisci(segmento.data(), base, lun, divisori.back(), radice);
+        }
         pronto = true;
     }
 
@@ -90,19 +85,6 @@ Crivello::Crivello(std::vector<uint32_t> divisori) : stato(std::make_unique<Stat
 }
 
 Crivello::~Crivello() = default;
-
-void Crivello::Pagina(int64_t inizio, int64_t fine, _myElement** primo, _myElement** ultimo) {
-    *primo = nullptr;
-    *ultimo = nullptr;
-    _myElement** aggancio = primo;
-    _myElement* u = nullptr;
-    stato->Percorri(inizio, fine, [&](uint64_t n) {
-        u = Nodo(n);
-        *aggancio = u;
-        aggancio = &u->successivo;
-    });
-    *ultimo = u;
-}
 
 void Crivello::Pagina(int64_t inizio, int64_t fine, std::vector<uint64_t>& primi) {
     primi.clear();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ParametriCrivello.h"
+#include "Presetaccio.h"
 #include "Ruota.h"
 #include "Setaccio.h"
 
@@ -44,34 +46,12 @@ void CompletaPrimi(std::vector<uint32_t>& primi, uint32_t limite) {
     for (uint32_t p : {3u, 5u})
         if (primi.back() < p && p <= limite) primi.push_back(p);
     if (primi.back() >= limite) return;
-    // Il setaccio vuole i primi fino alla radice (7..23 li toglie da se').
+    // Il setaccio vuole i primi fino alla radice (7..97 li toglie da se').
     const uint64_t radice = RadiceIntera(limite);
-    if (radice > primi.back() && radice > 23) CompletaPrimi(primi, uint32_t(radice));
+    if (radice > primi.back() && radice > presetaccio::ULTIMO_PRIMO) CompletaPrimi(primi, uint32_t(radice));
     std::vector<uint32_t> nuovi;
     Genera(primi.back(), limite, primi, [&](uint64_t p) { nuovi.push_back(uint32_t(p)); });
     primi.insert(primi.end(), nuovi.begin(), nuovi.end());
-}
-
-void PreColpisci(uint8_t* s, uint64_t base, uint32_t lun, uint64_t da, uint64_t a,
-                 const std::vector<uint32_t>& piccoli) {
-    if (a <= da) return;
-    const uint64_t basso = 30 * base;
-    const uint64_t alto = 30 * (base + lun) - 1;
-    const double bassoReale = double(basso);
-    Genera(da, a, piccoli, [&](uint64_t p) {
-        // Decine di milioni di primi in cima: il quoziente in virgola mobile
-        // costa meno della divisione intera e sbaglia di poco.
-        const int64_t q = int64_t(bassoReale / double(p));
-        int64_t resto = int64_t(basso) - q * int64_t(p);
-        while (resto < 0) resto += int64_t(p);
-        while (resto >= int64_t(p)) resto -= int64_t(p);
-        uint64_t m = resto ? basso + p - uint64_t(resto) : basso;
-        if (m < p * p) m = p * p;
-        for (; m <= alto; m += p) {
-            const int b = ruota::BIT[m % 30];
-            if (b >= 0) s[(m - basso) / 30] &= uint8_t(~(1u << b));
-        }
-    });
 }
 
 }  // namespace estensione

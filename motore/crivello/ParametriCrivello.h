@@ -12,7 +12,7 @@ constexpr uint32_t BYTE_SEGMENTO = 34000;
 
 // I divisori che il crivello tiene da una pagina all'altra (con il loro
 // prossimo multiplo) arrivano almeno fin qui, 8 byte l'uno. Oltre, i primi
-// si generano di nuovo a ogni segmento, senza tenerli.
+// stanno nei secchi.
 constexpr uint32_t LIMITE_TENUTI = 1u << 20;
 // Oltre questo nemmeno i divisori ricevuti si tengono: il byte del prossimo
 // multiplo di un primo tenuto deve stare in 29 bit.
@@ -21,5 +21,19 @@ constexpr uint32_t MASSIMO_TENUTO = 1u << 26;
 // Sotto questa soglia un primo ha abbastanza multipli per segmento da
 // valere il ciclo srotolato di otto colpi.
 constexpr uint32_t LIMITE_SROTOLATO = BYTE_SEGMENTO;
+
+// I secchi dei divisori grandi: una finestra di byte della ruota, allineata
+// dallo zero, per secchio. Ogni divisore grande supera i numeri di una
+// finestra, cosi' in una finestra ha al piu' un multiplo.
+constexpr uint32_t BYTE_FINESTRA = 1u << 15;
+// Primi per pezzo di secchio: un pezzo, con la sua testa, fa 1 KiB.
+constexpr uint32_t PRIMI_PER_PEZZO = 253;
+// I colpi degli ultimi byte di un segmento si ricordano: la corsa seguente
+// comincia il suo segmento prima della fine di questo (667 byte prima).
+constexpr uint32_t BYTE_RICORDATI = 1024;
+// I secchi tengono i multipli fino a tante finestre avanti; i primi che
+// cadono oltre si ritrovano con un passo su tutti, ogni tante finestre.
+// Piu' finestre, passi piu' rari e secchi piu' pieni.
+constexpr uint32_t FINESTRE_ORIZZONTE = 64;
 
 }  // namespace parametri

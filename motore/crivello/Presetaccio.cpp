@@ -25,14 +25,30 @@ struct Motivo {
     }
 };
 
-const Motivo& Primo() {
-    static const Motivo m{7, 11, 13};  // 1001 byte
+// Il primo si copia, gli altri si sovrappongono con un "e" bit a bit. Fino
+// a 97 un motivo toglie piu' colpi di quanto costi passarlo sul segmento.
+const std::vector<Motivo>& Motivi() {
+    static const std::vector<Motivo> m = {
+        Motivo{7, 11, 13},  // 1001 byte
+        Motivo{17, 19, 23},  // 7429 byte
+        Motivo{29, 31}, Motivo{37, 41}, Motivo{43, 47}, Motivo{53, 59},
+        Motivo{61, 67}, Motivo{71, 73}, Motivo{79, 83}, Motivo{89, 97},
+    };
     return m;
 }
 
-const Motivo& Secondo() {
-    static const Motivo m{17, 19, 23};  // 7429 byte
-    return m;
+// d[0, n) &= m[0, n), sedici byte alla volta.
+void E(uint8_t* __restrict d, const uint8_t* __restrict m, uint32_t n) {
+    typedef uint8_t Sedici __attribute__((vector_size(16)));
+    uint32_t k = 0;
+    for (; k + 16 <= n; k += 16) {
+        Sedici a, b;
+        std::memcpy(&a, d + k, 16);
+        std::memcpy(&b, m + k, 16);
+        a &= b;
+        std::memcpy(d + k, &a, 16);
+    }
+    for (; k < n; ++k) d[k] &= m[k];
 }
 
 }  // namespace
@@ -40,29 +56,30 @@ const Motivo& Secondo() {
 namespace presetaccio {
 
 void Riempi(uint8_t* s, uint64_t base, uint32_t lun) {
-    const auto& a = Primo().byte;
-    uint32_t j = uint32_t(base % a.size());
-    for (uint32_t i = 0; i < lun;) {
-        uint32_t n = std::min<uint32_t>(lun - i, uint32_t(a.size()) - j);
-        std::memcpy(s + i, a.data() + j, n);
-        i += n;
-        j = 0;
+    const auto& motivi = Motivi();
+    for (size_t i = 0; i < motivi.size(); ++i) {
+        const auto& m = motivi[i].byte;
+        uint32_t j = uint32_t(base % m.size());
+        for (uint32_t k = 0; k < lun;) {
+            const uint32_t n = std::min<uint32_t>(lun - k, uint32_t(m.size()) - j);
+            if (i == 0)
+                std::memcpy(s + k, m.data() + j, n);
+            else
+                E(s + k, m.data() + j, n);
+            k += n;
+            j = 0;
+        }
     }
-    const auto& b = Secondo().byte;
-    j = uint32_t(base % b.size());
-    for (uint32_t i = 0; i < lun;) {
-        uint32_t n = std::min<uint32_t>(lun - i, uint32_t(b.size()) - j);
-        const uint8_t* m = b.data() + j;
-        uint8_t* d = s + i;
-        for (uint32_t k = 0; k < n; ++k) d[k] &= m[k];
-        i += n;
-        j = 0;
-    }
-    if (base == 0 && lun > 0) {
-        // Il motivo toglie anche 7..23, che sono primi; 1 non lo e'.
-        uint8_t primi = 0;
-        for (int p : {7, 11, 13, 17, 19, 23}) primi |= uint8_t(1u << ruota::BIT[p]);
-        s[0] = uint8_t((s[0] | primi) & ~(1u << ruota::BIT[1]));
+    // I motivi tolgono anche 7..97, che sono primi e stanno nei primi
+    // quattro byte; 1 non e' primo.
+    if (base < 4) {
+        for (uint32_t p = 7; p <= ULTIMO_PRIMO; ++p) {
+            const uint64_t b = p / 30;
+            bool primo = ruota::BIT[p % 30] >= 0;
+            for (uint32_t d = 7; d * d <= p; ++d) primo = primo && p % d;
+            if (primo && b >= base && b < base + lun) s[b - base] |= uint8_t(1u << ruota::BIT[p % 30]);
+        }
+        if (base == 0 && lun > 0) s[0] &= uint8_t(~(1u << ruota::BIT[1]));
     }
 }
 

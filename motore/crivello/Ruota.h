@@ -22,13 +22,33 @@ constexpr std::array<int8_t, 30> BIT = [] {
 }();
 
 // Quanto manca da n % 30 al prossimo residuo primo con 30 (0 se lo e').
-constexpr std::array<uint8_t, 30> AVANTI = [] {
-    std::array<uint8_t, 30> t{};
-    for (int r = 0; r < 30; ++r) {
+// AVANTI[30] vale come AVANTI[0], per chi calcola il resto in eccesso.
+constexpr std::array<uint8_t, 31> AVANTI = [] {
+    std::array<uint8_t, 31> t{};
+    for (int r = 0; r <= 30; ++r) {
         int d = 0;
         while (BIT[(r + d) % 30] < 0) ++d;
         t[r] = uint8_t(d);
     }
+    return t;
+}();
+
+// Il passo della ruota dal resto di k: per k primo con 30, il multiplo
+// seguente sulla ruota e' k + PASSO_DAL_RESTO[k % 30] (0 per gli altri).
+// PASSO_DAL_RESTO[30] vale come [0], per chi calcola il resto in eccesso.
+constexpr std::array<uint8_t, 31> PASSO_DAL_RESTO = [] {
+    std::array<uint8_t, 31> t{};
+    for (int r = 0; r < 30; ++r)
+        if (BIT[std::size_t(r)] >= 0) t[std::size_t(r)] = uint8_t(PASSO[BIT[std::size_t(r)]]);
+    return t;
+}();
+
+// Per un primo di classe c e un suo multiplo p * k sul bit b: il bit di k,
+// cioe' l'indice in RESIDUI di k % 30.
+constexpr std::array<std::array<uint8_t, 8>, 8> GIRO = [] {
+    std::array<std::array<uint8_t, 8>, 8> t{};
+    for (int c = 0; c < 8; ++c)
+        for (int i = 0; i < 8; ++i) t[std::size_t(c)][std::size_t(BIT[std::size_t(RESIDUI[c] * RESIDUI[i] % 30)])] = uint8_t(i);
     return t;
 }();
 

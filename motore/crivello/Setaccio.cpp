@@ -4,10 +4,21 @@
 #include <cstdint>
 
 #include "Estensione.h"
+#include "Multipli.h"
 #include "ParametriCrivello.h"
 #include "Presetaccio.h"
+#include "numeroGrande.h"
 
 namespace {
+
+static_assert((uint64_t(numeroGrande::MASSIMO) + 30 * parametri::BYTE_SEGMENTO) / (presetaccio::ULTIMO_PRIMO + 1) <
+                  (uint64_t(1) << 51),
+              "i quozienti in virgola mobile di Multipli sbagliano al piu' di uno");
+// I campi di Tenuto: il quoziente di un primo tenuto, e il byte del suo
+// prossimo multiplo, al piu' un segmento e sette passi della ruota avanti.
+static_assert(parametri::MASSIMO_TENUTO / 30 < (1u << 29), "il quoziente di un tenuto sta in 29 bit");
+static_assert(parametri::BYTE_SEGMENTO + 7 * (parametri::MASSIMO_TENUTO / 30 + 1) < (1u << 29),
+              "il byte del prossimo multiplo di un tenuto sta in 29 bit");
 
 using ruota::RESIDUI;
 using ruota::TAVOLE;
@@ -63,32 +74,37 @@ void Setaccio::Inizia(uint64_t b) {
 }
 
 void Setaccio::Attiva(std::size_t fine) {
+    // I primi del pre-crivello non servono.
+    const std::size_t da = std::max<std::size_t>(
+        prossimo, std::size_t(std::upper_bound(primi.begin(), primi.end(), presetaccio::ULTIMO_PRIMO) - primi.begin()));
+    if (da >= fine) {
+        prossimo = std::max(prossimo, fine);
+        return;
+    }
     const std::size_t n0 = tenuti.size();
-    const std::size_t servono = n0 + (fine - prossimo);
+    const std::size_t servono = n0 + (fine - da);
     if (tenuti.capacity() < servono) tenuti.reserve(std::max(servono, 2 * tenuti.capacity()));
     tenuti.resize(servono);
     Tenuto* t = tenuti.data() + n0;
-    const uint64_t inizio = 30 * base;
-    // Una divisione per primo, decine di migliaia di primi per intervallo:
-    // qui conta ogni istruzione.
-    for (; prossimo < fine; ++prossimo) {
-        const uint32_t p = primi[prossimo];
-        if (p <= presetaccio::ULTIMO_PRIMO) continue;
-        const uint64_t m0 = std::max(uint64_t(p) * p, inizio);
-        uint64_t k = (m0 + p - 1) / p;
-        uint32_t r = uint32_t(k % 30);
-        const uint32_t avanti = ruota::AVANTI[r];
-        k += avanti;
-        r += avanti;
-        const uint64_t m = k * p;
-        t->quoziente = p / 30;
-        t->classe = uint32_t(ruota::BIT[p % 30]);
-        t->indice = uint32_t(m / 30 - base);
-        t->giro = uint32_t(ruota::BIT[r]);
-        if (p < parametri::LIMITE_SROTOLATO) piccoli = std::size_t(t - tenuti.data()) + 1;
-        ++t;
+    // Decine di migliaia di primi per intervallo: i multipli a gruppi, con
+    // il conto di Multipli (otto alla volta dove c'e' AVX-512).
+    constexpr uint32_t GRUPPO = 1024;
+    uint32_t scelti[GRUPPO + multipli::MARGINE];
+    uint64_t multipli[GRUPPO + multipli::MARGINE];
+    for (std::size_t i = da; i < fine; i += GRUPPO) {
+        const uint32_t n = uint32_t(std::min<std::size_t>(GRUPPO, fine - i));
+        multipli::Scegli(primi.data() + i, n, 30 * base, UINT64_MAX, scelti, multipli);
+        for (uint32_t j = 0; j < n; ++j) {
+            const uint32_t p = scelti[j];
+            const uint64_t m = multipli[j];
+            const uint64_t byte = m / 30;
+            const int c = ruota::BIT[p % 30];
+            *t++ = Tenuto{p / 30, uint32_t(c), uint32_t(byte - base),
+                          ruota::GIRO[std::size_t(c)][std::size_t(ruota::BIT[m - 30 * byte])]};
+            piccoli += p < parametri::LIMITE_SROTOLATO;
+        }
     }
-    tenuti.resize(std::size_t(t - tenuti.data()));
+    prossimo = fine;
 }
 
 void Setaccio::Setaccia(uint8_t* s, uint32_t lun) {

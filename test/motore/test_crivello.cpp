@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "Crivello.h"
-#include "Elemento.h"
 #include "Riferimento.h"
+#include "RiferimentoCertificato.h"
 #include "RiferimentoCrivello.h"
 
 namespace {
@@ -26,20 +26,10 @@ const std::vector<uint32_t>& PrimiBase() {
     return primi;
 }
 
-// Una pagina: i valori, e la lista ben fatta (crescente, ultimo giusto).
+// Una pagina; il vettore arriva pieno di avanzi, che devono sparire.
 std::vector<uint64_t> Pagina(Crivello& c, int64_t a, int64_t b) {
-    _myElement* primo = reinterpret_cast<_myElement*>(1);
-    _myElement* ultimo = reinterpret_cast<_myElement*>(1);
-    c.Pagina(a, b, &primo, &ultimo);
-    std::vector<uint64_t> v;
-    const _myElement* fine = nullptr;
-    for (const _myElement* e = primo; e; e = e->successivo) {
-        EXPECT_TRUE(e->valore.Normalizzato());
-        v.push_back(uint64_t(e->valore.Intero64()));
-        fine = e;
-    }
-    EXPECT_EQ(ultimo, fine);
-    riferimento::Libera(primo);
+    std::vector<uint64_t> v = {7, 7, 7};
+    c.Pagina(a, b, v);
     return v;
 }
 
@@ -187,7 +177,7 @@ TEST(CrivelloPagine, PrimiBaseDaDue) {
     EXPECT_EQ(primi, riferimento::PrimiTra(2, 1000999));
 }
 
-// Piu' crivelli insieme su thread diversi, le liste liberate da altri thread.
+// Piu' crivelli insieme su thread diversi.
 TEST(CrivelloPagine, CrivelliInParallelo) {
     std::vector<std::thread> thread;
     std::vector<std::vector<uint64_t>> trovati(3);
@@ -197,16 +187,8 @@ TEST(CrivelloPagine, CrivelliInParallelo) {
             Crivello c(PrimiBase());
             int64_t a = ultimi[t] + 1, b = ultimi[t] + 1001;
             for (int n = 0; n < 200; ++n) {
-                _myElement* primo = nullptr;
-                _myElement* ultimo = nullptr;
-                c.Pagina(a, b, &primo, &ultimo);
-                trovati[t] = [&] {
-                    auto v = std::move(trovati[t]);
-                    for (const _myElement* e = primo; e; e = e->successivo)
-                        v.push_back(uint64_t(e->valore.Intero64()));
-                    return v;
-                }();
-                std::thread([primo] { riferimento::Libera(primo); }).join();
+                const auto v = Pagina(c, a, b);
+                trovati[t].insert(trovati[t].end(), v.begin(), v.end());
                 a = b + 1;
                 b = a + 999;
             }
@@ -214,6 +196,108 @@ TEST(CrivelloPagine, CrivelliInParallelo) {
     for (auto& t : thread) t.join();
     for (int t = 0; t < 3; ++t)
         EXPECT_EQ(trovati[t], riferimento::PrimiTra(uint64_t(ultimi[t] + 1), uint64_t(ultimi[t] + 200001)));
+}
+
+// Intervalli interi dove servono i divisori grandi, fino in cima, contro il
+// riferimento certificato.
+class CrivelloAlto : public ::testing::TestWithParam<int64_t> {};
+
+TEST_P(CrivelloAlto, IPrimiDiUnIntervalloIntero) {
+    const int64_t ultimo = GetParam();
+    Crivello c(PrimiBase());
+    EXPECT_EQ(Intervallo(c, ultimo),
+              riferimento::PrimiTraCertificati(uint64_t(ultimo + 1), uint64_t(ultimo + 1004001)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inizi, CrivelloAlto,
+                         ::testing::Values(10000000000000, 1000000000000000, 30000000000000000,
+                                           214748364700000000, 214748364798000000),
+                         [](const ::testing::TestParamInfo<int64_t>& info) {
+                             return "Dopo" + std::to_string(info.param);
+                         });
+
+// Pagine a caso in tutto l'intervallo dei numeri: tratti di pagine contigue
+// da inizi a caso, in avanti e indietro, e pagine lunghe piu' di un segmento.
+// Ogni tratto riparte da capo con i divisori grandi: lento sotto i sanitizer.
+TEST(CrivelloLento, TrattiACasoFinoInCima) {
+    std::mt19937_64 caso(2024);
+    Crivello c(PrimiBase());
+    for (int tratto = 0; tratto < 6; ++tratto) {
+        const int64_t a0 = 1000000000000 + int64_t(caso() % uint64_t(MASSIMO - 1000000000000 - 3000000));
+        std::vector<std::pair<int64_t, int64_t>> pagine;
+        int64_t a = a0;
+        for (int n = 0; n < 8; ++n) {
+            const int64_t lun = n == 3 && tratto % 2 ? 1100000 : int64_t(caso() % 20000);
+            pagine.push_back({a, a + lun - 1});
+            a += lun;
+        }
+        if (caso() % 2) std::swap(pagine[1], pagine[5]);
+        const auto primi = riferimento::PrimiTraCertificati(uint64_t(a0), uint64_t(a));
+        for (auto [da, fino] : pagine) {
+            SCOPED_TRACE(::testing::Message() << "pagina " << da << ".." << fino);
+            std::vector<uint64_t> attesi;
+            if (fino >= da)
+                attesi.assign(std::lower_bound(primi.begin(), primi.end(), uint64_t(da)),
+                              std::upper_bound(primi.begin(), primi.end(), uint64_t(fino)));
+            ASSERT_EQ(Pagina(c, da, fino), attesi);
+        }
+    }
+}
+
+// Corse una dopo l'altra nello stesso processo, ciascuna con il suo
+// crivello, come le rivendicazioni di piu' thread o processi: avanti di
+// uno, salti avanti vicini e lontani, indietro, lo stesso intervallo due
+// volte.
+void CorseConSalti(const std::vector<int64_t>& ultimi) {
+    for (const int64_t ultimo : ultimi) {
+        Crivello c(PrimiBase());
+        EXPECT_EQ(Intervallo(c, ultimo, 1),
+                  riferimento::PrimiTraCertificati(uint64_t(ultimo + 1), uint64_t(ultimo + 1002001)))
+            << ultimo;
+    }
+}
+
+constexpr int64_t M = 1000000;
+
+TEST(CrivelloCorse, SaltiFraUnaCorsaEL_altra) {
+    const int64_t s = 1000000000000000;
+    CorseConSalti({s, s + M, s + 3 * M, s + 2 * M, s + 2 * M, s + 4 * M, s + 90 * M, s + 91 * M, s, s + 5 * M});
+}
+
+// In cima ogni ripartenza passa 24 milioni di primi.
+TEST(CrivelloLento, SaltiFraUnaCorsaEL_altraInCima) {
+    const int64_t s = 214748364000000000;
+    CorseConSalti({s, s + 2 * M, s + M, s + 90 * M, s + 91 * M});
+}
+
+// Due thread con le loro corse alternate, come primi -j 2: i divisori
+// grandi della scorta sono di tutti, i secchi passano da una corsa
+// all'altra attraverso il deposito. Il secondo thread chiede piu' primi,
+// e la scorta cresce mentre il primo la legge.
+TEST(CrivelloCorse, DueThreadAlternati) {
+    const int64_t inizi[] = {1000000000000000, 4000000000000000};
+    std::vector<std::vector<uint64_t>> trovati(4);
+    std::vector<std::thread> thread;
+    for (int t = 0; t < 2; ++t)
+        thread.emplace_back([&, t] {
+            for (int corsa = 0; corsa < 4; ++corsa) {
+                // Le corse pari del thread 0 e le dispari del thread 1 sullo
+                // stesso tratto, poi ciascuno sul suo.
+                const int64_t ultimo = corsa < 2 ? inizi[0] + (2 * corsa + t) * 1000000
+                                                 : inizi[t] + corsa * 1000000;
+                Crivello c(PrimiBase());
+                auto v = Intervallo(c, ultimo, 0);
+                if (corsa == 3) trovati[2 * t] = std::move(v);
+                if (corsa == 1) trovati[2 * t + 1] = std::move(v);
+            }
+        });
+    for (auto& t : thread) t.join();
+    for (int t = 0; t < 2; ++t) {
+        const int64_t ultimo3 = inizi[t] + 3000000, ultimo1 = inizi[0] + (2 + t) * 1000000;
+        EXPECT_EQ(trovati[2 * t], riferimento::PrimiTraCertificati(uint64_t(ultimo3 + 1), uint64_t(ultimo3 + 1001001)));
+        EXPECT_EQ(trovati[2 * t + 1],
+                  riferimento::PrimiTraCertificati(uint64_t(ultimo1 + 1), uint64_t(ultimo1 + 1001001)));
+    }
 }
 
 // Lo stesso intervallo in cima anche contro il crivello semplice, che qui

@@ -1,0 +1,104 @@
+#include "Multipli.h"
+
+#include <algorithm>
+
+#include "Ruota.h"
+
+namespace multipli {
+
+// Il quoziente in virgola mobile sbaglia al piu' di uno (sta sotto 2^51),
+// e il resto lo corregge; anche k % 30 si fa in virgola
+// mobile, e da' 30 invece di 0 quando sbaglia.
+uint32_t ScegliScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite,
+                       uint32_t* scelti, uint64_t* multipli) {
+    const double inizioReale = double(inizio);
+    uint32_t q = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint64_t p = primi[i];
+        const uint64_t k0 = uint64_t(int64_t(inizioReale / double(int64_t(p))));
+        const int64_t resto = int64_t(inizio - k0 * p);
+        uint64_t k = k0 + uint64_t(resto > 0) + uint64_t(resto > int64_t(p));
+        const int64_t t = int64_t(double(int64_t(k)) * (1.0 / 30));
+        k += ruota::AVANTI[k - 30 * uint64_t(t)];
+        k = std::max(k, p);
+        const uint64_t m = k * p;
+        scelti[q] = uint32_t(p);
+        multipli[q] = m;
+        q += uint32_t(m < limite);
+    }
+    return q;
+}
+
+uint32_t EstraiScalare(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t* primi) {
+    uint32_t n = 0;
+    for (uint64_t i = prima; i < fine; ++i) {
+        uint64_t w;
+        __builtin_memcpy(&w, r + 8 * i, 8);
+        const uint32_t n0 = uint32_t(240 * i);
+        while (w) {
+            primi[n++] = n0 + ruota::SCOSTAMENTO[size_t(__builtin_ctzll(w))];
+            w &= w - 1;
+        }
+    }
+    return n;
+}
+
+void ColpiScalare(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
+    const double loReale = double(lo);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint64_t p = primi[i];
+        uint64_t k = uint64_t(int64_t(loReale / double(int64_t(p))));
+        const int64_t resto = int64_t(lo - k * p);
+        k += uint64_t(resto > 0) + uint64_t(resto > int64_t(p));
+        const int64_t t = int64_t(double(int64_t(k)) * (1.0 / 30));
+        m[i] = k * p;
+        seguente[i] = m[i] + p * ruota::PASSO_DAL_RESTO[k - 30 * uint64_t(t)];
+    }
+}
+
+// In MultipliAvx512.cpp.
+namespace avx512 {
+uint32_t Estrai(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint32_t* primi);
+uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
+                uint64_t* multipli);
+void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);
+}  // namespace avx512
+
+namespace {
+
+// Le versioni AVX-512 solo dove il processore le ha.
+bool ConVbmi2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi2");
+}
+
+bool ConDq() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("avx512vl");
+}
+
+}  // namespace
+
+uint32_t Estrai(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t* primi) {
+    static const bool avx512 = ConVbmi2();
+    return avx512 ? avx512::Estrai(r, prima, fine, primi) : EstraiScalare(r, prima, fine, primi);
+}
+
+void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
+    static const bool avx512 = ConDq();
+    if (avx512)
+        avx512::Colpi(primi, n, lo, m, seguente);
+    else
+        ColpiScalare(primi, n, lo, m, seguente);
+}
+
+uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
+                uint64_t* multipli) {
+    static const bool avx512 = ConDq();
+    return avx512 ? avx512::Scegli(primi, n, inizio, limite, scelti, multipli)
+                  : ScegliScalare(primi, n, inizio, limite, scelti, multipli);
+}
+
+}  // namespace multipli

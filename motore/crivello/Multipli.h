@@ -1,0 +1,38 @@
+// Il conto di un passo dei secchi: per ogni primo di un gruppo il primo
+// multiplo utile da un inizio, e quali cadono prima di un limite. In cima
+// sono 24 milioni di primi per passo: dove la macchina ha AVX-512 si fanno
+// otto alla volta.
+#pragma once
+
+#include <cstdint>
+
+namespace multipli {
+
+// Spazio in piu' che Scegli ed Estrai possono scrivere oltre la fine.
+constexpr uint32_t MARGINE = 64;
+
+// I numeri dei bit accesi delle parole [prima, fine) della ruota (la parola
+// i copre i numeri da 240 * i), crescenti, in primi (spazio per 64 a parola
+// e MARGINE); ne restituisce il numero. Numeri sotto 2^32.
+uint32_t Estrai(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint32_t* primi);
+uint32_t EstraiScalare(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint32_t* primi);
+
+// Per ogni p di primi[0, n) (crescenti, oltre 30, sotto 2^31; inizio / p
+// sotto 2^51, perche' il quoziente in virgola mobile sbagli al piu' di uno):
+// m = k * p con k il piu' piccolo intero primo con 30 tale che k >= p e
+// k * p >= inizio. Scrive in ordine p e m di quelli con m < limite
+// in scelti e multipli (spazio per n + MARGINE), e ne restituisce il numero.
+uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
+                uint64_t* multipli);
+
+// Per ogni p di primi[0, n) (oltre 30, sotto 2^31; lo / p sotto 2^51; con
+// un multiplo k * p da lo in poi, k primo con 30, prima di lo + p): quel
+// multiplo in m, e in seguente il successivo con k primo con 30. m e
+// seguente con spazio per n + MARGINE.
+void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);
+void ColpiScalare(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);
+
+uint32_t ScegliScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite,
+                       uint32_t* scelti, uint64_t* multipli);
+
+}  // namespace multipli

@@ -1,0 +1,113 @@
+// Le versioni AVX-512 dei conti di Multipli.h, chiamate solo dove il
+// processore le ha.
+#include "Multipli.h"
+
+// Gli intrinseci di GCC 12 partono da vettori "non definiti", e -O2 li
+// scambia per variabili non inizializzate.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+
+#include "Ruota.h"
+
+namespace multipli::avx512 {
+
+#define AVX512_VBMI2 __attribute__((target("avx512f,avx512bw,avx512vbmi2")))
+
+// I bit accesi di una parola diventano i loro scostamenti con una sola
+// compressione di byte.
+AVX512_VBMI2 uint32_t Estrai(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t* primi) {
+    const __m512i scostamento = _mm512_loadu_si512(ruota::SCOSTAMENTO.data());
+    uint32_t n = 0;
+    for (uint64_t i = prima; i < fine; ++i) {
+        uint64_t w;
+        __builtin_memcpy(&w, r + 8 * i, 8);
+        const __m512i byte = _mm512_maskz_compress_epi8(w, scostamento);
+        const __m512i n0 = _mm512_set1_epi32(int32_t(240 * i));
+        const uint32_t quanti = uint32_t(__builtin_popcountll(w));
+        uint32_t* d = primi + n;
+        _mm512_storeu_si512(d, _mm512_add_epi32(n0, _mm512_cvtepu8_epi32(_mm512_castsi512_si128(byte))));
+        if (quanti > 16)
+            _mm512_storeu_si512(d + 16, _mm512_add_epi32(n0, _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(byte, 1))));
+        if (quanti > 32)
+            _mm512_storeu_si512(d + 32, _mm512_add_epi32(n0, _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(byte, 2))));
+        if (quanti > 48)
+            _mm512_storeu_si512(d + 48, _mm512_add_epi32(n0, _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(byte, 3))));
+        n += quanti;
+    }
+    return n;
+}
+
+#define AVX512 __attribute__((target("avx512f,avx512dq,avx512vl")))
+
+AVX512 uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite,
+                             uint32_t* scelti, uint64_t* multipli) {
+    const __m512d inizioReale = _mm512_set1_pd(double(inizio));
+    const __m512i inizioIntero = _mm512_set1_epi64(int64_t(inizio));
+    const __m512i limiteIntero = _mm512_set1_epi64(int64_t(limite));
+    const __m512d trentesimo = _mm512_set1_pd(1.0 / 30);
+    const __m512i zero = _mm512_setzero_si512(), uno = _mm512_set1_epi64(1);
+    const __m512i trenta = _mm512_set1_epi64(30), sedici = _mm512_set1_epi64(16);
+    // AVANTI[0..31] in quattro vettori da otto.
+    alignas(64) int64_t tavola[32] = {};
+    for (int r = 0; r <= 30; ++r) tavola[r] = ruota::AVANTI[size_t(r)];
+    const __m512i t0 = _mm512_load_si512(tavola), t1 = _mm512_load_si512(tavola + 8);
+    const __m512i t2 = _mm512_load_si512(tavola + 16), t3 = _mm512_load_si512(tavola + 24);
+    uint32_t q = 0;
+    for (uint32_t i = 0; i < n; i += 8) {
+        // L'ultimo giro con meno di otto primi: gli altri posti valgono zero
+        // e restano fuori.
+        const __mmask8 veri = n - i >= 8 ? __mmask8(0xff) : __mmask8((1u << (n - i)) - 1);
+        const __m512i p = _mm512_cvtepu32_epi64(_mm256_maskz_loadu_epi32(veri, primi + i));
+        const __m512i k0 = _mm512_cvttpd_epi64(_mm512_maskz_div_pd(veri, inizioReale, _mm512_cvtepi64_pd(p)));
+        const __m512i resto = _mm512_sub_epi64(inizioIntero, _mm512_mullo_epi64(k0, p));
+        __m512i k = _mm512_mask_add_epi64(k0, _mm512_cmpgt_epi64_mask(resto, zero), k0, uno);
+        k = _mm512_mask_add_epi64(k, _mm512_cmpgt_epi64_mask(resto, p), k, uno);
+        const __m512i t = _mm512_cvttpd_epi64(_mm512_mul_pd(_mm512_cvtepi64_pd(k), trentesimo));
+        const __m512i r = _mm512_sub_epi64(k, _mm512_mullo_epi64(t, trenta));
+        const __m512i avanti = _mm512_mask_blend_epi64(_mm512_cmpge_epi64_mask(r, sedici),
+                                                       _mm512_permutex2var_epi64(t0, r, t1),
+                                                       _mm512_permutex2var_epi64(t2, r, t3));
+        k = _mm512_max_epu64(_mm512_add_epi64(k, avanti), p);
+        const __m512i m = _mm512_mullo_epi64(k, p);
+        const __mmask8 dentro = _mm512_mask_cmplt_epu64_mask(veri, m, limiteIntero);
+        // Compressi in registro e scritti interi: la compressione dritta in
+        // memoria e' lenta su alcuni processori.
+        _mm512_storeu_si512(multipli + q, _mm512_maskz_compress_epi64(dentro, m));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(scelti + q),
+                            _mm256_maskz_compress_epi32(dentro, _mm512_cvtepi64_epi32(p)));
+        q += uint32_t(__builtin_popcount(dentro));
+    }
+    return q;
+}
+
+AVX512 void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
+    const __m512d loReale = _mm512_set1_pd(double(lo));
+    const __m512i loIntero = _mm512_set1_epi64(int64_t(lo));
+    const __m512d trentesimo = _mm512_set1_pd(1.0 / 30);
+    const __m512i zero = _mm512_setzero_si512(), uno = _mm512_set1_epi64(1);
+    const __m512i trenta = _mm512_set1_epi64(30), sedici = _mm512_set1_epi64(16);
+    alignas(64) int64_t tavola[32] = {};
+    for (int r = 0; r <= 30; ++r) tavola[r] = ruota::PASSO_DAL_RESTO[size_t(r)];
+    const __m512i t0 = _mm512_load_si512(tavola), t1 = _mm512_load_si512(tavola + 8);
+    const __m512i t2 = _mm512_load_si512(tavola + 16), t3 = _mm512_load_si512(tavola + 24);
+    for (uint32_t i = 0; i < n; i += 8) {
+        const __mmask8 veri = n - i >= 8 ? __mmask8(0xff) : __mmask8((1u << (n - i)) - 1);
+        const __m512i p = _mm512_cvtepu32_epi64(_mm256_maskz_loadu_epi32(veri, primi + i));
+        const __m512i k0 = _mm512_cvttpd_epi64(_mm512_maskz_div_pd(veri, loReale, _mm512_cvtepi64_pd(p)));
+        const __m512i resto = _mm512_sub_epi64(loIntero, _mm512_mullo_epi64(k0, p));
+        __m512i k = _mm512_mask_add_epi64(k0, _mm512_cmpgt_epi64_mask(resto, zero), k0, uno);
+        k = _mm512_mask_add_epi64(k, _mm512_cmpgt_epi64_mask(resto, p), k, uno);
+        const __m512i t = _mm512_cvttpd_epi64(_mm512_mul_pd(_mm512_cvtepi64_pd(k), trentesimo));
+        const __m512i r = _mm512_sub_epi64(k, _mm512_mullo_epi64(t, trenta));
+        const __m512i passo = _mm512_mask_blend_epi64(_mm512_cmpge_epi64_mask(r, sedici),
+                                                      _mm512_permutex2var_epi64(t0, r, t1),
+                                                      _mm512_permutex2var_epi64(t2, r, t3));
+        const __m512i multiplo = _mm512_mullo_epi64(k, p);
+        _mm512_storeu_si512(m + i, multiplo);
+        _mm512_storeu_si512(seguente + i, _mm512_add_epi64(multiplo, _mm512_mullo_epi64(passo, p)));
+    }
+}
+
+}  // namespace multipli::avx512

@@ -1,0 +1,69 @@
+#include "Scorta.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "Estensione.h"
+#include "Memoria.h"
+#include "ParametriCrivello.h"
+#include "Setaccio.h"
+#include "numeroGrande.h"
+
+namespace scorta {
+namespace {
+
+// Sono byte di 30 numeri fino alla radice del massimo, arrotondati a
+// segmenti interi: un segmento si crivella sempre intero.
+const uint64_t RADICE_MASSIMO = estensione::RadiceIntera(uint64_t(numeroGrande::MASSIMO));
+const uint64_t BYTE_TOTALI =
+    (RADICE_MASSIMO / 30 / parametri::BYTE_SEGMENTO + 1) * parametri::BYTE_SEGMENTO;
+static_assert(parametri::BYTE_SEGMENTO % 8 == 0, "la parte pronta resta a parole intere");
+
+// Chi fa crescere la ruota lo tiene per decine di millisecondi: un fork in
+// quel momento lo lascerebbe chiuso per sempre nel figlio.
+std::mutex lucchetto;
+const int registrato = ::pthread_atfork([] { lucchetto.lock(); }, [] { lucchetto.unlock(); },
+                                        [] { lucchetto.unlock(); });
+
+struct Ruota {
+    uint8_t* byte = static_cast<uint8_t*>(memoria::Prendi(BYTE_TOTALI + 8));
+    std::atomic<uint64_t> pronti{0};  // byte pronti, multiplo di 8
+    std::vector<uint32_t> piccoli;  // i primi fino alla radice della radice
+    Setaccio setaccio{piccoli};
+
+    Ruota() {
+        estensione::CompletaPrimi(piccoli, uint32_t(estensione::RadiceIntera(30 * BYTE_TOTALI)) + 1);
+        setaccio.Inizia(0);
+    }
+};
+
+// Mai distrutta: un thread ancora al lavoro all'uscita del processo la
+// trova intera.
+Ruota& LaRuota() {
+    static Ruota* r = new Ruota;
+    return *r;
+}
+
+}  // namespace
+
+const uint8_t* Fino(uint64_t a) {
+    Ruota& r = LaRuota();
+    const uint64_t servono = a / 30 + 1;
+    if (r.pronti.load(std::memory_order_acquire) >= servono) return r.byte;
+    std::lock_guard chiave(lucchetto);
+    uint64_t pronti = r.pronti.load(std::memory_order_relaxed);
+    const uint64_t fine = std::min(BYTE_TOTALI, servono + parametri::BYTE_SEGMENTO);
+    while (pronti < fine) {
+        // Setaccia scrive anche il byte dopo il segmento, che nessuno legge.
+        r.setaccio.Setaccia(r.byte + pronti, parametri::BYTE_SEGMENTO);
+        pronti += parametri::BYTE_SEGMENTO;
+    }
+    r.pronti.store(pronti, std::memory_order_release);
+    return r.byte;
+}
+
+}  // namespace scorta
