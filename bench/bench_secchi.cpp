@@ -19,7 +19,7 @@ namespace {
 constexpr uint64_t DA = 1048573;  // l'ultimo primo tenuto, come nel crivello
 constexpr uint32_t LUN = parametri::BYTE_SEGMENTO;
 
-uint64_t Radice(uint64_t base) { return estensione::RadiceIntera(30 * (base + LUN) - 1); }
+uint64_t Radice(uint64_t base) { return RadiceIntera(30 * (base + LUN) - 1); }
 
 void Ripartenza(benchmark::State& stato) {
     const uint64_t base = uint64_t(stato.range(0)) / 30;

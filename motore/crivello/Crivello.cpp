@@ -31,7 +31,7 @@ struct Crivello::Stato {
         const uint32_t lun = parametri::BYTE_SEGMENTO;
         basso = 30 * base;
         alto = 30 * (base + lun) - 1;
-        const uint64_t radice = estensione::RadiceIntera(alto);
+        const uint64_t radice = RadiceIntera(alto);
         if (radice > divisori.back() && divisori.back() < limiteTenuti)
             estensione::CompletaPrimi(divisori, uint32_t(std::min<uint64_t>(radice, limiteTenuti)));
         setaccio.Setaccia(segmento.data(), lun);

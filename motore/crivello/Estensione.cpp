@@ -11,12 +11,6 @@
 
 namespace estensione {
 
-uint64_t RadiceIntera(uint64_t n) {
-    uint64_t r = uint64_t(std::sqrt(double(n)));
-    while (r > 0 && r * r > n) --r;
-    while ((r + 1) * (r + 1) <= n) ++r;
-    return r;
-}
 
 namespace {
 

@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace estensione {
+#include "RadiceIntera.h"
 
-// floor(sqrt(n)).
-uint64_t RadiceIntera(uint64_t n);
+namespace estensione {
 
 // Aggiunge a primi (crescenti da 2, senza buchi; vuota vale {2}) i primi
 // fino a limite.

@@ -18,7 +18,7 @@ namespace {
 
 // Sono byte di 30 numeri fino alla radice del massimo, arrotondati a
 // segmenti interi: un segmento si crivella sempre intero.
-const uint64_t RADICE_MASSIMO = estensione::RadiceIntera(uint64_t(numeroGrande::MASSIMO));
+const uint64_t RADICE_MASSIMO = RadiceIntera(uint64_t(numeroGrande::MASSIMO));
 const uint64_t BYTE_TOTALI =
     (RADICE_MASSIMO / 30 / parametri::BYTE_SEGMENTO + 1) * parametri::BYTE_SEGMENTO;
 static_assert(parametri::BYTE_SEGMENTO % 8 == 0, "la parte pronta resta a parole intere");
@@ -36,7 +36,7 @@ struct Ruota {
     Setaccio setaccio{piccoli};
 
     Ruota() {
-        estensione::CompletaPrimi(piccoli, uint32_t(estensione::RadiceIntera(30 * BYTE_TOTALI)) + 1);
+        estensione::CompletaPrimi(piccoli, uint32_t(RadiceIntera(30 * BYTE_TOTALI)) + 1);
         setaccio.Inizia(0);
     }
 };

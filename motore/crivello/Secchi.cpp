@@ -6,6 +6,7 @@
 
 #include "Memoria.h"
 #include "Multipli.h"
+#include "RadiceIntera.h"
 #include "Ruota.h"
 #include "Scorta.h"
 #include "numeroGrande.h"
@@ -15,13 +16,7 @@ namespace {
 using parametri::BYTE_FINESTRA;
 constexpr uint64_t NUMERI_FINESTRA = 30ull * BYTE_FINESTRA;
 
-constexpr uint64_t RadiceCostante(uint64_t n) {
-    uint64_t r = 0;
-    for (uint64_t bit = uint64_t(1) << 31; bit; bit >>= 1)
-        if ((r + bit) * (r + bit) <= n) r += bit;
-    return r;
-}
-static_assert(RadiceCostante(uint64_t(numeroGrande::MASSIMO)) < (uint64_t(1) << 32),
+static_assert(RadiceIntera(uint64_t(numeroGrande::MASSIMO)) < (uint64_t(1) << 32),
               "un primo grande sta in 32 bit");
 static_assert(NUMERI_FINESTRA < parametri::LIMITE_TENUTI,
               "un divisore grande ha al piu' un multiplo per finestra");

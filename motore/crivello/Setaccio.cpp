@@ -110,7 +110,7 @@ void Setaccio::Attiva(std::size_t fine) {
 void Setaccio::Setaccia(uint8_t* s, uint32_t lun) {
     presetaccio::Riempi(s, base, lun);
     // I primi nuovi sono quelli con il quadrato entro il segmento.
-    const uint64_t radice = estensione::RadiceIntera(30 * (base + lun) - 1);
+    const uint64_t radice = RadiceIntera(30 * (base + lun) - 1);
     const auto fine = std::upper_bound(primi.begin() + std::ptrdiff_t(prossimo), primi.end(), radice);
     Attiva(std::size_t(fine - primi.begin()));
 
