@@ -1,3 +1,5 @@
+// L'applicazione: la finestra principale preparata in cinque passi, poi il
+// ciclo dei messaggi.
 #include "DApp.h"
 
 #include "DMDIClient.h"

@@ -1,3 +1,5 @@
+// Il cliente MDI: la finestra dell'avanzamento cercata fra le figlie, e le
+// richieste di ridisegno dei thread delle corse servite dal thread principale.
 #include "DMDIClient.h"
 
 #include <QMdiSubWindow>

@@ -1,3 +1,5 @@
+// La cornice: il menu collegato ai gestori, i comandi, le corse su thread
+// loro e le finestre di messaggio.
 #include "DMDIFrame.h"
 
 #include <system_error>

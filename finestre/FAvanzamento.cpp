@@ -1,3 +1,5 @@
+// Le due righe della finestra "Avanzamento", copiate dal registro e
+// disegnate fuori dal suo lucchetto.
 #include "FAvanzamento.h"
 
 #include <QMdiArea>

@@ -1,3 +1,5 @@
+// La base delle finestre figlie: stili, barre, i quattro font fatti con le
+// misure chieste in pixel, e il testo a sfondo opaco.
 #include "Finestra.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,5 @@
+// I testi delle finestre di messaggio: l'aiuto, le informazioni sul
+// programma e quel che si dice di una corsa finita male.
 #include "Messaggi.h"
 
 #include "Motore.h"

@@ -1,3 +1,4 @@
+// Il menu 1 e l'icona 2 come dati: l'ordine delle voci, i loro id e testi.
 #include "Risorse.h"
 
 #include <QtGlobal>

@@ -1,3 +1,5 @@
+// numeroGrande: costruzione, somma, differenza, confronti e testo, con
+// l'aritmetica delle parti a 32 bit definita anche quando trabocca.
 #include "numeroGrande.h"
 
 #include <istream>

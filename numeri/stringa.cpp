@@ -1,3 +1,4 @@
+// stringa: il buffer suo, le unioni, e l'accesso ai caratteri controllato.
 #include "stringa.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// La riga di avanzamento: le corse scrivono i loro valori, un thread li legge
+// e ridisegna la riga qualche volta al secondo.
 #include "primi_avanzamento.h"
 
 #include <sys/ioctl.h>

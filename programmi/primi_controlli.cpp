@@ -1,3 +1,5 @@
+// --lacune, --verifica e --ripara: le righe su stdout, i riassunti e la riga
+// di avanzamento su stderr.
 #include "primi_controlli.h"
 
 #include <unistd.h>

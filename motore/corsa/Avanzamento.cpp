@@ -1,3 +1,5 @@
+// Il registro dei quattro valori: copiati sotto un lucchetto, e gli agganci
+// della finestra chiamati fuori da quello.
 #include "Avanzamento.h"
 
 #include <utility>

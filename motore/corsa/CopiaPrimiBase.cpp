@@ -1,3 +1,5 @@
+// La copia dei primi base del processo, scambiata per puntatore sotto un
+// lucchetto breve.
 #include "CopiaPrimiBase.h"
 
 #include <sys/stat.h>

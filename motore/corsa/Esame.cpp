@@ -1,3 +1,5 @@
+// L'elenco della cartella, le lacune a tratti e il confronto di un file con
+// il calcolo.
 #include "Esame.h"
 
 #include <dirent.h>

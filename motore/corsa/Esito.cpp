@@ -1,3 +1,4 @@
+// Le frasi degli esiti, per i messaggi all'utente.
 #include "Esito.h"
 
 const char* DescriviEsito(Esito esito) {

@@ -1,3 +1,4 @@
+// Il nome del file di un intervallo, dalla regola sola che lo fa.
 #include "Intervalli.h"
 
 #include "NomePrimi.h"

@@ -1,3 +1,5 @@
+// Primalita' esatta a 64 bit (Miller-Rabin con basi fisse) e la fine
+// dell'ultima pagina di una corsa, senza crivellare.
 #include "Limite.h"
 
 #include <initializer_list>

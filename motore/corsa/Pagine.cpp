@@ -1,3 +1,5 @@
+// Il ciclo delle pagine: la prima di 1001 numeri, poi di 1000, fino a quella
+// che porta il primo oltre la fine; ogni pagina nel testo del file.
 #include "Pagine.h"
 
 #include <algorithm>

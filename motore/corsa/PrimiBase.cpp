@@ -1,3 +1,5 @@
+// Da dove vengono i primi base di una corsa: la copia del processo, il file
+// controllato sul suo testo esatto, o il calcolo.
 #include "PrimiBase.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// La fila dei resoconti che aspettano la rivendicazione.
 #include "Resoconti.h"
 
 #include "Costanti.h"

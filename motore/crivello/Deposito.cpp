@@ -1,3 +1,5 @@
+// I secchi lasciati dalle corse finite, ripresi da quella che comincia piu'
+// vicino a dove arrivano.
 #include "Deposito.h"
 
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// I primi oltre quelli ricevuti, da un secondo setaccio a pezzi.
 #include "Estensione.h"
 
 #include <algorithm>

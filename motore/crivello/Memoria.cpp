@@ -1,3 +1,5 @@
+// Le aree grandi del crivello, chieste al sistema su pagine grandi dove le
+// concede.
 #include "Memoria.h"
 
 #include <sys/mman.h>

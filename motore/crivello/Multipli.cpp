@@ -1,3 +1,5 @@
+// I primi multipli con il quoziente in virgola mobile e una correzione, e la
+// scelta fra la via scalare e AVX-512 a tempo di esecuzione.
 #include "Multipli.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// I motivi periodici del pre-crivello e la loro copia in un segmento.
 #include "Presetaccio.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// La scorta dei primi del processo: cresce a pezzi sotto un lucchetto, e la
+// parte pronta si legge senza.
 #include "Scorta.h"
 
 #include <pthread.h>

@@ -1,3 +1,5 @@
+// I secchi delle finestre: ogni primo grande nel secchio del suo prossimo
+// multiplo, i colpi di una finestra, e il passo che riempie l'orizzonte.
 #include "Secchi.h"
 
 #include <algorithm>

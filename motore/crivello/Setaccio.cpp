@@ -1,3 +1,5 @@
+// Il setaccio dei primi tenuti: il ciclo srotolato per quelli piccoli, uno a
+// giri fissi per quelli grandi.
 #include "Setaccio.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Le aree da 2 MiB del testo: allineate, su una pagina grande dove si puo',
+// e rimesse in catena per la corsa seguente.
 #include "AreaTesto.h"
 
 #include <pthread.h>

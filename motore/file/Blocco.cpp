@@ -1,3 +1,4 @@
+// Il blocco consultivo: flock sul file nascosto, sciolto chiudendolo.
 #include "Blocco.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// Il controllo veloce di un file di primi: ogni byte letto una volta, i
+// numeri crescenti, l'ultimo numero noto senza crivellare.
 #include "Controllo.h"
 
 #include "Costanti.h"

@@ -1,3 +1,4 @@
+// I thread d'aiuto del processo, che restano, e i compiti affidati loro.
 #include "Differita.h"
 
 #include <pthread.h>

@@ -1,3 +1,5 @@
+// Le operazioni documentate sui file, sopra le letture e le scritture della
+// stanza.
 #include "Documentati.h"
 
 #include <cerrno>

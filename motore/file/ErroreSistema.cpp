@@ -1,3 +1,4 @@
+// Gli errno in italiano.
 #include "ErroreSistema.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// Le scritture intere: un temporaneo e poi il nome, con un collegamento che
+// non sostituisce, un rename che sostituisce, o lo scambio di ultimo.txt.
 #include "FileAtomico.h"
 
 #include <fcntl.h>

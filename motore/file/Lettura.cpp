@@ -1,3 +1,4 @@
+// Le letture a blocchi, e i confronti che si fermano al primo byte diverso.
 #include "Lettura.h"
 
 #include <fcntl.h>

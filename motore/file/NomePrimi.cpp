@@ -1,3 +1,5 @@
+// Il nome di un file di primi, fatto con stringa come lo fa lo scrittore, e
+// letto indietro soltanto nella sua forma esatta.
 #include "NomePrimi.h"
 
 #include "Costanti.h"

@@ -1,3 +1,5 @@
+// Lo stato accettato solo com'e' scritto: cifre, un multiplo di 1000000, al
+// piu' un a capo; ogni altra cosa con il suo perche'.
 #include "Stato.h"
 
 #include <cerrno>

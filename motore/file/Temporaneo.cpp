@@ -1,3 +1,5 @@
+// I temporanei: nomi unici per processo, bloccati finche' aperti, tolti se
+// non arrivano al nome; e la pulizia di quelli abbandonati.
 #include "Temporaneo.h"
 
 #include <dirent.h>

@@ -1,3 +1,5 @@
+// Il testo dei numeri a gruppi di quattro cifre, e il lettore di un campo
+// che non si fida delle cifre.
 #include "TestoPrimi.h"
 
 #include <algorithm>
