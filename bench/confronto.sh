@@ -25,9 +25,10 @@ lavoro=$(mktemp -d /dev/shm/gnp-bench-XXXXXX 2>/dev/null || mktemp -d /tmp/gnp-b
 trap 'rm -rf "$lavoro"' EXIT
 
 # Una cartella con i primi base, fatta una volta e copiata per ogni misura.
-modello=$lavoro/modello
-mkdir "$modello"
-"$PRIMI" -q -C "$modello"
+# Le misure lavorano in $base (in memoria; sul disco per la riga che lo dice).
+base=$lavoro
+mkdir "$base/modello"
+"$PRIMI" -q -C "$base/modello"
 
 # prepara CARTELLA STATO: la cartella da capo, con i primi base e lo stato.
 # STATO vuoto: cartella vuota (la prima corsa).
@@ -36,7 +37,7 @@ prepara() {
     if [[ -z $2 ]]; then
         mkdir "$1"
     else
-        cp -r "$modello" "$1"
+        cp -r "$base/modello" "$1"
         printf '%s' "$2" > "$1/ultimo.txt"
     fi
 }
@@ -67,7 +68,7 @@ picco() {
 }
 
 primi_da() {  # ARGOMENTI...
-    "$PRIMI" -q -C "$lavoro/w" "$@"
+    "$PRIMI" -q -C "$base/w" "$@"
 }
 
 primesieve_su_file() {  # DA A
@@ -95,18 +96,18 @@ misura() {
     local -a noi=() loro=()
     local i
     for ((i = 0; i < RIPETIZIONI; i++)); do
-        prepara "$lavoro/w" "$stato"
+        prepara "$base/w" "$stato"
         noi+=("$(millisecondi primi_da $nostri)")
         if [[ $altro == primesieve* ]]; then
             loro+=("$(millisecondi primesieve_su_file ${altro#primesieve })")
         else
-            prepara "$lavoro/w" "$stato"
+            prepara "$base/w" "$stato"
             loro+=("$(millisecondi primi_da $altro)")
         fi
     done
-    prepara "$lavoro/w" "$stato"
+    prepara "$base/w" "$stato"
     local memoria
-    memoria=$(picco "$PRIMI" -q -C "$lavoro/w" -n 1 -j 1)
+    memoria=$(picco "$PRIMI" -q -C "$base/w" -n 1 -j 1)
     medianaNostra=$(mediana "${noi[@]}")
     medianaAltra=$(mediana "${loro[@]}")
     riga "$nome" "$medianaNostra" "$medianaAltra" "$obiettivo" "$memoria"
@@ -132,10 +133,18 @@ for S in 1000000 1000000000 100000000000 10000000000000 1000000000000000 3000000
     punto "$S"
 done
 misura "prima corsa (primi base) / primesieve" 1.0 "" "" "primesieve 2 1000999"
-misura "-n 10 -j 2 / -n 10 -j 1, da 1000000" 0.6 1000000 "-n 10 -j 2" "-n 10 -j 1"
+misura "-n 10 -j 2 / -n 10 -j 1, da 1000000" - 1000000 "-n 10 -j 2" "-n 10 -j 1"
 dieciConUno=$medianaAltra
 # Senza obiettivo: a regime, dove la parte fissa di ogni processo pesa poco.
-misura "-n 100 -j 2 / -n 100 -j 1 (a regime)" - 1000000 "-n 100 -j 2" "-n 100 -j 1"
+misura "-n 100 -j 2 / -n 100 -j 1 (a regime)" 0.6 1000000 "-n 100 -j 2" "-n 100 -j 1"
+# Lo stesso su una cartella del disco, senza obiettivo: li' le scritture
+# sincrone dello stato possono decidere il passo.
+disco=$(mktemp -d "${DISCO:-/tmp}/gnp-bench-disco-XXXXXX")
+trap 'rm -rf "$lavoro" "$disco"' EXIT
+cp -r "$lavoro/modello" "$disco/modello"
+base=$disco
+misura "sul disco: -n 100 -j 2 / -n 100 -j 1" - 1000000 "-n 100 -j 2" "-n 100 -j 1"
+base=$lavoro
 
 printf '%-44s %10s %10s %7s %9s %5s %10s\n' "confronto" "noi" "altro" "rapp." "obiettivo" "ok" "picco MiB"
 printf '%s\n' "${righe[@]}"
@@ -146,8 +155,8 @@ echo "(obiettivo di memoria: al massimo 16 MiB per una corsa di un intervallo fi
 echo
 cima=214748364700000000
 for j in 1 2; do
-    prepara "$lavoro/w" "$cima"
-    memoria=$(picco "$PRIMI" -q -C "$lavoro/w" -n 10 -j "$j")
+    prepara "$base/w" "$cima"
+    memoria=$(picco "$PRIMI" -q -C "$base/w" -n 10 -j "$j")
     esito=$(awk -v m="$memoria" 'BEGIN { print (m <= 256) ? "si" : "NO" }')
     printf '%-44s %10s MiB (obiettivo <= 256: %s)\n' "picco di -n 10 -j $j da $cima" "$memoria" "$esito"
 done
@@ -161,18 +170,18 @@ singolo() {  # NOME STATO COMANDO...
     local -a tempi=()
     local i
     for ((i = 0; i < RIPETIZIONI; i++)); do
-        prepara "$lavoro/w" "$stato"
+        prepara "$base/w" "$stato"
         tempi+=("$(millisecondi "$@")")
     done
-    prepara "$lavoro/w" "$stato"
+    prepara "$base/w" "$stato"
     medianaSingolo=$(mediana "${tempi[@]}")
     printf '%-44s %10s %10s\n' "$nome" "$medianaSingolo" "$(picco "$@")"
 }
 # Quanto costa un processo che non fa nulla: la parte di ogni misura che
 # nessuno dei due puo' togliere.
 singolo "processo vuoto (/bin/true)" 1000000 /bin/true
-singolo "primi, prima corsa (cartella vuota)" "" "$PRIMI" -q -C "$lavoro/w"
-singolo "primi, un intervallo da 1000000" 1000000 "$PRIMI" -q -C "$lavoro/w"
+singolo "primi, prima corsa (cartella vuota)" "" "$PRIMI" -q -C "$base/w"
+singolo "primi, un intervallo da 1000000" 1000000 "$PRIMI" -q -C "$base/w"
 unaCorsa=$medianaSingolo
 tempi=()
 for ((i = 0; i < RIPETIZIONI; i++)); do

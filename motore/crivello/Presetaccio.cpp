@@ -2,41 +2,53 @@
 #include "Presetaccio.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstring>
-#include <vector>
 
 #include "Ruota.h"
 
 namespace {
 
-// Il motivo dei primi dati: 30 * periodo e' multiplo del loro prodotto, cosi'
-// il byte b del segmento vale motivo[b % periodo].
+// Il motivo dei primi P: 30 * periodo e' multiplo del loro prodotto, cosi'
+// il byte b del segmento vale byte[b % periodo]. Fatto dal compilatore: a
+// ogni avvio costerebbe piu' di una corsa piccola.
+template <uint32_t... P>
 struct Motivo {
-    std::vector<uint8_t> byte;
+    static constexpr uint32_t PERIODO = (P * ...);
+    std::array<uint8_t, PERIODO> byte{};
 
-    explicit Motivo(std::initializer_list<uint32_t> primi) {
-        uint32_t periodo = 1;
-        for (uint32_t p : primi) periodo *= p;
-        byte.assign(periodo, 0xff);
-        for (uint32_t p : primi)
-            for (uint64_t m = p; m < 30ull * periodo; m += p) {
-                int b = ruota::BIT[m % 30];
+    constexpr Motivo() {
+        for (auto& b : byte) b = 0xff;
+        for (uint32_t p : {P...})
+            for (uint64_t m = p; m < 30ull * PERIODO; m += p) {
+                const int b = ruota::BIT[m % 30];
                 if (b >= 0) byte[m / 30] &= uint8_t(~(1u << b));
             }
     }
 };
 
+template <uint32_t... P>
+constexpr Motivo<P...> motivo{};
+
+struct Vista {
+    const uint8_t* byte;
+    uint32_t periodo;
+};
+
+template <uint32_t... P>
+constexpr Vista Di() {
+    return {motivo<P...>.byte.data(), Motivo<P...>::PERIODO};
+}
+
 // Il primo si copia, gli altri si sovrappongono con un "e" bit a bit. Fino
 // a 97 un motivo toglie piu' colpi di quanto costi passarlo sul segmento.
-const std::vector<Motivo>& Motivi() {
-    static const std::vector<Motivo> m = {
-        Motivo{7, 11, 13},  // 1001 byte
-        Motivo{17, 19, 23},  // 7429 byte
-        Motivo{29, 31}, Motivo{37, 41}, Motivo{43, 47}, Motivo{53, 59},
-        Motivo{61, 67}, Motivo{71, 73}, Motivo{79, 83}, Motivo{89, 97},
-    };
-    return m;
-}
+constexpr Vista MOTIVI[] = {
+    Di<7, 11, 13>(),  // 1001 byte
+    Di<17, 19, 23>(),  // 7429 byte
+    Di<29, 31>(), Di<37, 41>(), Di<43, 47>(), Di<53, 59>(),
+    Di<61, 67>(), Di<71, 73>(), Di<79, 83>(), Di<89, 97>(),
+};
 
 // d[0, n) &= m[0, n), sedici byte alla volta.
 void E(uint8_t* __restrict d, const uint8_t* __restrict m, uint32_t n) {
@@ -57,16 +69,15 @@ void E(uint8_t* __restrict d, const uint8_t* __restrict m, uint32_t n) {
 namespace presetaccio {
 
 void Riempi(uint8_t* s, uint64_t base, uint32_t lun) {
-    const auto& motivi = Motivi();
-    for (size_t i = 0; i < motivi.size(); ++i) {
-        const auto& m = motivi[i].byte;
-        uint32_t j = uint32_t(base % m.size());
+    for (size_t i = 0; i < std::size(MOTIVI); ++i) {
+        const Vista& m = MOTIVI[i];
+        uint32_t j = uint32_t(base % m.periodo);
         for (uint32_t k = 0; k < lun;) {
-            const uint32_t n = std::min<uint32_t>(lun - k, uint32_t(m.size()) - j);
+            const uint32_t n = std::min<uint32_t>(lun - k, m.periodo - j);
             if (i == 0)
-                std::memcpy(s + k, m.data() + j, n);
+                std::memcpy(s + k, m.byte + j, n);
             else
-                E(s + k, m.data() + j, n);
+                E(s + k, m.byte + j, n);
             k += n;
             j = 0;
         }
