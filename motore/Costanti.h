@@ -16,6 +16,8 @@ constexpr int ULTIMO_PRIMO_BASE = 1000999;
 constexpr int64_t MASSIMO = int64_t(2147483647) * 100000000 + 99999999;
 
 constexpr const char* FILE_ULTIMO = "ultimo.txt";
+// Gli intervalli che "primi --da" ha scavalcato: non sono lacune.
+constexpr const char* FILE_SALTATI = "saltati.txt";
 constexpr const char* PREFISSO_PRIMI = "numeriPrimi";
 constexpr const char* SUFFISSO_PRIMI = ".txt";
 

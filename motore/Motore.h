@@ -10,4 +10,6 @@
 #include "Esito.h"
 #include "Intervalli.h"
 #include "NumeriPrimi.h"
+#include "Resoconti.h"
+#include "Rivendicazione.h"
 #include "Stato.h"

@@ -18,6 +18,18 @@ inline int Errore(const std::string& messaggio) {
     return USCITA_ERRORE;
 }
 
+// Le opzioni sbagliate: il perche', e dove guardare.
+inline int ErroreUso(const std::string& messaggio) {
+    std::cerr << "primi: " << messaggio << "\nUsa \"primi --help\" per le opzioni.\n";
+    return USCITA_USO;
+}
+
+inline std::string MessaggioFuoriIntervallo() {
+    return "lo stato in ultimo.txt non lascia un intervallo intero entro " + std::to_string(numeroGrande::MASSIMO) +
+           ", il numero più grande che il programma sa trattare. Nessun intervallo è stato rivendicato e nessun "
+           "file è stato scritto.";
+}
+
 // Perche' "ultimo.txt" non e' uno stato, e che cosa deve contenere.
 inline std::string StatoRifiutato(const std::string& motivo) {
     return "ultimo.txt non è valido: " + motivo +
@@ -33,10 +45,7 @@ inline std::optional<int64_t> StatoPerControlli(int& uscita) {
     switch (l.tipo) {
         case stato::Tipo::Assente: return 0;
         case stato::Tipo::Valore: return l.valore;
-        case stato::Tipo::Oltre:
-            uscita = Errore("ultimo.txt contiene un numero oltre " + std::to_string(numeroGrande::MASSIMO) +
-                            ", il più grande che il programma sa trattare. Nessun file è cambiato.");
-            return std::nullopt;
+        case stato::Tipo::Oltre: uscita = Errore(MessaggioFuoriIntervallo()); return std::nullopt;
         case stato::Tipo::NonValido: uscita = Errore(StatoRifiutato(l.motivo)); return std::nullopt;
         case stato::Tipo::Illeggibile: break;
     }

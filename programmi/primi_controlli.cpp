@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -21,6 +23,24 @@ std::string NomeDi(int64_t indice) { return intervalli::NomeFile(intervalli::Ini
 std::string NomiDi(int64_t primo, int64_t ultimo) {
     if (primo == ultimo) return NomeDi(primo);
     return NomeDi(primo) + " - " + NomeDi(ultimo) + " (" + std::to_string(ultimo - primo + 1) + " file)";
+}
+
+// "1 intervallo", "3 intervalli".
+std::string Quanti(int64_t n, const char* uno, const char* piu) {
+    return std::to_string(n) + " " + (n == 1 ? uno : piu);
+}
+
+// La cartella da controllare, o l'uscita se "saltati.txt" non si capisce:
+// senza, gli intervalli saltati sembrerebbero lacune.
+std::optional<esame::Cartella> Cartella(int& uscita) {
+    const auto stato = StatoPerControlli(uscita);
+    if (!stato) return std::nullopt;
+    esame::Cartella c = esame::Elenca(*stato);
+    if (!c.erroreSaltati.empty()) {
+        uscita = Errore(c.erroreSaltati + ". Nessun file è stato controllato.");
+        return std::nullopt;
+    }
+    return c;
 }
 
 void AvvisaEstranei(const esame::Cartella& c) {
@@ -56,9 +76,9 @@ private:
 
 int Lacune() {
     int uscita = 0;
-    const auto stato = StatoPerControlli(uscita);
-    if (!stato) return uscita;
-    const esame::Cartella cartella = esame::Elenca(*stato);
+    const auto trovata = Cartella(uscita);
+    if (!trovata) return uscita;
+    const esame::Cartella& cartella = *trovata;
     int64_t cattivi = 0;
     std::vector<std::string> guasti;
     esame::Lacune(
@@ -75,9 +95,9 @@ int Lacune() {
     if (!std::cout) return Errore("impossibile scrivere l'elenco.");
     AvvisaEstranei(cartella);
     if (cattivi == 0) return 0;
-    std::string riassunto = std::to_string(cattivi - int64_t(guasti.size())) + " intervalli senza file";
+    std::string riassunto = Quanti(cattivi - int64_t(guasti.size()), "intervallo", "intervalli") + " senza file";
     if (!guasti.empty()) {
-        riassunto += ", " + std::to_string(guasti.size()) + " file guasti (";
+        riassunto += ", " + Quanti(int64_t(guasti.size()), "file guasto", "file guasti") + " (";
         for (size_t i = 0; i < guasti.size() && i < 5; ++i) riassunto += (i ? ", " : "") + guasti[i];
         riassunto += guasti.size() > 5 ? ", ...)" : ")";
     }
@@ -88,12 +108,20 @@ int Lacune() {
 
 int Verifica(bool ripara, bool mostra) {
     int uscita = 0;
-    const auto stato = StatoPerControlli(uscita);
-    if (!stato) return uscita;
-    const esame::Cartella cartella = esame::Elenca(*stato);
+    const auto trovata = Cartella(uscita);
+    if (!trovata) return uscita;
+    const esame::Cartella& cartella = *trovata;
     AvvisaEstranei(cartella);
     int64_t totali = cartella.rivendicati;
     for (int64_t k : cartella.presenti) totali += k >= cartella.rivendicati;
+    // I saltati senza file non si guardano: contarli a tratti, non uno a uno.
+    for (const saltati::Tratto& t : cartella.saltati) {
+        const int64_t fino = std::min(t.ultimo, cartella.rivendicati - 1);
+        if (fino < t.primo) continue;
+        const auto& p = cartella.presenti;
+        totali -= (fino - t.primo + 1) -
+                  (std::upper_bound(p.begin(), p.end(), fino) - std::lower_bound(p.begin(), p.end(), t.primo));
+    }
     int64_t fatti = 0, sbagliati = 0, nonRiparati = 0;
     Riga riga(mostra);
     const char* verbo = ripara ? "riparazione" : "verifica";

@@ -18,12 +18,16 @@ struct FineCorsa {
     numeroGrande inizioIntervallo;  // 0 se la corsa non e' arrivata a saperlo
     std::string motivo;             // il dettaglio di un rifiuto o di un errore
     bool sostituito = false;        // il file c'era gia', diverso: ora e' giusto
+    int64_t primiScritti = 0;       // i numeri nel file scritto
 };
 
 // Chi riceve i resoconti di una corsa.
 class Proprietario {
 public:
     virtual ~Proprietario() = default;
+    // L'intervallo che la corsa ha rivendicato, appena lo sa: se il processo
+    // finisce prima del file, resta senza (0 per i primi base).
+    virtual void IntervalloRivendicato(int /*numeroIntervallo*/, numeroGrande /*inizioIntervallo*/) {}
     // Una volta per pagina, dal thread della corsa: deve tornare subito.
     virtual void ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
                                     numeroGrande fineIntervallo, numeroGrande avanzamento) = 0;

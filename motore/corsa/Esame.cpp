@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "AreaTesto.h"
+#include "Costanti.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
 #include "Intervalli.h"
@@ -38,19 +39,38 @@ Cartella Elenca(int64_t stato) {
     ::closedir(cartella);
     std::sort(c.presenti.begin(), c.presenti.end());
     std::sort(c.estranei.begin(), c.estranei.end());
+    if (!saltati::Leggi(c.saltati, c.erroreSaltati))
+        c.erroreSaltati = std::string(costanti::FILE_SALTATI) + " non è valido: " + c.erroreSaltati;
+    std::sort(c.saltati.begin(), c.saltati.end(),
+              [](const saltati::Tratto& a, const saltati::Tratto& b) { return a.primo < b.primo; });
     return c;
 }
+
+namespace {
+
+// I mancanti [primo, ultimo] a tratti, senza gli intervalli saltati.
+bool SenzaSaltati(const Cartella& c, int64_t primo, int64_t ultimo,
+                  const std::function<bool(int64_t, int64_t)>& mancanti) {
+    for (const saltati::Tratto& s : c.saltati) {
+        if (s.ultimo < primo || s.primo > ultimo) continue;
+        if (s.primo > primo && !mancanti(primo, s.primo - 1)) return false;
+        primo = std::max(primo, s.ultimo + 1);
+    }
+    return primo > ultimo || mancanti(primo, ultimo);
+}
+
+}  // namespace
 
 void Percorri(const Cartella& c, const std::function<bool(int64_t, int64_t)>& mancanti,
               const std::function<bool(int64_t)>& presente) {
     int64_t prossimo = 0;  // il primo indice non ancora guardato
     for (int64_t k : c.presenti) {
         const int64_t fine = std::min(k, c.rivendicati);
-        if (prossimo < fine && !mancanti(prossimo, fine - 1)) return;
+        if (prossimo < fine && !SenzaSaltati(c, prossimo, fine - 1, mancanti)) return;
         if (!presente(k)) return;
         prossimo = k + 1;
     }
-    if (prossimo < c.rivendicati) mancanti(prossimo, c.rivendicati - 1);
+    if (prossimo < c.rivendicati) SenzaSaltati(c, prossimo, c.rivendicati - 1, mancanti);
 }
 
 void Lacune(const Cartella& c, const std::function<bool(Tratto)>& ogni,

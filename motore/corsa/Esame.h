@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Controllo.h"
+#include "Saltati.h"
 
 namespace esame {
 
@@ -19,14 +20,16 @@ struct Cartella {
     int64_t rivendicati = 0;            // gli indici 0 .. rivendicati - 1
     std::vector<int64_t> presenti;      // gli indici dei file che ci sono, crescenti
     std::vector<std::string> estranei;  // numeriPrimi*.txt che non sono l'inizio di un intervallo
+    std::vector<saltati::Tratto> saltati;  // scavalcati da "primi --da": non sono lacune
+    std::string erroreSaltati;             // "saltati.txt" non si capisce: non si controlla nulla
 };
 
 // `stato`: il valore di "ultimo.txt", gia' letto e accettato.
 Cartella Elenca(int64_t stato);
 
 // Ogni intervallo da guardare, in ordine di indice: i mancanti a tratti
-// [primo, ultimo], i presenti uno per uno. Si ferma quando una chiamata
-// torna false.
+// [primo, ultimo] (senza i saltati), i presenti uno per uno. Si ferma quando
+// una chiamata torna false.
 void Percorri(const Cartella& c, const std::function<bool(int64_t primo, int64_t ultimo)>& mancanti,
               const std::function<bool(int64_t indice)>& presente);
 

@@ -13,6 +13,8 @@ const char* DescriviEsito(Esito esito) {
         case Esito::StatoNonValido: return "ultimo.txt non contiene uno stato valido";
         case Esito::InizioNonValido: return "non è l'inizio di un intervallo (0, 1000001, 2000001, ...)";
         case Esito::NonRivendicato: return "l'intervallo non è ancora stato rivendicato in ultimo.txt";
+        case Esito::SaltoNonValido: return "non si può saltare lì";
+        case Esito::Interrotta: return "corsa interrotta prima di scrivere il suo file";
     }
     return "esito sconosciuto";
 }

@@ -10,6 +10,8 @@ enum class Esito {
     StatoNonValido,   // "ultimo.txt" non contiene uno stato: nulla e' cambiato
     InizioNonValido,  // ricalcolo: non e' l'inizio di un intervallo (0 o 1 + k*1000000)
     NonRivendicato,   // ricalcolo: intervallo oltre lo stato, non ancora rivendicato
+    SaltoNonValido,   // salto: non un multiplo di 1000000, o prima dello stato
+    Interrotta,       // fermata prima di scrivere il file (FermaLeCorse)
 };
 
 // Una frase italiana per ogni esito, per i messaggi all'utente.

@@ -29,6 +29,7 @@ NumeriPrimi::~NumeriPrimi() { liste::LiberaLista(testa); }
 void NumeriPrimi::Esegui() {
     fine = FineCorsa{};
     fine.numeroIntervallo = numeroIntervallo;
+    if (CorseFermate()) return Concludi(Esito::Interrotta);
     const Rivendicazione r = Rivendica();
     ultimo = numeroGrande::Da64(r.ultimo);
     if (r.esito != Esito::InCorso) return Concludi(r.esito, r.motivo);
@@ -63,15 +64,16 @@ void NumeriPrimi::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUlti
     inizioIntervallo = numeroGrande::Da64(inizio);
     Resoconti resoconti(proprietario, numeroIntervallo, inizio, stato + L, attesa);
     const auto pagina = [&resoconti](int64_t, int64_t finePagina) { return resoconti.Pagina(finePagina); };
+    if (proprietario) proprietario->IntervalloRivendicato(numeroIntervallo, inizioIntervallo);
     TestoIntervallo testo;
     int erroreBase = 0;
     std::optional<primibase::Blocco> blocco;  // chi aspetta i primi base li trovi interi
     if (primiBase) {
         blocco.emplace();
-        primibase::Calcola(testo, pagina);
+        fine.primiScritti = int64_t(primibase::Calcola(testo, pagina)->size());
     } else {
         const Divisori d = primibase::PerCorsa(pagine::RadiceDellaCorsa(fineUltimaPagina), erroreBase);
-        pagine::Intervallo(*d, stato, fineUltimaPagina, testo, pagina);
+        fine.primiScritti = pagine::Intervallo(*d, stato, fineUltimaPagina, testo, pagina);
     }
     primiCaricati = 1;
     Scrivi(inizio, {testo.data(), testo.size()}, resoconti, attesa);
@@ -88,6 +90,7 @@ void NumeriPrimi::Scrivi(int64_t inizio, std::string_view testo, Resoconti& reso
     fileatomico::Pubblicato come = fileatomico::Pubblicato::Nuovo;
     const int e = fileatomico::Pubblica(nome.c_str(), testo, come, [&resoconti] { return resoconti.Fine(); });
     avanzamento = resoconti.Avanzamento();
+    if (e == ECANCELED && attesa.Attendi() == 0) return Concludi(Esito::Interrotta);
     if (e == ECANCELED) return Errore("scrivere", costanti::FILE_ULTIMO, attesa.Attendi());
     if (e) return Errore("scrivere", nome, e);
     fine.sostituito = come == fileatomico::Pubblicato::Sostituito;
@@ -99,6 +102,7 @@ void NumeriPrimi::Concludi(Esito esito, std::string motivo) {
     fine.esito = esito;
     fine.motivo = std::move(motivo);
     fine.inizioIntervallo = inizioIntervallo;
+    if (!Riuscito(esito)) fine.primiScritti = 0;
 }
 
 void NumeriPrimi::Errore(const char* cosa, const std::string& nome, int codice) {

@@ -17,8 +17,8 @@ uint64_t RadiceDellaCorsa(int64_t fineUltimaPagina) {
     return RadiceIntera(uint64_t(fineUltimaPagina) + costanti::LUNGHEZZA_INTERVALLO);
 }
 
-bool Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_t fineUltimaPagina,
-                TestoIntervallo& dati, const PrimaDellaPagina& prima) {
+int64_t Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_t fineUltimaPagina,
+                   TestoIntervallo& dati, const PrimaDellaPagina& prima) {
     // Una copia dei soli divisori che servono: la lista intera sono 300 KB.
     const auto fino = std::upper_bound(divisori.begin(), divisori.end(), RadiceDellaCorsa(fineUltimaPagina));
     Crivello crivello(std::vector<uint32_t>(divisori.begin(), fino));
@@ -27,7 +27,7 @@ bool Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_t f
     primi.reserve(costanti::LUNGHEZZA_PAGINA + 1);
     const uint64_t fine = uint64_t(ultimo) + costanti::LUNGHEZZA_INTERVALLO;
     uint64_t ultimoPrimo = 0;  // nessuno ancora
-    bool fermato = false;
+    int64_t scritti = 0;
     int64_t inizio = ultimo + 1;
     int64_t finePagina = inizio + costanti::LUNGHEZZA_PAGINA;
     for (;;) {
@@ -35,19 +35,16 @@ bool Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_t f
         if (!primi.empty()) {
             ultimoPrimo = primi.back();
             testo.Numeri(primi.data(), primi.size());
+            scritti += int64_t(primi.size());
         }
         // Fino alla prima pagina che porta un primo >= fine: e' quella che
         // finisce a fineUltimaPagina.
         inizio = finePagina + 1;
         finePagina = inizio + costanti::LUNGHEZZA_PAGINA - 1;
-        if (ultimoPrimo >= fine || finePagina > fineUltimaPagina) break;
-        if (!prima(inizio, finePagina)) {
-            fermato = true;
-            break;
-        }
+        if (ultimoPrimo >= fine || finePagina > fineUltimaPagina || !prima(inizio, finePagina)) break;
     }
     testo.Chiudi();
-    return !fermato;
+    return scritti;
 }
 
 std::vector<uint32_t> PrimiBase(TestoIntervallo& dati, const PrimaDellaPagina& prima) {

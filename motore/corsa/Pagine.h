@@ -21,9 +21,9 @@ uint64_t RadiceDellaCorsa(int64_t fineUltimaPagina);
 // pagina che finisce a `fineUltimaPagina`, con i primi `divisori` (crescenti
 // da 2, almeno fino a RadiceDellaCorsa o tutti i primi base; il crivello
 // trova da se' quelli che mancano). La prima pagina, di 1001 numeri, non si
-// annuncia. false se fermato.
-bool Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_t fineUltimaPagina,
-                TestoIntervallo& dati, const PrimaDellaPagina& prima);
+// annuncia. Torna quanti primi ha scritto.
+int64_t Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_t fineUltimaPagina,
+                   TestoIntervallo& dati, const PrimaDellaPagina& prima);
 
 // I primi base, da {2}: le pagine 3-1000, 1001-2000, ... fino a quella che
 // porta un primo oltre 1000000, ciascuna annunciata. Torna i loro valori.

@@ -1,7 +1,17 @@
 // La fila dei resoconti che aspettano la rivendicazione.
 #include "Resoconti.h"
 
+#include <atomic>
+
 #include "Costanti.h"
+#include "Differita.h"
+
+namespace {
+std::atomic<bool> fermate{false};
+}
+
+void FermaLeCorse() { fermate = true; }
+bool CorseFermate() { return fermate; }
 
 Resoconti::Resoconti(std::shared_ptr<Proprietario> proprietario, int numero, int64_t inizio, int64_t fine,
                      fileatomico::Differita& attesa)
@@ -14,6 +24,7 @@ Resoconti::Resoconti(std::shared_ptr<Proprietario> proprietario, int numero, int
 }
 
 bool Resoconti::Pagina(int64_t finePagina) {
+    if (CorseFermate()) return false;
     ultimo = int(finePagina % costanti::LUNGHEZZA_INTERVALLO);
     if (inFila.empty() && attesa.Fatta()) return Riferisci(ultimo);
     inFila.push_back(ultimo);
@@ -24,7 +35,7 @@ bool Resoconti::Fine() {
     for (int avanzamento : inFila)
         if (!Riferisci(avanzamento)) break;
     inFila.clear();
-    return attesa.Attendi() == 0;
+    return attesa.Attendi() == 0 && !CorseFermate();
 }
 
 bool Resoconti::Riferisci(int avanzamento) {

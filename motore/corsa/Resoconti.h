@@ -9,7 +9,16 @@
 #include <vector>
 
 #include "Avanzamento.h"
-#include "Differita.h"
+
+namespace fileatomico {
+class Differita;
+}
+
+// Ferma le corse del processo: ognuna smette alla pagina seguente, e nessuna
+// da' piu' il nome al suo file (esito Interrotta). Da qualunque thread, per
+// sempre: serve a chi chiude il processo.
+void FermaLeCorse();
+bool CorseFermate();
 
 class Resoconti {
 public:
@@ -21,9 +30,10 @@ public:
     Resoconti& operator=(const Resoconti&) = delete;
 
     // Prima della pagina che finisce a `finePagina`. false: la rivendicazione
-    // e' fallita, e la corsa si ferma.
+    // e' fallita o le corse sono fermate, e la corsa si ferma.
     bool Pagina(int64_t finePagina);
-    // Quelli ancora in fila, a corsa finita. false come sopra.
+    // Quelli ancora in fila, a corsa finita. false come sopra: allora il
+    // file non prende il nome.
     bool Fine();
     // L'avanzamento dell'ultima pagina annunciata.
     int Avanzamento() const { return ultimo; }

@@ -2,13 +2,16 @@
 // il valore nuovo scritto e portato sul nome da un thread d'aiuto.
 #include "Rivendicazione.h"
 
+#include <cerrno>
 #include <semaphore>
 
 #include "Blocco.h"
 #include "Costanti.h"
+#include "Differita.h"
 #include "ErroreSistema.h"
 #include "FileAtomico.h"
 #include "Limite.h"
+#include "Saltati.h"
 #include "Stato.h"
 #include "TestoPrimi.h"
 
@@ -92,6 +95,45 @@ Rivendicazione Rivendica() {
     r.attesa = std::make_shared<fileatomico::Differita>();
     if (int e = fileatomico::SostituisciDopo(costanti::FILE_ULTIMO, dati, *r.attesa,
                                              [blocco] { blocco->Rilascia(); })) {
+        r.esito = Esito::ErroreFile;
+        r.motivo = std::string("impossibile scrivere ") + costanti::FILE_ULTIMO + ": " + DescriviErrore(e);
+    }
+    return r;
+}
+
+Rivendicazione SaltaA(int64_t da) {
+    constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
+    BloccoUltimo blocco;
+    Rivendicazione r = Accetta(stato::Leggi());
+    if (int e = blocco.Errore(); e && r.esito == Esito::InCorso) {
+        r.esito = Esito::ErroreFile;
+        r.motivo = std::string("impossibile bloccare ") + costanti::BLOCCO_ULTIMO + ": " + DescriviErrore(e);
+    }
+    if (r.esito != Esito::InCorso) return r;
+    const auto rifiuta = [&r](std::string motivo) {
+        r.esito = Esito::SaltoNonValido;
+        r.motivo = std::move(motivo);
+        return r;
+    };
+    if (da % L != 0) return rifiuta(std::to_string(da) + " non è un multiplo di " + std::to_string(L));
+    if (r.ultimo == 0) return rifiuta("prima vanno calcolati i primi base");
+    if (da < r.ultimo)
+        return rifiuta(std::to_string(da) + " è prima dello stato, " + std::to_string(r.ultimo) +
+                       ": quegli intervalli sono già rivendicati");
+    if (limite::FineUltimaPagina(da) < 0) {
+        r.esito = Esito::FuoriIntervallo;
+        return r;
+    }
+    if (da == r.ultimo) return r;
+    if (int e = saltati::Aggiungi({r.ultimo / L, da / L - 1})) {
+        r.esito = Esito::ErroreFile;
+        r.motivo = std::string("impossibile scrivere ") + costanti::FILE_SALTATI + ": " +
+                   (e == EINVAL ? std::string("il file che c'è non si capisce") : DescriviErrore(e));
+        return r;
+    }
+    std::string dati;
+    testoprimi::AccodaNumero(numeroGrande::Da64(da), dati);
+    if (int e = fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati)) {
         r.esito = Esito::ErroreFile;
         r.motivo = std::string("impossibile scrivere ") + costanti::FILE_ULTIMO + ": " + DescriviErrore(e);
     }

@@ -7,8 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "Differita.h"
 #include "Esito.h"
+
+namespace fileatomico {
+class Differita;
+}
 
 struct Rivendicazione {
     Esito esito = Esito::InCorso;  // InCorso: l'intervallo e' della corsa
@@ -25,3 +28,10 @@ Rivendicazione Rivendica();
 // Lo stato come lo accetterebbe una corsa, senza rivendicare: esito
 // InCorso e `ultimo`, o il rifiuto.
 Rivendicazione LeggiStato();
+
+// Lo stato portato avanti fino a `da` (un multiplo di 1000000, non prima
+// dello stato, dopo i primi base), come un passo solo con le
+// rivendicazioni: gli intervalli scavalcati vanno prima in "saltati.txt",
+// che li toglie dalle lacune, poi lo stato. Con lo stato gia' a `da`, nulla.
+// Esito InCorso se fatto; `ultimo` e' lo stato di prima.
+Rivendicazione SaltaA(int64_t da);

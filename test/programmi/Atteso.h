@@ -83,6 +83,16 @@ inline std::set<std::string> FileVisibili(const std::filesystem::path& cartella)
     return nomi;
 }
 
+// I file della cartella con il loro contenuto: i visibili, o tutti.
+inline std::map<std::string, std::string> Contenuti(const std::filesystem::path& cartella, bool nascosti = false) {
+    std::map<std::string, std::string> tutto;
+    for (const auto& voce : std::filesystem::directory_iterator(cartella)) {
+        const std::string n = voce.path().filename().string();
+        if (nascosti || n[0] != '.') tutto[n] = riferimento::LeggiFile(voce.path());
+    }
+    return tutto;
+}
+
 }  // namespace atteso
 
 #include <gtest/gtest.h>

@@ -158,4 +158,18 @@ inline Risultato EseguiSuTerminale(const std::vector<std::string>& argomenti, in
     return r;
 }
 
+// Il risultato per i messaggi dei test.
+inline std::string Descrivi(const Risultato& r) {
+    return "codice " + std::to_string(r.codice) + ", segnale " + std::to_string(r.segnale) + "\nstdout: " + r.out +
+           "\nstderr: " + r.err;
+}
+
 }  // namespace processo
+
+#ifdef PRIMI_ESEGUIBILE
+// primi della build, con questi argomenti.
+inline processo::Risultato Primi(std::vector<std::string> argomenti) {
+    argomenti.insert(argomenti.begin(), PRIMI_ESEGUIBILE);
+    return processo::Esegui(argomenti);
+}
+#endif

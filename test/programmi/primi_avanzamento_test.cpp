@@ -1,83 +1,89 @@
-// La riga di avanzamento di primi con due corse che riferiscono insieme: la
-// corsa mostrata, e i numeri fatti che danno la velocita' della riga finale.
+// La riga di avanzamento di primi: la corsa mostrata e la sua pagina dai
+// valori riferiti, anche fra due corse; i conti detti come si dicono; gli
+// intervalli rimasti senza file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <regex>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "primi_avanzamento.h"
 
 namespace {
 
-// Lo stderr del processo in un file, finche' vive.
-class StderrSuFile {
-public:
-    StderrSuFile() : file(std::tmpfile()), vecchio(::dup(STDERR_FILENO)) {
-        std::fflush(stderr);
-        ::dup2(::fileno(file), STDERR_FILENO);
+// Una corsa che riferisce come il motore: le pagine di un intervallo dallo
+// stato `ultimo` fino alla `pagine`-esima (la prima non si riferisce).
+void Corsa(Indicatore& indicatore, int i, int64_t ultimo, int pagine) {
+    auto p = indicatore.PerCorsa(i);
+    const int64_t inizio = ultimo == 0 && i == 0 ? 0 : ultimo + 1;
+    p->IntervalloRivendicato(0, numeroGrande::Da64(inizio));
+    for (int k = inizio == 0 ? 1 : 2; k <= pagine; ++k) {
+        const int64_t finePagina = inizio == 0 ? 1000 * k : inizio + 1000 * k;
+        p->ImpostaAvanzamento(0, numeroGrande::Da64(inizio), numeroGrande::Da64(ultimo + 1000000),
+                              numeroGrande::Da64(finePagina % 1000000));
     }
-    ~StderrSuFile() {
-        ::dup2(vecchio, STDERR_FILENO);
-        ::close(vecchio);
-        std::fclose(file);
-    }
-    std::string Testo() {
-        std::string t;
-        std::rewind(file);
-        for (int c; (c = std::fgetc(file)) != EOF;) t += char(c);
-        return t;
-    }
-
-private:
-    std::FILE* file;
-    int vecchio;
-};
-
-void Riferisci(Indicatore& indicatore, int corsa, int64_t inizio, int volte) {
-    auto p = indicatore.PerCorsa(corsa);
-    const numeroGrande a = numeroGrande::Da64(inizio), b = numeroGrande::Da64(inizio + 999999);
-    for (int i = 0; i < volte; ++i) p->ImpostaAvanzamento(corsa, a, b, numeroGrande(0));
 }
 
-TEST(RigaDiAvanzamento, DueCorseInsieme) {
-    StderrSuFile err;
-    const auto inizio = std::chrono::steady_clock::now();
-    {
-        Indicatore indicatore(3, true);
-        indicatore.CorsaIniziata(0);
-        indicatore.CorsaIniziata(1);
-        std::thread a([&] { Riferisci(indicatore, 0, 1000001, 300); });
-        std::thread b([&] { Riferisci(indicatore, 1, 2000001, 500); });
-        a.join();
-        b.join();
-        // Almeno un ridisegno con le due corse in corso, poi una finisce.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-        indicatore.CorsaFinita(1);
-        indicatore.Termina();
+TEST(RigaDiAvanzamento, IntervalloEPaginaDaiValoriRiferiti) {
+    struct Caso {
+        int64_t ultimo;
+        int pagine;
+        const char* atteso;
+    };
+    // Le ultime pagine ripetono i resti delle prime: la pagina non torna indietro.
+    const Caso casi[] = {
+        {1000000, 2, "intervallo 1000001-2000000, pagina 2 |"},
+        {1000000, 512, "intervallo 1000001-2000000, pagina 512 |"},
+        {1000000, 1000, "intervallo 1000001-2000000, pagina 1000 |"},
+        {1000000, 1001, "intervallo 1000001-2000000, pagina 1001 |"},
+        {0, 1, "primi base, pagina 1 |"},
+        {0, 1000, "primi base, pagina 1000 |"},
+        {0, 1001, "primi base, pagina 1001 |"},
+    };
+    for (const Caso& c : casi) {
+        Indicatore indicatore(3, false);
+        Corsa(indicatore, 0, c.ultimo, c.pagine);
+        const std::string riga = indicatore.Riga(200);
+        EXPECT_NE(riga.find(c.atteso), std::string::npos) << riga;
+        EXPECT_EQ(riga.find("primi: 0 corse finite su 3 |"), 0u) << riga;
     }
-    const double secondi =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    const std::string testo = err.Testo();
+}
 
-    // Senza terminale la riga e' di 80 colonne: la forma corta. Si mostra
-    // la corsa con piu' resoconti (500: pagina 501, la prima non ne ha).
-    EXPECT_NE(testo.find("corse 0/3 | da 2000001 pag. 501 |"), std::string::npos) << testo;
+// Fra due corse la riga resta sull'ultima partita, e i conti si leggono bene.
+TEST(RigaDiAvanzamento, FraDueCorseEConti) {
+    Indicatore indicatore(2, false);
+    Corsa(indicatore, 0, 1000000, 1001);
+    FineCorsa f;
+    f.esito = Esito::Scritto;
+    f.primiScritti = 70504;
+    indicatore.CorsaFinita(0, f);
+    std::string riga = indicatore.Riga(200);
+    EXPECT_NE(riga.find("primi: 1 corsa finita su 2 | intervallo 1000001-2000000, pagina 1001 |"),
+              std::string::npos)
+        << riga;
+    Corsa(indicatore, 1, 2000000, 7);
+    riga = indicatore.Riga(200);
+    EXPECT_NE(riga.find("intervallo 2000001-3000000, pagina 7 |"), std::string::npos) << riga;
+    EXPECT_EQ(indicatore.SenzaFile(), (std::vector<int64_t>{2000001}));
+    f.primiScritti = 67946;
+    indicatore.CorsaFinita(1, f);
+    EXPECT_TRUE(indicatore.SenzaFile().empty());
+    EXPECT_EQ(indicatore.Riassunto().find("2 corse, 138450 primi scritti in "), 0u) << indicatore.Riassunto();
+    // Su un terminale stretto la forma corta, e mai oltre le colonne.
+    riga = indicatore.Riga(40);
+    EXPECT_LE(riga.size(), 40u);
+    EXPECT_EQ(riga.find("2/2 | da 2000001 pag. 7 |"), 0u) << riga;
+}
 
-    // Gli 800 resoconti sono 800.000 numeri, anche dopo la fine di una corsa.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(testo, m,
-                                  std::regex(R"(primi: 1 corse finite su 3 in (\d+),(\d) s, (\d+),(\d) milioni)")))
-        << testo;
-    const double s = std::stod(m[1].str() + "." + m[2].str());
-    const double velocita = std::stod(m[3].str() + "." + m[4].str());
-    ASSERT_GE(s, 1.0);
-    EXPECT_LE(s, secondi + 0.05);
-    // Ogni valore stampato e' arrotondato a un decimale.
-    EXPECT_NEAR(velocita * s, 0.8, 0.05 * s + 0.05 * velocita + 0.01) << testo;
+// Una corsa fermata o fallita lascia il suo intervallo senza file.
+TEST(RigaDiAvanzamento, SenzaFileAncheDopoLaFine) {
+    Indicatore indicatore(3, false);
+    Corsa(indicatore, 0, 5000000, 10);
+    Corsa(indicatore, 1, 6000000, 10);
+    FineCorsa fermata;
+    fermata.esito = Esito::Interrotta;
+    indicatore.CorsaFinita(0, fermata);
+    EXPECT_EQ(indicatore.SenzaFile(), (std::vector<int64_t>{5000001, 6000001}));
+    EXPECT_NE(indicatore.Riassunto().find("1 corsa,"), std::string::npos) << indicatore.Riassunto();
 }
 
 }  // namespace

@@ -20,15 +20,6 @@ using riferimento::ScriviFile;
 
 namespace {
 
-processo::Risultato Primi(std::vector<std::string> argomenti) {
-    argomenti.insert(argomenti.begin(), PRIMI_ESEGUIBILE);
-    return processo::Esegui(argomenti);
-}
-
-std::string Descrivi(const processo::Risultato& r) {
-    return "codice " + std::to_string(r.codice) + "\nstdout: " + r.out + "\nstderr: " + r.err;
-}
-
 // Una cifra cambiata che lascia il file ben fatto e crescente.
 std::string CifraCambiata(std::string testo) {
     const size_t p = testo.find('\t', 1000) - 1;
@@ -52,12 +43,12 @@ TEST(PrimiIntegrita, VerificaELacuneERipara) {
     ScriviFile(c.percorso / atteso::Nome(0), file(0).substr(0, file(0).rfind('\n') + 1));
 
     auto r = Primi({"--lacune"});
-    EXPECT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_EQ(r.codice, 0) << processo::Descrivi(r);
     EXPECT_EQ(r.out, "0\n1000001-4000001\n");  // la cifra cambiata non si vede senza calcolo
-    EXPECT_NE(r.err.find("1 intervalli senza file, 4 file guasti"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1 intervallo senza file, 4 file guasti"), std::string::npos) << r.err;
 
     r = Primi({"--verifica"});
-    EXPECT_EQ(r.codice, 1) << Descrivi(r);
+    EXPECT_EQ(r.codice, 1) << processo::Descrivi(r);
     EXPECT_EQ(r.out,
               "numeriPrimi0.txt: troncato\n"
               "numeriPrimi1000001.txt: manca\n"
@@ -68,7 +59,7 @@ TEST(PrimiIntegrita, VerificaELacuneERipara) {
     EXPECT_NE(r.err.find("6 file su 8 non sono giusti"), std::string::npos) << r.err;
 
     r = Primi({"--ripara"});
-    EXPECT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_EQ(r.codice, 0) << processo::Descrivi(r);
     EXPECT_NE(r.out.find("numeriPrimi5000001.txt: diverso, rifatto\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("numeriPrimi1000001.txt: manca, rifatto\n"), std::string::npos) << r.out;
     for (uint64_t inizio : {0, 1000001, 2000001, 3000001, 4000001, 5000001, 6000001, 7000001})
@@ -76,7 +67,7 @@ TEST(PrimiIntegrita, VerificaELacuneERipara) {
     EXPECT_EQ(LeggiFile(c.percorso / "ultimo.txt"), "8000000");
 
     r = Primi({"--verifica"});
-    EXPECT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_EQ(r.codice, 0) << processo::Descrivi(r);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(Primi({"--lacune"}).out, "");
 }
@@ -105,7 +96,7 @@ TEST(PrimiIntegrita, FileSullaStradaMaiAllungato) {
         ScriviFile(c.percorso / "ultimo.txt", caso.argomenti[0] == "-q" ? "2000000" : "3000000");
         ScriviFile(c.percorso / atteso::Nome(2000001), caso.contenuto);
         const auto r = Primi(caso.argomenti);
-        EXPECT_EQ(r.codice, 0) << Descrivi(r);
+        EXPECT_EQ(r.codice, 0) << processo::Descrivi(r);
         EXPECT_TRUE(atteso::FileDiPrimiEsatto(c.percorso, 2000001));
         if (*caso.avviso)
             EXPECT_NE(r.err.find(std::string(atteso::Nome(2000001)) + " "), std::string::npos) << r.err;
@@ -121,7 +112,7 @@ TEST(PrimiIntegrita, LacuneConUnoStatoLontano) {
     const auto inizio = std::chrono::steady_clock::now();
     const auto r = Primi({"--lacune"});
     const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    EXPECT_EQ(r.codice, 0) << Descrivi(r);
+    EXPECT_EQ(r.codice, 0) << processo::Descrivi(r);
     EXPECT_EQ(r.out, "2000001-214748364699000001\n");
     EXPECT_NE(r.err.find("214748364698 intervalli senza file"), std::string::npos) << r.err;
     RecordProperty("secondi", std::to_string(secondi));

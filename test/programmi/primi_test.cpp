@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,24 +26,6 @@ using riferimento::ScriviFile;
 namespace {
 
 const std::string PRIMI = PRIMI_ESEGUIBILE;
-
-processo::Risultato Primi(std::vector<std::string> argomenti) {
-    argomenti.insert(argomenti.begin(), PRIMI);
-    return processo::Esegui(argomenti);
-}
-
-std::string Descrivi(const processo::Risultato& r) {
-    return "codice " + std::to_string(r.codice) + ", segnale " + std::to_string(r.segnale) +
-           "\nstdout: " + r.out + "\nstderr: " + r.err;
-}
-
-// Tutti i file della cartella con il loro contenuto.
-std::map<std::string, std::string> Istantanea(const fs::path& cartella) {
-    std::map<std::string, std::string> tutto;
-    for (const std::string& nome : atteso::FileVisibili(cartella))
-        tutto[nome] = LeggiFile(cartella / nome);
-    return tutto;
-}
 
 std::vector<uint64_t> PrimiDaPrimesieve(uint64_t a, uint64_t b) {
     const auto r =
@@ -78,7 +61,7 @@ TEST(PrimiAtteso, TabellaDelleTreCorse) {
 TEST(Primi, TreCorseDaCartellaVuota) {
     CartellaTemporanea c;
     const auto r = Primi({"-n", "3", "-q"});
-    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+    ASSERT_EQ(r.codice, 0) << processo::Descrivi(r);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(LeggiFile(c.percorso / "ultimo.txt"), "3000000");
@@ -94,7 +77,7 @@ TEST(Primi, FileUgualiAPrimesieve) {
     if (!fs::exists("/usr/bin/primesieve")) GTEST_SKIP() << "primesieve non installato";
     CartellaTemporanea c;
     const auto r = Primi({"-n", "3", "-q"});
-    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+    ASSERT_EQ(r.codice, 0) << processo::Descrivi(r);
     const struct {
         uint64_t inizio, da, a;
     } casi[] = {{0, 2, 1000999}, {1000001, 1000001, 2001001}, {2000001, 2000001, 3001001}};
@@ -110,15 +93,15 @@ TEST(Primi, InParalleloComeInSequenza) {
     CartellaTemporanea sequenza;
     for (int i = 0; i < 4; ++i) {
         const auto r = Primi({});
-        ASSERT_EQ(r.codice, 0) << Descrivi(r);
+        ASSERT_EQ(r.codice, 0) << processo::Descrivi(r);
         EXPECT_EQ(r.err, "") << "corsa " << i;
         EXPECT_EQ(r.out, "");
     }
     CartellaTemporanea parallelo;
     const auto r = Primi({"-n", "4", "-j", "2", "-q"});
-    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+    ASSERT_EQ(r.codice, 0) << processo::Descrivi(r);
 
-    const auto a = Istantanea(sequenza.percorso), b = Istantanea(parallelo.percorso);
+    const auto a = atteso::Contenuti(sequenza.percorso), b = atteso::Contenuti(parallelo.percorso);
     EXPECT_EQ(a.size(), 5u);
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [nome, contenuto] : a) {
@@ -141,12 +124,12 @@ TEST(Primi, LacuneERicalcola) {
     ScriviFile(dir / "ultimo.txt", "4000000");
 
     auto r = Primi({"-C", dir.string(), "--lacune"});
-    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+    ASSERT_EQ(r.codice, 0) << processo::Descrivi(r);
     EXPECT_EQ(r.out, "1000001-3000001\n");
     EXPECT_NE(r.err.find("3 intervalli senza file"), std::string::npos) << r.err;
 
     r = Primi({"-C", dir.string(), "--ricalcola", "2000001"});
-    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+    ASSERT_EQ(r.codice, 0) << processo::Descrivi(r);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(dir, 2000001));
     EXPECT_EQ(LeggiFile(dir / "ultimo.txt"), "4000000");
@@ -158,7 +141,7 @@ TEST(Primi, LacuneERicalcola) {
     fs::remove(dir / "numeriPrimi2000001.txt");
     EXPECT_EQ(Primi({"-C", dir.string(), "--lacune"}).out, "0\n1000001-3000001\n");
     r = Primi({"-C", dir.string(), "--ricalcola", "0"});
-    ASSERT_EQ(r.codice, 0) << Descrivi(r);
+    ASSERT_EQ(r.codice, 0) << processo::Descrivi(r);
     EXPECT_TRUE(atteso::FileUguale(dir / "numeriPrimi0.txt", base));
 
     // Una corsa normale continua dopo lo stato, le lacune restano.
@@ -231,16 +214,16 @@ TEST(Primi, ErroriRifiutatiSenzaCambiareNulla) {
         SCOPED_TRACE(caso.nome);
         CartellaTemporanea c;
         caso.prepara(c.percorso);
-        const auto prima = Istantanea(c.percorso);
+        const auto prima = atteso::Contenuti(c.percorso);
         std::vector<std::string> argomenti;
         for (const std::string& a : caso.argomenti)
             argomenti.push_back(a[0] == '@' ? c.percorso.string() + a.substr(1) : a);
         const auto r = Primi(argomenti);
-        EXPECT_NE(r.codice, 0) << Descrivi(r);
+        EXPECT_NE(r.codice, 0) << processo::Descrivi(r);
         EXPECT_EQ(r.segnale, 0);
         EXPECT_NE(r.err.find(caso.messaggio), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(Istantanea(c.percorso), prima);
+        EXPECT_EQ(atteso::Contenuti(c.percorso), prima);
     }
 }
 
@@ -271,36 +254,39 @@ TEST(Primi, CartellaDiSolaLettura) {
 }
 
 // Sul terminale: una riga ridisegnata qualche volta al secondo, mai una per
-// resoconto, che non va a capo e finisce con una riga finale pulita.
+// resoconto, che non va a capo, dice sempre l'intervallo e la pagina di una
+// corsa, e lascia il posto a una riga di riassunto.
 TEST(Primi, RigaDiAvanzamentoSulTerminale) {
     CartellaTemporanea c;
+    ASSERT_EQ(Primi({"-q"}).codice, 0);
+    ScriviFile(c.percorso / "ultimo.txt", "100000000000000000");
     const auto inizio = std::chrono::steady_clock::now();
-    const auto r = processo::EseguiSuTerminale({PRIMI, "-n", "30", "-j", "1"}, 80);
+    const auto r = processo::EseguiSuTerminale({PRIMI, "-n", "100", "-j", "1"}, 80);
     const double secondi =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     ASSERT_EQ(r.codice, 0) << r.err;
-    EXPECT_TRUE(atteso::FileDiPrimiEsatto(c.percorso, 29000001));
+    EXPECT_EQ(LeggiFile(c.percorso / "ultimo.txt"), "100000000100000000");
 
-    const std::string fine = "primi: 30 corse finite su 30";
-    const size_t posFine = r.err.rfind(fine);
-    ASSERT_NE(posFine, std::string::npos) << atteso::Visibile(r.err);
-    EXPECT_EQ(r.err.back(), '\n');
+    static const std::regex riassunto(
+        R"(primi: 100 corse, \d+ primi scritti in \d+,\d+ s, \d+,\d milioni di numeri al secondo\.\n$)");
+    EXPECT_TRUE(std::regex_search(r.err, riassunto)) << atteso::Visibile(r.err);
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "una sola riga: " << atteso::Visibile(r.err);
 
-    // Ogni ridisegno: \r, il testo, \x1b[K; entro la larghezza del terminale.
+    // Ogni ridisegno: \r, il testo, \x1b[K; entro la larghezza del terminale,
+    // con l'intervallo e la pagina della corsa mostrata.
+    static const std::regex corta(R"(^\d+/100 \| da 1000000000\d{7}1 pag\. \d+ \| )");
     size_t ridisegni = 0;
     for (size_t p = r.err.find('\r'); p != std::string::npos; p = r.err.find('\r', p + 1)) {
-        ++ridisegni;
         const size_t q = r.err.find("\x1b[K", p);
         ASSERT_NE(q, std::string::npos);
-        EXPECT_LT(q - p - 1, 80u) << atteso::Visibile(r.err.substr(p, q - p));
+        const std::string riga = r.err.substr(p + 1, q - p - 1);
+        EXPECT_LT(riga.size(), 80u) << atteso::Visibile(riga);
+        if (riga.empty()) continue;  // la riga pulita alla fine
+        ++ridisegni;
+        EXPECT_TRUE(std::regex_search(riga, corta)) << atteso::Visibile(riga);
     }
-    // Trenta corse sono circa 30000 resoconti.
     EXPECT_LE(double(ridisegni), 2 + secondi * 10) << secondi << " s";
-    if (secondi > 0.6) {
-        EXPECT_GE(ridisegni, 2u);
-        EXPECT_NE(r.err.find("mancano"), std::string::npos) << atteso::Visibile(r.err);
-    }
+    if (secondi > 0.6) EXPECT_GE(ridisegni, 2u) << secondi << " s";
 
     // Con -q, niente anche sul terminale.
     const auto q = processo::EseguiSuTerminale({PRIMI, "-q"});

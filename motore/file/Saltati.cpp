@@ -1,0 +1,87 @@
+// I tratti saltati letti solo nella forma che si scrive, e riscritti interi.
+#include "Saltati.h"
+
+#include <cerrno>
+
+#include "Costanti.h"
+#include "FileAtomico.h"
+#include "Lettura.h"
+
+namespace saltati {
+namespace {
+
+constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
+
+// L'indice di un inizio scritto con sole cifre (1000001, 2000001, ...).
+bool Indice(const std::string& cifre, int64_t& indice) {
+    if (cifre.empty() || cifre.size() > 18 || cifre[0] == '0') return false;
+    int64_t inizio = 0;
+    for (char c : cifre) {
+        if (c < '0' || c > '9') return false;
+        inizio = inizio * 10 + (c - '0');
+    }
+    if (inizio <= L || (inizio - 1) % L != 0) return false;
+    indice = (inizio - 1) / L;
+    return true;
+}
+
+std::string Testo(const std::vector<Tratto>& tratti) {
+    std::string t;
+    for (const Tratto& s : tratti) {
+        t += std::to_string(s.primo * L + 1);
+        if (s.ultimo != s.primo) t += "-" + std::to_string(s.ultimo * L + 1);
+        t += '\n';
+    }
+    return t;
+}
+
+}  // namespace
+
+bool Leggi(std::vector<Tratto>& tratti, std::string& motivo) {
+    tratti.clear();
+    std::string testo;
+    if (int e = fileatomico::Leggi(costanti::FILE_SALTATI, testo)) {
+        if (e == ENOENT) return true;
+        motivo = "non si legge";
+        return false;
+    }
+    int riga = 0;
+    for (std::size_t p = 0; p < testo.size();) {
+        ++riga;
+        const std::size_t fine = testo.find('\n', p);
+        if (fine == std::string::npos) {
+            motivo = "la riga " + std::to_string(riga) + " non finisce con un a capo";
+            return false;
+        }
+        const std::string r = testo.substr(p, fine - p);
+        const std::size_t trattino = r.find('-');
+        Tratto t{};
+        const bool buono = trattino == std::string::npos
+                               ? Indice(r, t.primo) && (t.ultimo = t.primo, true)
+                               : Indice(r.substr(0, trattino), t.primo) && Indice(r.substr(trattino + 1), t.ultimo);
+        if (!buono || t.ultimo < t.primo) {
+            motivo = "la riga " + std::to_string(riga) + " non e' un tratto di intervalli (\"" + r.substr(0, 40) + "\")";
+            return false;
+        }
+        tratti.push_back(t);
+        p = fine + 1;
+    }
+    return true;
+}
+
+int Aggiungi(Tratto t) {
+    std::vector<Tratto> tratti;
+    std::string motivo;
+    // Un file che non si capisce non si perde: si lascia com'e' e si ferma.
+    if (!Leggi(tratti, motivo)) return EINVAL;
+    tratti.push_back(t);
+    return fileatomico::Sostituisci(costanti::FILE_SALTATI, Testo(tratti));
+}
+
+bool Contiene(const std::vector<Tratto>& tratti, int64_t indice) {
+    for (const Tratto& t : tratti)
+        if (t.primo <= indice && indice <= t.ultimo) return true;
+    return false;
+}
+
+}  // namespace saltati

@@ -1,0 +1,28 @@
+// "saltati.txt": gli intervalli che "primi --da" ha scavalcato. Non sono
+// lacune: nessuna corsa li ha rivendicati per calcolarli, e nessun
+// controllo li cerca. Una riga per tratto, come l'uscita di --lacune: INIZIO
+// o PRIMO-ULTIMO, gli inizi del primo e dell'ultimo intervallo.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace saltati {
+
+struct Tratto {
+    int64_t primo, ultimo;  // indici degli intervalli (Intervalli.h)
+};
+
+// I tratti del file della cartella corrente; nessuno se manca. false, con
+// `motivo`, se il file c'e' ma non si capisce.
+bool Leggi(std::vector<Tratto>& tratti, std::string& motivo);
+
+// Aggiunge un tratto e riscrive il file intero (fdatasync, rename, cartella
+// sul disco). 0 o l'errno.
+int Aggiungi(Tratto t);
+
+// Se l'intervallo `indice` e' fra i saltati.
+bool Contiene(const std::vector<Tratto>& tratti, int64_t indice);
+
+}  // namespace saltati

@@ -1,0 +1,211 @@
+// Le corse di primi: il salto di --da, i thread di lavoro, i messaggi delle
+// corse andate male e quello di un'interruzione.
+#include "primi_corse.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <csignal>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "Motore.h"
+#include "primi_avanzamento.h"
+#include "primi_comune.h"
+
+namespace primi {
+namespace {
+
+// "0 (i primi base), 5000001 e 6000001".
+std::string Elenco(const std::vector<int64_t>& inizi) {
+    std::string e;
+    for (size_t i = 0; i < inizi.size(); ++i) {
+        if (i > 0) e += i + 1 == inizi.size() ? " e " : ", ";
+        e += std::to_string(inizi[i]);
+        if (inizi[i] == 0) e += " (i primi base)";
+    }
+    return e;
+}
+
+// Il comando che rifa' questi intervalli.
+std::string Rimedio(const std::vector<int64_t>& inizi) {
+    if (inizi.size() == 1) return "\"primi --ricalcola " + std::to_string(inizi[0]) + "\" lo calcola";
+    return "\"primi --ripara\" li calcola";
+}
+
+// SIGINT e SIGTERM presi da un thread suo invece che da un gestore: cosi' il
+// messaggio puo' dire quali intervalli restano senza file. Vanno bloccati
+// prima che nasca ogni altro thread, che eredita il blocco.
+sigset_t Segnali() {
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGINT);
+    sigaddset(&s, SIGTERM);
+    sigaddset(&s, SIGUSR1);  // la fine del lavoro, per svegliare chi aspetta
+    return s;
+}
+
+// Chi aspetta i segnali: a uno che ferma, ferma le corse, che smettono alla
+// pagina seguente senza dare il nome al loro file.
+class Interruzione {
+public:
+    Interruzione() : attesa([this] { Attendi(); }) {}
+    ~Interruzione() {
+        ::pthread_kill(attesa.native_handle(), SIGUSR1);
+        attesa.join();
+    }
+    Interruzione(const Interruzione&) = delete;
+    Interruzione& operator=(const Interruzione&) = delete;
+
+    int Segnale() const { return segnale; }  // 0 se nessuno
+
+    // Il processo finisce come avrebbe fatto il segnale.
+    [[noreturn]] void Finisci() const {
+        std::signal(segnale, SIG_DFL);
+        sigset_t solo;
+        sigemptyset(&solo);
+        sigaddset(&solo, segnale);
+        ::pthread_sigmask(SIG_UNBLOCK, &solo, nullptr);
+        ::raise(segnale);
+        std::_Exit(128 + segnale);
+    }
+
+private:
+    void Attendi() {
+        const sigset_t s = Segnali();
+        int arrivato = 0;
+        if (::sigwait(&s, &arrivato) != 0 || arrivato == SIGUSR1) return;
+        segnale = arrivato;
+        FermaLeCorse();
+    }
+
+    std::atomic<int> segnale{0};
+    std::thread attesa;
+};
+
+// Il messaggio di una corsa che non ha scritto il suo file.
+std::string Fallita(int indice, const FineCorsa& f) {
+    const int64_t inizio = f.inizioIntervallo.Intero64();
+    const std::string perche = f.motivo.empty() ? DescriviEsito(f.esito) : f.motivo;
+    switch (f.esito) {
+        case Esito::FuoriIntervallo: return MessaggioFuoriIntervallo();
+        case Esito::StatoNonValido: return StatoRifiutato(f.motivo);
+        case Esito::InCorso: return "la corsa " + std::to_string(indice + 1) + " non è finita: " + perche + ".";
+        default: break;
+    }
+    if (inizio == 0)
+        return "una corsa non ha potuto scrivere i primi base in " + intervalli::NomeFile(0) + ": " + perche +
+               ". Risolto il problema, \"primi --ricalcola 0\" li calcola.";
+    return "la corsa dell'intervallo " + std::to_string(inizio) + " non ha potuto scrivere il suo file " +
+           intervalli::NomeFile(inizio) + ": " + perche +
+           ". L'intervallo resta rivendicato senza file: risolto il problema, \"primi --ricalcola " +
+           std::to_string(inizio) + "\" lo calcola.";
+}
+
+// Se prima del salto servono i primi base: una cartella nuova, o lo stato 0.
+bool PrimaIPrimiBase() {
+    const stato::Lettura l = stato::Leggi();
+    return l.tipo == stato::Tipo::Assente || (l.tipo == stato::Tipo::Valore && l.valore == 0);
+}
+
+}  // namespace
+
+int EseguiCorse(const Corse& o) {
+    const bool primaBase = o.da && PrimaIPrimiBase();
+    const int totali = o.quante + int(primaBase);
+    const sigset_t segnali = Segnali();
+    ::pthread_sigmask(SIG_BLOCK, &segnali, nullptr);
+    Indicatore indicatore(totali, o.mostra);
+    Interruzione interruzione;
+
+    std::mutex lucchetto;  // il prossimo indice, le corse finite male, i file sostituiti
+    std::map<int, FineCorsa> fallite;
+    std::vector<int64_t> sostituiti;
+    int prossima = 0;
+    bool basta = false;  // una corsa rifiutata o fallita: non se ne avviano altre
+    const auto corsa = [&](int i) {
+        const FineCorsa f = CalcolaIntervallo(indicatore.PerCorsa(i));
+        indicatore.CorsaFinita(i, f);
+        std::lock_guard<std::mutex> g(lucchetto);
+        if (f.sostituito) sostituiti.push_back(f.inizioIntervallo.Intero64());
+        if (!Riuscito(f.esito)) {
+            fallite[i] = f;
+            basta = true;
+        }
+    };
+
+    // --da: i primi base, se mancano, poi il salto; le corse dopo.
+    std::string rifiuto;
+    if (primaBase) corsa(prossima++);
+    if (o.da && !basta) {
+        const Rivendicazione r = SaltaA(*o.da);
+        if (r.esito == Esito::SaltoNonValido)
+            rifiuto = "--da " + std::to_string(*o.da) + ": " + r.motivo + ". Nulla è cambiato.";
+        else if (r.esito == Esito::FuoriIntervallo)
+            rifiuto = MessaggioFuoriIntervallo();
+        else if (r.esito != Esito::InCorso)
+            rifiuto = r.esito == Esito::StatoNonValido ? StatoRifiutato(r.motivo) : r.motivo + ".";
+        basta = !rifiuto.empty();
+    }
+
+    // Un thread per posto, che prende le corse una dopo l'altra: un thread
+    // nuovo per ogni corsa costava una parte non piccola della corsa.
+    const auto lavora = [&] {
+        for (;;) {
+            int i;
+            {
+                std::lock_guard<std::mutex> g(lucchetto);
+                if (basta || prossima >= totali) return;
+                i = prossima++;
+            }
+            corsa(i);
+        }
+    };
+    std::vector<std::thread> fili;
+    for (int k = 0; k < std::min(o.insieme, totali); ++k) {
+        try {
+            fili.emplace_back(lavora);
+        } catch (const std::system_error&) {
+            // Con meno posti le corse si fanno lo stesso; senza nessuno, no.
+            if (fili.empty()) rifiuto = "impossibile avviare un thread.";
+            break;
+        }
+    }
+    for (std::thread& f : fili) f.join();
+    indicatore.Termina();
+    if (interruzione.Segnale()) {
+        const std::vector<int64_t> senzaFile = indicatore.SenzaFile();
+        std::string m = "interrotto.";
+        if (!senzaFile.empty())
+            m += std::string(senzaFile.size() == 1 ? " Resta senza file l'intervallo " : " Restano senza file gli intervalli ") +
+                 Elenco(senzaFile) + ": " + Rimedio(senzaFile) + ".";
+        Errore(m);
+        interruzione.Finisci();
+    }
+
+    std::sort(sostituiti.begin(), sostituiti.end());
+    for (int64_t inizio : sostituiti)
+        std::cerr << "primi: " << intervalli::NomeFile(inizio)
+                  << " c'era già ma era diverso dal calcolo: sostituito con quello giusto.\n";
+    int uscita = 0;
+    if (!rifiuto.empty()) uscita = Errore(rifiuto);
+    bool dettoLoStato = false;  // lo stesso rifiuto da piu' corse si dice una volta
+    for (const auto& [i, f] : fallite) {
+        const bool diStato = f.esito == Esito::FuoriIntervallo || f.esito == Esito::StatoNonValido;
+        if (diStato && dettoLoStato) continue;
+        dettoLoStato = dettoLoStato || diStato;
+        uscita = Errore(Fallita(i, f));
+    }
+    if (o.riassunto) std::cerr << "primi: " << indicatore.Riassunto() << ".\n";
+    return uscita;
+}
+
+}  // namespace primi
