@@ -90,6 +90,7 @@ bool NomeTemporaneo(std::string_view nome) {
     if (nome.size() <= suffisso.size() || nome.substr(nome.size() - suffisso.size()) != suffisso)
         return false;
     return nome.starts_with(std::string(".") + costanti::FILE_ULTIMO + ".") ||
+           nome.starts_with(std::string(".") + costanti::FILE_SALTATI + ".") ||
            nome.starts_with(std::string(".") + costanti::PREFISSO_PRIMI);
 }
 

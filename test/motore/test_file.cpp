@@ -526,6 +526,7 @@ TEST(Temporanei, AbbandonatiTolti_InUsoLasciati) {
     riferimento::CartellaTemporanea cartella;
     ScriviFile(".numeriPrimi1000001.txt.99999-3.tmp", "2\t3");
     ScriviFile(".ultimo.txt.99999-4.tmp", "12");
+    ScriviFile(".saltati.txt.99999-6.tmp", "1000001\n");
     ScriviFile(".mio.tmp", "dell'utente");
     ScriviFile(".numeriPrimi2000001.txt.99999-5.tmp", "5\t");
     int inUso = open(".numeriPrimi2000001.txt.99999-5.tmp", O_RDONLY);
@@ -536,6 +537,7 @@ TEST(Temporanei, AbbandonatiTolti_InUsoLasciati) {
     auto nomi = aiuti::Cartella();
     EXPECT_FALSE(nomi.count(".numeriPrimi1000001.txt.99999-3.tmp"));
     EXPECT_FALSE(nomi.count(".ultimo.txt.99999-4.tmp"));
+    EXPECT_FALSE(nomi.count(".saltati.txt.99999-6.tmp"));
     EXPECT_TRUE(nomi.count(".mio.tmp"));
     EXPECT_TRUE(nomi.count(".numeriPrimi2000001.txt.99999-5.tmp"));
 }

@@ -12,6 +12,7 @@
 #include "Controllo.h"
 #include "Esame.h"
 #include "NumeriPrimi.h"
+#include "Saltati.h"
 #include "Stato.h"
 
 namespace {
@@ -337,6 +338,62 @@ TEST(Esame, VerificaERipara) {
     EXPECT_EQ(esame::Verifica(0, true, errore), Difetto::Malformato);
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+}  // namespace
+
+namespace {
+
+// "saltati.txt" si legge solo nella forma che si scrive; un file che non si
+// capisce non si prende per vuoto, che nasconderebbe lacune.
+TEST(Saltati, LettiSoloEsatti) {
+    struct Caso {
+        const char* testo;  // nullptr: nessun file
+        bool buono;
+        std::vector<std::pair<int64_t, int64_t>> tratti;
+    };
+    const Caso casi[] = {
+        {nullptr, true, {}},
+        {"", true, {}},
+        {"1000001\n", true, {{1, 1}}},
+        {"1000001-4000001\n8000001-9000001\n", true, {{1, 4}, {8, 9}}},
+        {"1000001-4000001", false, {}},    // senza a capo
+        {"1000001-1000000\n", false, {}},  // non un inizio
+        {"4000001-1000001\n", false, {}},  // al contrario
+        {"0\n", false, {}},                // i primi base non si saltano
+        {"01000001\n", false, {}},
+        {"1000001 \n", false, {}},
+        {"\n", false, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo ? aiuti::Visibile(c.testo) : "nessuno");
+        riferimento::CartellaTemporanea cartella;
+        if (c.testo) ScriviFile("saltati.txt", c.testo);
+        std::vector<saltati::Tratto> tratti;
+        std::string motivo;
+        EXPECT_EQ(saltati::Leggi(tratti, motivo), c.buono) << motivo;
+        if (!c.buono) EXPECT_FALSE(motivo.empty());
+        std::vector<std::pair<int64_t, int64_t>> letti;
+        for (const auto& t : tratti) letti.push_back({t.primo, t.ultimo});
+        if (c.buono) EXPECT_EQ(letti, c.tratti);
+    }
+}
+
+// Le lacune non contano i saltati senza file, ma un loro file guasto si vede.
+TEST(Saltati, NonSonoLacune) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("saltati.txt", "2000001-4000001\n");
+    ScriviFile(NomePrimi(3000001), "rotto");
+    std::vector<std::pair<int64_t, int64_t>> tratti;
+    esame::Lacune(
+        esame::Elenca(7000000),
+        [&](esame::Tratto t) {
+            tratti.push_back({t.primo, t.ultimo});
+            return true;
+        },
+        [](int64_t, Difetto) {});
+    EXPECT_EQ(tratti, (std::vector<std::pair<int64_t, int64_t>>{{1, 1}, {3, 3}, {5, 6}}));
 }
 
 }  // namespace
