@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Estensione.h"
+#include "RadiceIntera.h"
 #include "Multipli.h"
 #include "ParametriCrivello.h"
 #include "Presetaccio.h"
