@@ -8,9 +8,9 @@
 namespace interposte {
 
 struct Chiamata {
-    const char* funzione;  // "open", "write", "rename", ...
-    const char* percorso;  // il nome (la destinazione per rename e link); "" se non ne ha
-    unsigned opzioni;      // i flag di open e di renameat2
+    const char* funzione;      // "open", "write", "rename", ...
+    const char* percorso = "";  // il nome (la destinazione per rename e link); "" se non ne ha
+    unsigned opzioni = 0;       // i flag di open e di renameat2
     int fd = -1;           // per le chiamate su un descrittore
     const char* da = "";   // l'origine di rename e link
     const void* dati = nullptr;  // quel che write scrive

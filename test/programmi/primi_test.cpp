@@ -286,7 +286,9 @@ TEST(Primi, RigaDiAvanzamentoSulTerminale) {
         EXPECT_TRUE(std::regex_search(riga, corta)) << atteso::Visibile(riga);
     }
     EXPECT_LE(double(ridisegni), 2 + secondi * 10) << secondi << " s";
-    if (secondi > 0.6) EXPECT_GE(ridisegni, 2u) << secondi << " s";
+    if (secondi > 0.6) {
+        EXPECT_GE(ridisegni, 2u) << secondi << " s";
+    }
 
     // Con -q, niente anche sul terminale.
     const auto q = processo::EseguiSuTerminale({PRIMI, "-q"});
