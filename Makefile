@@ -47,12 +47,14 @@ test-asan: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(NPROC) -E Lento
 
-# ThreadSanitizer sui test del motore e di primi (concorrenza).
+# ThreadSanitizer sui test del motore e di primi (concorrenza). Le
+# interruzioni simulate rifanno centinaia di cartelle con un thread solo:
+# sotto ThreadSanitizer durerebbero ore, e le prova gia' AddressSanitizer.
 test-tsan: deps
 	@cmake -S . -B build-tsan $(CMAKE_OPZ) -DGNP_SANITIZER=thread >/dev/null
 	@cmake --build build-tsan -j $(NPROC) --target test_motore test_programmi primi
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  ctest --output-on-failure -j $(NPROC) -L "motore|programmi" -E Lento
+	  ctest --output-on-failure -j $(NPROC) -L "motore|programmi" -E "Lento|Interruzione"
 
 # libFuzzer con clang, un minuto circa per bersaglio.
 FUZZ_SECONDI ?= 60

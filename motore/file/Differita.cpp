@@ -69,8 +69,15 @@ Aiutanti*& AiutantiDelProcesso() {
 
 }  // namespace
 
+Differita::~Differita() { Finito(); }
+
+void Differita::Finito() {
+    std::unique_lock chiave(lucchetto);
+    finita.wait(chiave, [this] { return fatta.load(); });
+}
+
 void Differita::Avvia(std::function<int()> compito) {
-    Attendi();
+    Finito();
     fatta = false;
     AiutantiDelProcesso()->Affida([this, compito = std::move(compito)] {
         const int e = compito();

@@ -14,7 +14,7 @@ namespace fileatomico {
 class Differita {
 public:
     Differita() = default;
-    ~Differita() { Attendi(); }
+    ~Differita();
     Differita(const Differita&) = delete;
     Differita& operator=(const Differita&) = delete;
 
@@ -25,6 +25,10 @@ public:
     int Attendi();  // 0 o l'errno del compito, quante volte si vuole
 
 private:
+    // Con il lucchetto, a compito finito: il thread d'aiuto lo lascia solo
+    // dopo l'ultima volta che tocca *this.
+    void Finito();
+
     std::mutex lucchetto;
     std::condition_variable finita;
     // Letta a ogni pagina dalla corsa: dopo la prima volta basta guardarla.

@@ -203,8 +203,17 @@ void Prova(const Scenario& s, const std::string& funzione, int volta, int errore
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
 }
 
+// Sotto ThreadSanitizer ogni corsa costa decine di volte tanto: li' bastano
+// la corsa, con il thread d'aiuto della rivendicazione, e un errno solo.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool RIDOTTO = true;
+#else
+constexpr bool RIDOTTO = false;
+#endif
+
 TEST(GuastiIO, UnErroreAOgniChiamata) {
     for (const Scenario& s : Scenari()) {
+        if (RIDOTTO && std::string(s.nome) != "corsa") continue;
         // Quante chiamate fa lo scenario senza guasti.
         std::map<std::string, int> conteggi;
         {
@@ -222,6 +231,7 @@ TEST(GuastiIO, UnErroreAOgniChiamata) {
         for (const auto& [funzione, quante] : conteggi)
             for (int volta = 1; volta <= quante; ++volta)
                 for (int errore : {EIO, ENOSPC}) {
+                    if (RIDOTTO && errore != EIO) continue;
                     Prova(s, funzione, volta, errore);
                     ++prove;
                 }
