@@ -158,31 +158,41 @@ TEST(PrimiOpzioni, DaUnPuntoLontano) {
 }
 
 // Interrotto, primi dice quali intervalli restano senza file, e sono
-// proprio quelli che --lacune trova dopo.
+// proprio quelli che --lacune trova dopo. Un'interruzione che cade fra due
+// corse non lascia nulla: si riprova, finche' una lascia qualcosa.
 TEST(PrimiOpzioni, InterrottoDiceCheCosaManca) {
     CartellaTemporanea c;
     ASSERT_EQ(Primi({"-q"}).codice, 0);
-    processo::Figlio f({PRIMI, "-n", "1000000", "-j", "2", "-q"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    f.Segnala(SIGINT);
-    const auto r = f.Attendi();
-    EXPECT_EQ(r.segnale, SIGINT) << processo::Descrivi(r);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.err, m, std::regex(R"(primi: interrotto\. Rest\w+ senza file (l'intervallo|gli intervalli) ([0-9, e]+): )")))
-        << r.err;
-    std::set<uint64_t> detti;
-    const std::string elenco = m[2].str();
-    static const std::regex numero(R"(\d+)"), tratto(R"((\d+)(-(\d+))?)");
-    for (std::sregex_iterator i(elenco.begin(), elenco.end(), numero), fine; i != fine; ++i)
-        detti.insert(std::stoull(i->str()));
-    const auto lacune = Primi({"--lacune"});
-    std::set<uint64_t> trovati;
-    for (std::sregex_iterator i(lacune.out.begin(), lacune.out.end(), tratto), fine; i != fine; ++i)
-        for (uint64_t k = std::stoull((*i)[1]); k <= std::stoull((*i)[3].matched ? (*i)[3].str() : (*i)[1].str());
-             k += atteso::MILIONE)
-            trovati.insert(k);
-    EXPECT_EQ(detti, trovati) << r.err << "\n" << lacune.out;
-    EXPECT_FALSE(detti.empty());
-    EXPECT_EQ(Primi({"--ripara"}).codice, 0);
+    static const std::regex messaggio(
+        R"(primi: interrotto\.( Rest\w+ senza file (l'intervallo|gli intervalli) ([0-9, e]+): )?)"),
+        numero(R"(\d+)"), tratto(R"((\d+)(-(\d+))?)");
+    bool qualcosa = false;
+    for (int prova = 0; prova < 5 && !qualcosa; ++prova) {
+        const std::string prima = LeggiFile(c.percorso / "ultimo.txt");
+        processo::Figlio f({PRIMI, "-n", "1000000", "-j", "2", "-q"});
+        // Quando le corse sono partite davvero.
+        for (int i = 0; i < 500 && LeggiFile(c.percorso / "ultimo.txt") == prima; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        f.Segnala(SIGINT);
+        const auto r = f.Attendi();
+        EXPECT_EQ(r.segnale, SIGINT) << processo::Descrivi(r);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.err, m, messaggio)) << r.err;
+        std::set<uint64_t> detti;
+        const std::string elenco = m[3].str();
+        for (std::sregex_iterator i(elenco.begin(), elenco.end(), numero), fine; i != fine; ++i)
+            detti.insert(std::stoull(i->str()));
+        const auto lacune = Primi({"--lacune"});
+        std::set<uint64_t> trovati;
+        for (std::sregex_iterator i(lacune.out.begin(), lacune.out.end(), tratto), fine; i != fine; ++i)
+            for (uint64_t k = std::stoull((*i)[1]); k <= std::stoull((*i)[3].matched ? (*i)[3].str() : (*i)[1].str());
+                 k += atteso::MILIONE)
+                trovati.insert(k);
+        EXPECT_EQ(detti, trovati) << r.err << "\n" << lacune.out;
+        qualcosa = !detti.empty();
+        EXPECT_EQ(Primi({"--ripara"}).codice, 0);
+    }
+    EXPECT_TRUE(qualcosa);
     EXPECT_EQ(Primi({"--verifica"}).codice, 0);
 }
