@@ -76,8 +76,12 @@ void Differita::Finito() {
     finita.wait(chiave, [this] { return fatta.load(); });
 }
 
-void Differita::Avvia(std::function<int()> compito) {
+void Differita::Avvia(std::function<int()> compito, bool subito) {
     Finito();
+    if (subito) {
+        errore = compito();
+        return;
+    }
     fatta = false;
     AiutantiDelProcesso()->Affida([this, compito = std::move(compito)] {
         const int e = compito();

@@ -18,9 +18,9 @@ public:
     Differita(const Differita&) = delete;
     Differita& operator=(const Differita&) = delete;
 
-    // Il compito torna 0 o un errno. Senza un thread libero ne' uno nuovo si
-    // esegue subito.
-    void Avvia(std::function<int()> compito);
+    // Il compito torna 0 o un errno. Con `subito`, o senza un thread libero
+    // ne' uno nuovo, si esegue qui.
+    void Avvia(std::function<int()> compito, bool subito = false);
     bool Fatta() const { return fatta.load(std::memory_order_acquire); }
     int Attendi();  // 0 o l'errno del compito, quante volte si vuole
 

@@ -3,6 +3,8 @@
 #include "FileAtomico.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +110,14 @@ int ApriScambio(const std::string& scambio, const char* nome, int& fd, off_t& lu
     return fd < 0 ? errno : 0;
 }
 
+// In memoria (tmpfs) fdatasync non aspetta nulla: passare la fine della
+// rivendicazione a un thread d'aiuto costerebbe il passaggio e basta, e
+// terrebbe il blocco piu' a lungo.
+bool InMemoria(int fd) {
+    struct statfs s;
+    return ::fstatfs(fd, &s) == 0 && (s.f_type == TMPFS_MAGIC || s.f_type == RAMFS_MAGIC);
+}
+
 // Porta lo scambio sul nome. Senza il file vecchio, o dove il file system non
 // sa scambiare, un rename semplice: lo scambio rinascera' la volta dopo.
 int Scambia(const std::string& scambio, const char* nome) {
@@ -136,13 +146,15 @@ int SostituisciDopo(const char* nome, std::string_view dati, Differita& differit
         rilascia();
         return e;
     }
-    differita.Avvia([fd, scambio, destinazione = std::string(nome), rilascia = std::move(rilascia)] {
-        int e = ::fdatasync(fd) == 0 ? 0 : errno;
-        if (!e) e = Scambia(scambio, destinazione.c_str());
-        ::close(fd);
-        rilascia();
-        return e;
-    });
+    differita.Avvia(
+        [fd, scambio, destinazione = std::string(nome), rilascia = std::move(rilascia)] {
+            int e = ::fdatasync(fd) == 0 ? 0 : errno;
+            if (!e) e = Scambia(scambio, destinazione.c_str());
+            ::close(fd);
+            rilascia();
+            return e;
+        },
+        InMemoria(fd));
     return 0;
 }
 
