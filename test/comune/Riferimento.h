@@ -68,9 +68,10 @@ inline void ScriviFile(const std::filesystem::path& percorso, const std::string&
 // Crea una cartella vuota, ci entra, e alla fine torna indietro e la toglie.
 class CartellaTemporanea {
 public:
-    CartellaTemporanea() {
-        char modello[] = "/tmp/gnp-test-XXXXXX";
-        if (!mkdtemp(modello)) throw std::runtime_error("mkdtemp");
+    // `dove`: /tmp, o /dev/shm per una cartella in memoria (tmpfs).
+    explicit CartellaTemporanea(const std::string& dove = "/tmp") {
+        std::string modello = dove + "/gnp-test-XXXXXX";
+        if (!mkdtemp(modello.data())) throw std::runtime_error("mkdtemp");
         percorso = modello;
         precedente = std::filesystem::current_path();
         std::filesystem::current_path(percorso);

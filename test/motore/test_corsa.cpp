@@ -62,6 +62,35 @@ std::vector<Resoconto> ResocontiBase(int numero, int64_t ultimo) {
     return r;
 }
 
+// In memoria (tmpfs) la rivendicazione finisce senza thread d'aiuto: le
+// stesse corse, gli stessi resoconti dopo il nome, gli stessi file.
+TEST(Corsa, InMemoriaComeSulDisco) {
+    if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "niente /dev/shm";
+    riferimento::CartellaTemporanea cartella("/dev/shm");
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("ultimo.txt", "1000000");
+    std::vector<std::thread> corse;
+    std::vector<std::shared_ptr<Registratore>> registri(4);
+    for (auto& r : registri) {
+        r = std::make_shared<Registratore>();
+        r->prima = [](const Resoconto& x) {
+            // Nessun resoconto prima che lo stato mostri la rivendicazione.
+            EXPECT_GE(std::stoll(LeggiFile("ultimo.txt")), x.fine);
+        };
+        corse.emplace_back([r] { CalcolaIntervallo(r); });
+    }
+    for (auto& t : corse) t.join();
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "5000000");
+    for (uint64_t u = 1000000; u < 5000000; u += 1000000) EXPECT_TRUE(LeggiFile(NomePrimi(u + 1)) == FileAtteso(u)) << u;
+    for (const auto& r : registri) {
+        ASSERT_EQ(r->Fini().size(), 1u);
+        EXPECT_EQ(r->Fini()[0].esito, Esito::Scritto);
+        const int64_t ultimo = r->Fini()[0].inizio - 1;
+        EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, ultimo, int64_t(aiuti::FineUltimaPagina(uint64_t(ultimo)))));
+    }
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
 // Le prime tre corse in una cartella vuota.
 TEST(Corsa, TrePrimeCorse) {
     riferimento::CartellaTemporanea cartella;

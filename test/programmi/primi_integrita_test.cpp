@@ -98,8 +98,9 @@ TEST(PrimiIntegrita, FileSullaStradaMaiAllungato) {
         const auto r = Primi(caso.argomenti);
         EXPECT_EQ(r.codice, 0) << processo::Descrivi(r);
         EXPECT_TRUE(atteso::FileDiPrimiEsatto(c.percorso, 2000001));
-        if (*caso.avviso)
+        if (*caso.avviso) {
             EXPECT_NE(r.err.find(std::string(atteso::Nome(2000001)) + " "), std::string::npos) << r.err;
+        }
         EXPECT_EQ(r.err.find("sostituito") != std::string::npos, *caso.avviso != '\0') << r.err;
     }
 }
