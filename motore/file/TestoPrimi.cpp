@@ -70,8 +70,8 @@ void AccodaNumero(const numeroGrande& n, std::string& dati) {
 }
 
 template <class S>
-Testo<S>::Testo(S& d) : dati(d) {
-    dati.reserve(dati.size() + RISERVATO);
+Testo<S>::Testo(S& d, std::size_t previsto) : dati(d), passo(std::min(PASSO, previsto + RISERVA)) {
+    dati.reserve(dati.size() + previsto + RISERVA);
     Allunga(dati.size());
 }
 
@@ -146,7 +146,7 @@ void Testo<S>::Chiudi() {
 
 template <class S>
 void Testo<S>::Allunga(std::size_t usati) {
-    dati.resize(usati + PASSO);
+    dati.resize(usati + passo);
     p = dati.data() + usati;
     limite = dati.data() + dati.size() - RISERVA;
 }
@@ -177,7 +177,8 @@ void Formatta(const _myElement* primo, std::string& dati) {
 }
 
 void Formatta(const std::vector<uint32_t>& valori, std::string& dati) {
-    Testo testo(dati);
+    // Al piu' dieci cifre e TAB per numero, e un a capo ogni dieci.
+    Testo testo(dati, valori.size() * 12);
     uint64_t gruppo[256];
     for (std::size_t i = 0; i < valori.size(); i += std::size(gruppo)) {
         const std::size_t quanti = std::min(std::size(gruppo), valori.size() - i);

@@ -28,7 +28,8 @@ void Formatta(const _myElement* primo, std::string& dati);
 template <class S>
 class Testo {
 public:
-    explicit Testo(S& dati);
+    // `previsto`: i byte che il testo occupera', se si sanno.
+    explicit Testo(S& dati, std::size_t previsto = RISERVATO);
     Testo(const Testo&) = delete;
     Testo& operator=(const Testo&) = delete;
 
@@ -47,6 +48,7 @@ private:
     void Allunga(std::size_t usati);
 
     S& dati;
+    const std::size_t passo;
     char* p = nullptr;
     char* limite = nullptr;
     int contatore = 0;
