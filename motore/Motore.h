@@ -1,7 +1,8 @@
 // Il motore visto da fuori: tutto quel che finestre/ e programmi/ ne usano.
 // Una corsa e il ricalcolo di un intervallo (con chi ne riceve l'avanzamento
 // e la fine), lo stato della cartella, le lacune, la verifica e la
-// riparazione. Niente di file ne' di memoria: quelli restano nelle stanze.
+// riparazione, l'ultimo intervallo calcolabile, gli errno in italiano. Come
+// si scrivono i file e dove sta la memoria resta nelle stanze.
 #pragma once
 
 #include "Avanzamento.h"
@@ -9,6 +10,7 @@
 #include "Esame.h"
 #include "Esito.h"
 #include "Intervalli.h"
+#include "Limite.h"
 #include "NumeriPrimi.h"
 #include "Resoconti.h"
 #include "Rivendicazione.h"

@@ -140,7 +140,7 @@ void Prepara(CLI::App& app, Opzioni& o) {
                  "file una volta, senza ricalcolare nulla");
     app.add_flag("--verifica", o.verifica,
                  "Confronta ogni file fino allo stato con il calcolo, byte per byte, e stampa quelli che non "
-                 "sono giusti con il motivo (manca, vuoto, troncato, malformato, diverso). Esce con 0 solo "
+                 "sono giusti con il motivo (manca, vuoto, troncato, malformato, diverso, illeggibile). Esce con 0 solo "
                  "se sono tutti giusti");
     app.add_flag("--ripara", o.ripara, "Come --verifica, ma rifà ogni file che manca o non è giusto");
     app.add_option("--ricalcola", o.ricalcola,

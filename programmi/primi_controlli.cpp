@@ -36,6 +36,11 @@ std::optional<esame::Cartella> Cartella(int& uscita) {
     const auto stato = StatoPerControlli(uscita);
     if (!stato) return std::nullopt;
     esame::Cartella c = esame::Elenca(*stato);
+    if (c.erroreElenco) {
+        uscita = Errore("impossibile elencare i file della cartella: " + DescriviErrore(c.erroreElenco) +
+                        ". Nessun file è stato controllato.");
+        return std::nullopt;
+    }
     if (!c.erroreSaltati.empty()) {
         uscita = Errore(c.erroreSaltati + ". Nessun file è stato controllato.");
         return std::nullopt;
@@ -45,8 +50,9 @@ std::optional<esame::Cartella> Cartella(int& uscita) {
 
 void AvvisaEstranei(const esame::Cartella& c) {
     for (const std::string& nome : c.estranei)
-        Errore(nome + " non è il file di un intervallo (0, 1000001, 2000001, ...): nessun controllo lo "
-                      "guarda e nessuna corsa lo scrive.");
+        Errore(nome + " non è il file di un intervallo (0, 1000001, 2000001, ..., " +
+               std::to_string(intervalli::Inizio(limite::UltimoIndice())) +
+               "): nessun controllo lo guarda e nessuna corsa lo scrive.");
 }
 
 // Una riga sul terminale, ridisegnata al piu' cinque volte al secondo.

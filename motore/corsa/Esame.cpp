@@ -12,6 +12,7 @@
 #include "FileAtomico.h"
 #include "Lettura.h"
 #include "Intervalli.h"
+#include "Limite.h"
 #include "NomePrimi.h"
 #include "Pagine.h"
 #include "Temporaneo.h"
@@ -22,8 +23,14 @@ Cartella Elenca(int64_t stato) {
     Cartella c;
     c.rivendicati = intervalli::Rivendicati(stato);
     DIR* cartella = ::opendir(".");
-    if (!cartella) return c;
-    while (const dirent* voce = ::readdir(cartella)) {
+    if (!cartella) {
+        c.erroreElenco = errno;
+        return c;
+    }
+    for (;;) {
+        errno = 0;  // readdir dice la fine e un errore con lo stesso nullptr
+        const dirent* voce = ::readdir(cartella);
+        if (!voce) break;
         const std::string nome = voce->d_name;
         const auto inizio = nomeprimi::Inizio(nome);
         if (!inizio) {
@@ -31,12 +38,17 @@ Cartella Elenca(int64_t stato) {
                 c.estranei.push_back(nome);
             continue;
         }
-        if (const auto k = intervalli::Indice(*inizio))
+        // Oltre l'ultimo intervallo calcolabile nessun file e' giusto: rifarlo
+        // ne scriverebbe solo un pezzo.
+        const auto k = intervalli::Indice(*inizio);
+        if (k && *k <= limite::UltimoIndice())
             c.presenti.push_back(*k);
         else
             c.estranei.push_back(nome);
     }
+    c.erroreElenco = errno;
     ::closedir(cartella);
+    if (c.erroreElenco) return c;
     std::sort(c.presenti.begin(), c.presenti.end());
     std::sort(c.estranei.begin(), c.estranei.end());
     if (!saltati::Leggi(c.saltati, c.erroreSaltati))
@@ -99,9 +111,9 @@ void Lacune(const Cartella& c, const std::function<bool(Tratto)>& ogni,
     Percorri(c, aggiungi, [&](int64_t k) {
         std::string testo;
         const int e = fileatomico::Leggi(nomeprimi::Nome(intervalli::Inizio(k)).c_str(), testo);
-        const controllo::Difetto d =
-            e == ENOENT ? controllo::Difetto::Manca
-                        : e ? controllo::Difetto::Malformato : controllo::Controlla(intervalli::Inizio(k), testo);
+        const controllo::Difetto d = e == ENOENT ? controllo::Difetto::Manca
+                                     : e         ? controllo::Difetto::Illeggibile
+                                                 : controllo::Controlla(intervalli::Inizio(k), testo);
         if (d == controllo::Difetto::Nessuno) {
             if (aperto) avanti = ogni(tratto);
             aperto = false;
@@ -125,7 +137,7 @@ controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
     pagine::Calcola(inizio, calcolato);
     const std::string_view giusto(calcolato.data(), calcolato.size());
     const controllo::Difetto d = letto == ENOENT ? controllo::Difetto::Manca
-                                 : letto         ? controllo::Difetto::Malformato
+                                 : letto         ? controllo::Difetto::Illeggibile
                                                  : controllo::Confronta(inizio, testo, giusto);
     if (ripara && d != controllo::Difetto::Nessuno) {
         fileatomico::Pubblicato come;

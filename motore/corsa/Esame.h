@@ -19,9 +19,10 @@ namespace esame {
 struct Cartella {
     int64_t rivendicati = 0;            // gli indici 0 .. rivendicati - 1
     std::vector<int64_t> presenti;      // gli indici dei file che ci sono, crescenti
-    std::vector<std::string> estranei;  // numeriPrimi*.txt che non sono l'inizio di un intervallo
+    std::vector<std::string> estranei;  // numeriPrimi*.txt che nessuna corsa scrive
     std::vector<saltati::Tratto> saltati;  // scavalcati da "primi --da": non sono lacune
     std::string erroreSaltati;             // "saltati.txt" non si capisce: non si controlla nulla
+    int erroreElenco = 0;  // errno dell'elenco: senza elenco ogni file sembrerebbe mancare
 };
 
 // `stato`: il valore di "ultimo.txt", gia' letto e accettato.

@@ -61,6 +61,15 @@ int64_t FineUltimaPagina(int64_t ultimo) {
     return finePagina <= massimo ? finePagina : -1;
 }
 
+int64_t UltimoIndice() {
+    static const int64_t ultimo = [] {
+        int64_t k = costanti::MASSIMO / costanti::LUNGHEZZA_INTERVALLO;
+        while (FineUltimaPagina(k * costanti::LUNGHEZZA_INTERVALLO) < 0) --k;
+        return k;
+    }();
+    return ultimo;
+}
+
 int64_t UltimoPrimo(int64_t ultimo) {
     int64_t n = FineUltimaPagina(ultimo);
     if (n < 0) return -1;

@@ -17,4 +17,8 @@ int64_t FineUltimaPagina(int64_t ultimo);
 // grande della sua ultima pagina. -1 come FineUltimaPagina.
 int64_t UltimoPrimo(int64_t ultimo);
 
+// L'indice (Intervalli.h) dell'ultimo intervallo che una corsa puo'
+// calcolare: dopo, FineUltimaPagina e' -1.
+int64_t UltimoIndice();
+
 }  // namespace limite

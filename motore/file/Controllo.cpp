@@ -15,6 +15,7 @@ const char* Nome(Difetto d) {
         case Difetto::Troncato: return "troncato";
         case Difetto::Malformato: return "malformato";
         case Difetto::Diverso: return "diverso";
+        case Difetto::Illeggibile: return "illeggibile";
     }
     return "?";
 }

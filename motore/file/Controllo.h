@@ -18,9 +18,11 @@ enum class Difetto {
     Malformato,  // altro che cifre, TAB e un a capo ogni dieci; non crescente;
                  // fuori dall'intervallo e dalla sua ultima pagina
     Diverso,     // ben fatto, ma non e' il calcolo
+    Illeggibile, // c'e', ma leggerlo da' un errore (permessi, disco)
 };
 
-// "manca", "vuoto", "troncato", "malformato", "diverso" (e "giusto").
+// "manca", "vuoto", "troncato", "malformato", "diverso", "illeggibile" (e
+// "giusto").
 const char* Nome(Difetto d);
 
 // Il controllo veloce del testo del file che comincia a `inizio` (0 per i

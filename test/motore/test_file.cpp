@@ -571,7 +571,9 @@ TEST(ScritturaIntera, PubblicaDopoUnAttesa) {
         const int e = fileatomico::Pubblica("numeriPrimi1000001.txt", dati, come, [&] {
             ++chiamate;
             EXPECT_EQ(aiuti::FileVisibili().count("numeriPrimi1000001.txt"), c.vecchio ? 1u : 0u);
-            if (c.vecchio) EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), vecchio);
+            if (c.vecchio) {
+                EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), vecchio);
+            }
             const auto tutti = aiuti::Cartella();
             const bool temporaneoIntero = std::any_of(tutti.begin(), tutti.end(), [&](const std::string& n) {
                 return fileatomico::NomeTemporaneo(n) && LeggiFile(n) == dati;
@@ -581,11 +583,15 @@ TEST(ScritturaIntera, PubblicaDopoUnAttesa) {
         });
         EXPECT_EQ(e, c.atteso);
         EXPECT_EQ(chiamate, 1);
-        if (e == 0) EXPECT_EQ(come, c.come);
+        if (e == 0) {
+            EXPECT_EQ(come, c.come);
+        }
         // Il file c'e' intero, nuovo o vecchio, o non c'e'.
         const bool presente = aiuti::FileVisibili().count("numeriPrimi1000001.txt") == 1;
         EXPECT_EQ(presente, c.vecchio || c.consenso);
-        if (presente) EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), c.consenso ? dati : vecchio);
+        if (presente) {
+            EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), c.consenso ? dati : vecchio);
+        }
         EXPECT_FALSE(aiuti::CiSonoTemporanei());
     }
 }

@@ -2,7 +2,11 @@
 // rifiuta, una corsa non allunga mai un file, e ogni file che non e' giusto
 // si trova (controllo veloce) e si rifa'.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,6 +15,8 @@
 #include "AiutiCorsa.h"
 #include "Controllo.h"
 #include "Esame.h"
+#include "Intervalli.h"
+#include "Limite.h"
 #include "NumeriPrimi.h"
 #include "Saltati.h"
 #include "Stato.h"
@@ -107,7 +113,9 @@ TEST(Stato, RifiutatoNienteCambia) {
         auto r = Corsa();
         ASSERT_EQ(r->Fini().size(), 1u);
         EXPECT_EQ(r->Fini()[0].esito, c.esito);
-        if (c.esito == Esito::StatoNonValido) EXPECT_FALSE(r->Fini()[0].motivo.empty());
+        if (c.esito == Esito::StatoNonValido) {
+            EXPECT_FALSE(r->Fini()[0].motivo.empty());
+        }
         EXPECT_TRUE(r->Resoconti().empty());
         EXPECT_EQ(Istantanea(), prima);
 
@@ -328,7 +336,9 @@ TEST(Esame, VerificaERipara) {
         EXPECT_EQ(esame::Verifica(2, false, errore), c.atteso);
         EXPECT_EQ(errore, 0);
         EXPECT_EQ(fs::exists(NomePrimi(2000001)), c.contenuto != nullptr);
-        if (c.contenuto) EXPECT_EQ(LeggiFile(NomePrimi(2000001)), c.testo);
+        if (c.contenuto) {
+            EXPECT_EQ(LeggiFile(NomePrimi(2000001)), c.testo);
+        }
         EXPECT_EQ(esame::Verifica(2, true, errore), c.atteso);
         EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == giusto);
         EXPECT_EQ(esame::Verifica(2, false, errore), Difetto::Nessuno);
@@ -338,6 +348,45 @@ TEST(Esame, VerificaERipara) {
     EXPECT_EQ(esame::Verifica(0, true, errore), Difetto::Malformato);
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// Cio' che non si legge non passa per malformato ne' per mancante, e un
+// file oltre l'ultimo intervallo calcolabile non si "ripara" con un pezzo.
+TEST(Esame, IlleggibiliEOltreLaFine) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    fs::create_directory(NomePrimi(1000001));  // leggerlo da' EISDIR
+    int errore = -1;
+    EXPECT_EQ(esame::Verifica(1, false, errore), Difetto::Illeggibile);
+    std::map<int64_t, Difetto> guasti;
+    esame::Lacune(esame::Elenca(2000000), [](esame::Tratto) { return true; },
+                  [&](int64_t i, Difetto d) { guasti[i] = d; });
+    EXPECT_EQ(guasti, (std::map<int64_t, Difetto>{{1, Difetto::Illeggibile}}));
+
+    const int64_t ultimo = limite::UltimoIndice();
+    EXPECT_GE(limite::FineUltimaPagina(intervalli::StatoPrima(ultimo)), 0);
+    EXPECT_LT(limite::FineUltimaPagina(intervalli::StatoPrima(ultimo + 1)), 0);
+    const std::string oltre = NomePrimi(intervalli::Inizio(ultimo + 1));
+    ScriviFile(oltre, "214748364799000003\t");
+    ScriviFile(NomePrimi(intervalli::Inizio(ultimo)), "x");
+    const esame::Cartella c = esame::Elenca(2000000);
+    EXPECT_EQ(c.estranei, std::vector<std::string>{oltre});
+    EXPECT_EQ(c.presenti, (std::vector<int64_t>{0, 1, ultimo}));
+    EXPECT_EQ(LeggiFile(oltre), "214748364799000003\t");
+
+    // Senza elenco (qui senza descrittori liberi) nulla sembra mancare.
+    rlimit prima{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &prima), 0);
+    rlimit poche = prima;
+    poche.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &poche), 0);
+    std::vector<int> occupati;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) occupati.push_back(fd);
+    const esame::Cartella senza = esame::Elenca(5000000);
+    for (int fd : occupati) ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &prima), 0);
+    EXPECT_EQ(senza.erroreElenco, EMFILE);
+    EXPECT_TRUE(senza.presenti.empty());
 }
 
 }  // namespace
@@ -372,10 +421,14 @@ TEST(Saltati, LettiSoloEsatti) {
         std::vector<saltati::Tratto> tratti;
         std::string motivo;
         EXPECT_EQ(saltati::Leggi(tratti, motivo), c.buono) << motivo;
-        if (!c.buono) EXPECT_FALSE(motivo.empty());
+        if (!c.buono) {
+            EXPECT_FALSE(motivo.empty());
+        }
         std::vector<std::pair<int64_t, int64_t>> letti;
         for (const auto& t : tratti) letti.push_back({t.primo, t.ultimo});
-        if (c.buono) EXPECT_EQ(letti, c.tratti);
+        if (c.buono) {
+            EXPECT_EQ(letti, c.tratti);
+        }
     }
 }
 

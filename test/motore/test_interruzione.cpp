@@ -81,7 +81,7 @@ public:
             const auto d = fd.find(c.fd);
             if (d == fd.end()) return;
             if (d->second.inode == CARTELLA) {
-                eventi.push_back({Evento::SincroniaCartella});
+                eventi.push_back({Evento::SincroniaCartella, "", "", -1});
             } else {
                 inode[size_t(d->second.inode)].sincronie.push_back(eventi.size());
                 eventi.push_back({Evento::SincroniaDati, "", "", d->second.inode});
@@ -96,16 +96,16 @@ public:
             if (da == nomi.end()) return;
             if (f == "renameat2" && (c.opzioni & RENAME_EXCHANGE)) {
                 std::swap(nomi[c.da], nomi[c.percorso]);
-                eventi.push_back({Evento::Scambia, c.percorso, c.da});
+                eventi.push_back({Evento::Scambia, c.percorso, c.da, -1});
             } else {
                 const int i = da->second;
                 nomi.erase(da);
                 nomi[c.percorso] = i;
-                eventi.push_back({Evento::Sposta, c.percorso, c.da});
+                eventi.push_back({Evento::Sposta, c.percorso, c.da, -1});
             }
         } else if (f == "unlink") {
             nomi.erase(c.percorso);
-            eventi.push_back({Evento::Togli, c.percorso});
+            eventi.push_back({Evento::Togli, c.percorso, "", -1});
         }
     }
 
@@ -258,7 +258,9 @@ void Controlla(const std::map<std::string, std::string>& stato, const std::strin
     NumeriPrimi().Esegui();
     EXPECT_TRUE(aiuti::Lacune().empty());
     for (const auto& nome : aiuti::FileVisibili())
-        if (nome != "ultimo.txt") EXPECT_TRUE(Esatto(nome, LeggiFile(nome))) << nome;
+        if (nome != "ultimo.txt") {
+            EXPECT_TRUE(Esatto(nome, LeggiFile(nome))) << nome;
+        }
 }
 
 TEST(Interruzione, OgniIstanteOgniPerditaDiDati) {
