@@ -73,15 +73,16 @@ int Pagina(int64_t inizio, int64_t avanzamento, int precedente) {
 
 class Indicatore::Ascolto : public Proprietario {
 public:
-    Ascolto(Indicatore& indicatore, int indice) : indicatore(indicatore), indice(indice) {}
+    Ascolto(Indicatore& indicatore, int posto) : indicatore(indicatore), posto(posto) {}
     void IntervalloRivendicato(int, numeroGrande inizio) override {
-        Corsa& c = indicatore.corse[size_t(indice)];
+        Posto& c = indicatore.posti[size_t(posto)];
         c.pagina.store(1, std::memory_order_relaxed);
-        c.inizio.store(inizio.Intero64(), std::memory_order_release);
-        indicatore.mostrata.store(indice, std::memory_order_relaxed);
+        c.inizio.store(inizio.Intero64(), std::memory_order_relaxed);
+        c.inVolo.store(true, std::memory_order_release);
+        indicatore.mostrato.store(posto, std::memory_order_release);
     }
     void ImpostaAvanzamento(int, numeroGrande inizio, numeroGrande fine, numeroGrande avanzamento) override {
-        Corsa& c = indicatore.corse[size_t(indice)];
+        Posto& c = indicatore.posti[size_t(posto)];
         c.fine.store(fine.Intero64(), std::memory_order_relaxed);
         const int prima = c.pagina.load(std::memory_order_relaxed);
         c.pagina.store(Pagina(inizio.Intero64(), avanzamento.Intero64(), prima), std::memory_order_relaxed);
@@ -89,33 +90,38 @@ public:
 
 private:
     Indicatore& indicatore;
-    const int indice;
+    const int posto;
 };
 
-Indicatore::Indicatore(int corseTotali, bool mostra)
-    : totali(corseTotali), mostra(mostra), partenza(std::chrono::steady_clock::now()), corse(size_t(corseTotali)) {
+Indicatore::Indicatore(int corseTotali, int quantiPosti, bool mostra)
+    : totali(corseTotali),
+      mostra(mostra),
+      partenza(std::chrono::steady_clock::now()),
+      posti(size_t(std::max(1, quantiPosti))) {
     if (mostra) disegnatore = std::thread([this] { Ciclo(); });
 }
 
 Indicatore::~Indicatore() { Termina(); }
 
-std::shared_ptr<Proprietario> Indicatore::PerCorsa(int indice) { return std::make_shared<Ascolto>(*this, indice); }
+std::shared_ptr<Proprietario> Indicatore::PerCorsa(int posto) { return std::make_shared<Ascolto>(*this, posto); }
 
-void Indicatore::CorsaFinita(int indice, const FineCorsa& fine) {
-    corse[size_t(indice)].scritta.store(Riuscito(fine.esito), std::memory_order_relaxed);
-    corse[size_t(indice)].finita.store(true, std::memory_order_release);
+void Indicatore::CorsaFinita(int posto, const FineCorsa& fine) {
+    Posto& c = posti[size_t(posto)];
+    const bool rivendicato = c.inVolo.exchange(false, std::memory_order_acq_rel);
     std::lock_guard l(lucchetto);
     ++finite;
     primiScritti += fine.primiScritti;
+    if (rivendicato && !Riuscito(fine.esito)) senzaFile.push_back(c.inizio.load(std::memory_order_relaxed));
 }
 
 std::vector<int64_t> Indicatore::SenzaFile() const {
     std::vector<int64_t> inizi;
-    for (const Corsa& c : corse) {
-        const int64_t inizio = c.inizio.load(std::memory_order_acquire);
-        const bool finita = c.finita.load(std::memory_order_acquire);
-        if (inizio >= 0 && !(finita && c.scritta.load(std::memory_order_relaxed))) inizi.push_back(inizio);
+    {
+        std::lock_guard l(lucchetto);
+        inizi = senzaFile;
     }
+    for (const Posto& c : posti)
+        if (c.inVolo.load(std::memory_order_acquire)) inizi.push_back(c.inizio.load(std::memory_order_relaxed));
     std::sort(inizi.begin(), inizi.end());
     return inizi;
 }
@@ -138,8 +144,8 @@ std::string Indicatore::Riga(std::size_t colonne) const {
     // Le pagine delle corse in volo contano per la velocita' e per il resto.
     double fatto = fatte;
     int inVolo = 0;
-    for (const Corsa& c : corse) {
-        if (c.inizio.load(std::memory_order_acquire) < 0 || c.finita.load(std::memory_order_acquire)) continue;
+    for (const Posto& c : posti) {
+        if (!c.inVolo.load(std::memory_order_acquire)) continue;
         ++inVolo;
         fatto += double(std::min(c.pagina.load(std::memory_order_relaxed) - 1, PAGINE)) / PAGINE;
     }
@@ -151,11 +157,12 @@ std::string Indicatore::Riga(std::size_t colonne) const {
     // La corsa mostrata resta la sua fino alla prossima che parte: anche
     // fra due corse la riga dice dove si e' arrivati.
     std::string dove, doveBreve;
-    if (const int m = mostrata.load(std::memory_order_relaxed); m >= 0) {
-        const Corsa& c = corse[size_t(m)];
-        const int64_t inizio = c.inizio.load(std::memory_order_acquire);
+    if (const int m = mostrato.load(std::memory_order_acquire); m >= 0) {
+        const Posto& c = posti[size_t(m)];
+        const int64_t inizio = c.inizio.load(std::memory_order_relaxed);
         const std::string pagina = std::to_string(c.pagina.load(std::memory_order_relaxed));
-        if (inizio == 0) {
+        if (inizio < 0) {
+        } else if (inizio == 0) {
             dove = "primi base, pagina " + pagina;
             doveBreve = "base pag. " + pagina;
         } else {

@@ -17,15 +17,17 @@
 
 class Indicatore {
 public:
-    // `mostra`: la riga sul terminale; senza, raccoglie soltanto.
-    Indicatore(int corseTotali, bool mostra);
+    // `posti`: quante corse vanno insieme al piu'; ogni posto fa le sue una
+    // dopo l'altra. `mostra`: la riga sul terminale; senza, raccoglie soltanto.
+    Indicatore(int corseTotali, int posti, bool mostra);
     ~Indicatore();
     Indicatore(const Indicatore&) = delete;
     Indicatore& operator=(const Indicatore&) = delete;
 
-    // Chi ascolta la corsa `indice` (0 .. totali-1).
-    std::shared_ptr<Proprietario> PerCorsa(int indice);
-    void CorsaFinita(int indice, const FineCorsa& fine);
+    // Chi ascolta la prossima corsa del posto `posto` (0 .. posti-1), e la
+    // sua fine.
+    std::shared_ptr<Proprietario> PerCorsa(int posto);
+    void CorsaFinita(int posto, const FineCorsa& fine);
 
     // Gli intervalli rivendicati dalle corse che non hanno scritto il loro
     // file (non ancora, o mai), crescenti.
@@ -42,15 +44,15 @@ public:
     std::string Riga(std::size_t colonne) const;
 
 private:
-    // Scritta solo dal thread della sua corsa e letta dal disegnatore: niente
-    // lucchetto comune, che con due corse insieme le faceva aspettare a
-    // turno mille volte per intervallo. Una riga di cache a corsa.
-    struct alignas(64) Corsa {
-        std::atomic<int64_t> inizio{-1};  // -1: non ancora rivendicato
+    // Un posto per thread, non per corsa: con -n grande la memoria resta
+    // quella di -j. Scritto solo dalla corsa del posto e letto dal
+    // disegnatore: un lucchetto comune farebbe aspettare a turno le corse
+    // insieme a ogni pagina. Una riga di cache a posto.
+    struct alignas(64) Posto {
+        std::atomic<int64_t> inizio{-1};  // l'ultimo rivendicato; -1: nessuno
         std::atomic<int64_t> fine{0};
-        std::atomic<int> pagina{0};       // la pagina che si crivella, da 1
-        std::atomic<bool> finita{false};
-        std::atomic<bool> scritta{false};  // finita con il suo file
+        std::atomic<int> pagina{0};        // la pagina che si crivella, da 1
+        std::atomic<bool> inVolo{false};   // rivendicato e non ancora finito
     };
     class Ascolto;
 
@@ -59,13 +61,14 @@ private:
     const int totali;
     const bool mostra;
     const std::chrono::steady_clock::time_point partenza;
-    std::vector<Corsa> corse;
+    std::vector<Posto> posti;
 
-    mutable std::mutex lucchetto;  // i conti delle corse finite e il disegnatore
+    mutable std::mutex lucchetto;  // i conti delle corse finite, senzaFile e il disegnatore
     std::condition_variable sveglia;
     bool fermo = false;
     int finite = 0;
     int64_t primiScritti = 0;
-    std::atomic<int> mostrata{-1};  // la corsa della riga: l'ultima partita
+    std::vector<int64_t> senzaFile;  // rivendicati da corse finite senza il file
+    std::atomic<int> mostrato{-1};   // il posto della riga: l'ultima corsa partita
     std::thread disegnatore;
 };

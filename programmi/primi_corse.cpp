@@ -123,7 +123,8 @@ int EseguiCorse(const Corse& o) {
     const int totali = o.quante + int(primaBase);
     const sigset_t segnali = Segnali();
     ::pthread_sigmask(SIG_BLOCK, &segnali, nullptr);
-    Indicatore indicatore(totali, o.mostra);
+    const int posti = std::max(1, std::min(o.insieme, totali));
+    Indicatore indicatore(totali, posti, o.mostra);
     Interruzione interruzione;
 
     std::mutex lucchetto;  // il prossimo indice, le corse finite male, i file sostituiti
@@ -131,9 +132,9 @@ int EseguiCorse(const Corse& o) {
     std::vector<int64_t> sostituiti;
     int prossima = 0;
     bool basta = false;  // una corsa rifiutata o fallita: non se ne avviano altre
-    const auto corsa = [&](int i) {
-        const FineCorsa f = CalcolaIntervallo(indicatore.PerCorsa(i));
-        indicatore.CorsaFinita(i, f);
+    const auto corsa = [&](int posto, int i) {
+        const FineCorsa f = CalcolaIntervallo(indicatore.PerCorsa(posto));
+        indicatore.CorsaFinita(posto, f);
         std::lock_guard<std::mutex> g(lucchetto);
         if (f.sostituito) sostituiti.push_back(f.inizioIntervallo.Intero64());
         if (!Riuscito(f.esito)) {
@@ -144,7 +145,7 @@ int EseguiCorse(const Corse& o) {
 
     // --da: i primi base, se mancano, poi il salto; le corse dopo.
     std::string rifiuto;
-    if (primaBase) corsa(prossima++);
+    if (primaBase) corsa(0, prossima++);
     if (o.da && !basta) {
         const Rivendicazione r = SaltaA(*o.da);
         if (r.esito == Esito::SaltoNonValido)
@@ -156,9 +157,9 @@ int EseguiCorse(const Corse& o) {
         basta = !rifiuto.empty();
     }
 
-    // Un thread per posto, che prende le corse una dopo l'altra: un thread
-    // nuovo per ogni corsa costava una parte non piccola della corsa.
-    const auto lavora = [&] {
+    // Un thread per posto, che prende le corse una dopo l'altra: avviarne
+    // uno a corsa si pagherebbe a ogni intervallo.
+    const auto lavora = [&](int posto) {
         for (;;) {
             int i;
             {
@@ -166,13 +167,13 @@ int EseguiCorse(const Corse& o) {
                 if (basta || prossima >= totali) return;
                 i = prossima++;
             }
-            corsa(i);
+            corsa(posto, i);
         }
     };
     std::vector<std::thread> fili;
     for (int k = 0; k < std::min(o.insieme, totali); ++k) {
         try {
-            fili.emplace_back(lavora);
+            fili.emplace_back(lavora, k);
         } catch (const std::system_error&) {
             // Con meno posti le corse si fanno lo stesso; senza nessuno, no.
             if (fili.empty()) rifiuto = "impossibile avviare un thread.";

@@ -10,11 +10,12 @@
 
 namespace {
 
-// Una corsa che riferisce come il motore: le pagine di un intervallo dallo
-// stato `ultimo` fino alla `pagine`-esima (la prima non si riferisce).
-void Corsa(Indicatore& indicatore, int i, int64_t ultimo, int pagine) {
-    auto p = indicatore.PerCorsa(i);
-    const int64_t inizio = ultimo == 0 && i == 0 ? 0 : ultimo + 1;
+// Una corsa nel posto `posto` che riferisce come il motore: le pagine di un
+// intervallo dallo stato `ultimo` fino alla `pagine`-esima (la prima non si
+// riferisce).
+void Corsa(Indicatore& indicatore, int posto, int64_t ultimo, int pagine) {
+    auto p = indicatore.PerCorsa(posto);
+    const int64_t inizio = ultimo == 0 ? 0 : ultimo + 1;
     p->IntervalloRivendicato(0, numeroGrande::Da64(inizio));
     for (int k = inizio == 0 ? 1 : 2; k <= pagine; ++k) {
         const int64_t finePagina = inizio == 0 ? 1000 * k : inizio + 1000 * k;
@@ -40,7 +41,7 @@ TEST(RigaDiAvanzamento, IntervalloEPaginaDaiValoriRiferiti) {
         {0, 1001, "primi base, pagina 1001 |"},
     };
     for (const Caso& c : casi) {
-        Indicatore indicatore(3, false);
+        Indicatore indicatore(3, 1, false);
         Corsa(indicatore, 0, c.ultimo, c.pagine);
         const std::string riga = indicatore.Riga(200);
         EXPECT_NE(riga.find(c.atteso), std::string::npos) << riga;
@@ -50,7 +51,7 @@ TEST(RigaDiAvanzamento, IntervalloEPaginaDaiValoriRiferiti) {
 
 // Fra due corse la riga resta sull'ultima partita, e i conti si leggono bene.
 TEST(RigaDiAvanzamento, FraDueCorseEConti) {
-    Indicatore indicatore(2, false);
+    Indicatore indicatore(2, 2, false);
     Corsa(indicatore, 0, 1000000, 1001);
     FineCorsa f;
     f.esito = Esito::Scritto;
@@ -74,16 +75,41 @@ TEST(RigaDiAvanzamento, FraDueCorseEConti) {
     EXPECT_EQ(riga.find("2/2 | da 2000001 pag. 7 |"), 0u) << riga;
 }
 
-// Una corsa fermata o fallita lascia il suo intervallo senza file.
+// Una corsa fermata o fallita lascia il suo intervallo senza file; una
+// rifiutata prima di rivendicare no, anche nel posto di una che l'ha scritto.
 TEST(RigaDiAvanzamento, SenzaFileAncheDopoLaFine) {
-    Indicatore indicatore(3, false);
+    Indicatore indicatore(5, 2, false);
+    FineCorsa scritta, fermata, rifiutata;
+    scritta.esito = Esito::Scritto;
+    fermata.esito = Esito::Interrotta;
+    rifiutata.esito = Esito::StatoNonValido;
+    Corsa(indicatore, 0, 4000000, 1001);
+    indicatore.CorsaFinita(0, scritta);
+    indicatore.PerCorsa(0);
+    indicatore.CorsaFinita(0, rifiutata);
+    EXPECT_TRUE(indicatore.SenzaFile().empty());
     Corsa(indicatore, 0, 5000000, 10);
     Corsa(indicatore, 1, 6000000, 10);
-    FineCorsa fermata;
-    fermata.esito = Esito::Interrotta;
     indicatore.CorsaFinita(0, fermata);
     EXPECT_EQ(indicatore.SenzaFile(), (std::vector<int64_t>{5000001, 6000001}));
-    EXPECT_NE(indicatore.Riassunto().find("1 corsa,"), std::string::npos) << indicatore.Riassunto();
+    EXPECT_NE(indicatore.Riassunto().find("3 corse,"), std::string::npos) << indicatore.Riassunto();
+    EXPECT_NE(indicatore.Riga(200).find("primi: 3 corse finite su 5 | intervallo 6000001-7000000"),
+              std::string::npos)
+        << indicatore.Riga(200);
+}
+
+// La memoria va con i posti, non con le corse: -n 1000000000 non chiede
+// nulla in piu' di -n 1.
+TEST(RigaDiAvanzamento, TanteCorsePochiPosti) {
+    Indicatore indicatore(1000000000, 2, false);
+    for (int k = 0; k < 3; ++k) {
+        Corsa(indicatore, k % 2, 1000000 * (k + 1), 1001);
+        FineCorsa f;
+        f.esito = Esito::Scritto;
+        indicatore.CorsaFinita(k % 2, f);
+    }
+    EXPECT_EQ(indicatore.Riga(200).find("primi: 3 corse finite su 1000000000 | intervallo 3000001-4000000"), 0u)
+        << indicatore.Riga(200);
 }
 
 }  // namespace
