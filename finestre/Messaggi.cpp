@@ -54,7 +54,10 @@ stringa TestoFineCorsa(const FineCorsa& fine) {
         // 0 quando la corsa non e' arrivata a sapere il suo intervallo.
         if (fine.inizioIntervallo > 0)
             testo += stringa(" (intervallo che inizia da ") + fine.inizioIntervallo.Testo() + ")";
-        return testo + ".";
+        testo += ".";
+        // Quale file e perche': senza, l'utente non saprebbe che cosa rimediare.
+        if (!fine.motivo.empty()) testo += stringa("\n") + fine.motivo.c_str() + ".";
+        return testo;
     }
     default:
         return stringa();

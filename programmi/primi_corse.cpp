@@ -91,7 +91,7 @@ private:
     std::thread attesa;
 };
 
-// Il messaggio di una corsa che non ha scritto il suo file.
+// Il messaggio di una corsa finita male.
 std::string Fallita(int indice, const FineCorsa& f) {
     const int64_t inizio = f.inizioIntervallo.Intero64();
     const std::string perche = f.motivo.empty() ? DescriviEsito(f.esito) : f.motivo;
@@ -101,13 +101,14 @@ std::string Fallita(int indice, const FineCorsa& f) {
         case Esito::InCorso: return "la corsa " + std::to_string(indice + 1) + " non è finita: " + perche + ".";
         default: break;
     }
-    if (inizio == 0)
-        return "una corsa non ha potuto scrivere i primi base in " + intervalli::NomeFile(0) + ": " + perche +
-               ". Risolto il problema, \"primi --ricalcola 0\" li calcola.";
-    return "la corsa dell'intervallo " + std::to_string(inizio) + " non ha potuto scrivere il suo file " +
-           intervalli::NomeFile(inizio) + ": " + perche +
-           ". L'intervallo resta rivendicato senza file: risolto il problema, \"primi --ricalcola " +
-           std::to_string(inizio) + "\" lo calcola.";
+    const auto rimedio = [](int64_t da) {
+        return "Risolto il problema, \"primi --ricalcola " + std::to_string(da) + "\" " + (da == 0 ? "li" : "lo") +
+               " calcola.";
+    };
+    const std::string intervallo = "la corsa dell'intervallo " + std::to_string(inizio);
+    if (inizio == 0) return "una corsa non ha scritto i primi base: " + perche + ". " + rimedio(0);
+    if (f.fileScritto) return intervallo + " ha scritto il suo file, ma non i primi base: " + perche + ". " + rimedio(0);
+    return intervallo + " non ha scritto il suo file: " + perche + ". L'intervallo resta rivendicato. " + rimedio(inizio);
 }
 
 // Se prima del salto servono i primi base: una cartella nuova, o lo stato 0.

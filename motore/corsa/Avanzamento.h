@@ -18,6 +18,8 @@ struct FineCorsa {
     numeroGrande inizioIntervallo;  // 0 se la corsa non e' arrivata a saperlo
     std::string motivo;             // il dettaglio di un rifiuto o di un errore
     bool sostituito = false;        // il file c'era gia', diverso: ora e' giusto
+    bool fileScritto = false;       // il file dell'intervallo ha il suo nome, anche se poi
+                                    // non si sono potuti riscrivere i primi base mancanti
     int64_t primiScritti = 0;       // i numeri nel file scritto
 };
 

@@ -93,6 +93,7 @@ void NumeriPrimi::Scrivi(int64_t inizio, std::string_view testo, Resoconti& reso
     if (e == ECANCELED && attesa.Attendi() == 0) return Concludi(Esito::Interrotta);
     if (e == ECANCELED) return Errore("scrivere", costanti::FILE_ULTIMO, attesa.Attendi());
     if (e) return Errore("scrivere", nome, e);
+    fine.fileScritto = true;
     fine.sostituito = come == fileatomico::Pubblicato::Sostituito;
 }
 

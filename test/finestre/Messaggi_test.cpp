@@ -93,6 +93,7 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
         {Esito::FuoriIntervallo, true, "massimo"},
         {Esito::StatoNonValido, true, "il file è vuoto"},
         {Esito::ErroreFile, true, "3000001"},
+        {Esito::ErroreFile, true, "\nil file è vuoto."},
         {Esito::InCorso, false, ""},
         {Esito::Scritto, false, ""},
         {Esito::PrimiBase, false, ""},

@@ -240,4 +240,23 @@ TEST(GuastiIO, UnErroreAOgniChiamata) {
     }
 }
 
+// I primi base che mancano e non si possono scrivere non tolgono il file
+// alla corsa: la corsa lo dice, con il file dei primi base come perche'.
+TEST(GuastiIO, PrimiBaseNonScrittiIntervalloSi) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("ultimo.txt", "1000000");
+    interposte::Con regola([](const interposte::Chiamata& c) {
+        const std::string f = c.funzione;
+        return (f == "link" || f == "renameat2") && std::string(c.percorso) == "numeriPrimi0.txt" ? ENOSPC : 0;
+    });
+    const FineCorsa f = CalcolaIntervallo(nullptr);
+    EXPECT_EQ(f.esito, Esito::ErroreFile);
+    EXPECT_TRUE(f.fileScritto);
+    EXPECT_EQ(f.inizioIntervallo.Intero64(), 1000001);
+    EXPECT_NE(f.motivo.find("numeriPrimi0.txt"), std::string::npos) << f.motivo;
+    EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
+    EXPECT_FALSE(fs::exists("numeriPrimi0.txt"));
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
 }  // namespace

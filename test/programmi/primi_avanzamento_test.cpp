@@ -55,6 +55,7 @@ TEST(RigaDiAvanzamento, FraDueCorseEConti) {
     Corsa(indicatore, 0, 1000000, 1001);
     FineCorsa f;
     f.esito = Esito::Scritto;
+    f.fileScritto = true;
     f.primiScritti = 70504;
     indicatore.CorsaFinita(0, f);
     std::string riga = indicatore.Riga(200);
@@ -79,21 +80,26 @@ TEST(RigaDiAvanzamento, FraDueCorseEConti) {
 // rifiutata prima di rivendicare no, anche nel posto di una che l'ha scritto.
 TEST(RigaDiAvanzamento, SenzaFileAncheDopoLaFine) {
     Indicatore indicatore(5, 2, false);
-    FineCorsa scritta, fermata, rifiutata;
+    FineCorsa scritta, fermata, rifiutata, senzaBase;
     scritta.esito = Esito::Scritto;
+    scritta.fileScritto = true;
+    senzaBase.esito = Esito::ErroreFile;  // il file c'e', i primi base no
+    senzaBase.fileScritto = true;
     fermata.esito = Esito::Interrotta;
     rifiutata.esito = Esito::StatoNonValido;
     Corsa(indicatore, 0, 4000000, 1001);
     indicatore.CorsaFinita(0, scritta);
     indicatore.PerCorsa(0);
     indicatore.CorsaFinita(0, rifiutata);
+    Corsa(indicatore, 1, 3000000, 1001);
+    indicatore.CorsaFinita(1, senzaBase);
     EXPECT_TRUE(indicatore.SenzaFile().empty());
     Corsa(indicatore, 0, 5000000, 10);
     Corsa(indicatore, 1, 6000000, 10);
     indicatore.CorsaFinita(0, fermata);
     EXPECT_EQ(indicatore.SenzaFile(), (std::vector<int64_t>{5000001, 6000001}));
-    EXPECT_NE(indicatore.Riassunto().find("3 corse,"), std::string::npos) << indicatore.Riassunto();
-    EXPECT_NE(indicatore.Riga(200).find("primi: 3 corse finite su 5 | intervallo 6000001-7000000"),
+    EXPECT_NE(indicatore.Riassunto().find("4 corse,"), std::string::npos) << indicatore.Riassunto();
+    EXPECT_NE(indicatore.Riga(200).find("primi: 4 corse finite su 5 | intervallo 6000001-7000000"),
               std::string::npos)
         << indicatore.Riga(200);
 }
@@ -106,6 +112,7 @@ TEST(RigaDiAvanzamento, TanteCorsePochiPosti) {
         Corsa(indicatore, k % 2, 1000000 * (k + 1), 1001);
         FineCorsa f;
         f.esito = Esito::Scritto;
+        f.fileScritto = true;
         indicatore.CorsaFinita(k % 2, f);
     }
     EXPECT_EQ(indicatore.Riga(200).find("primi: 3 corse finite su 1000000000 | intervallo 3000001-4000000"), 0u)
