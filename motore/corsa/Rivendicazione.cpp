@@ -10,7 +10,9 @@
 #include "Differita.h"
 #include "ErroreSistema.h"
 #include "FileAtomico.h"
+#include "Intervalli.h"
 #include "Limite.h"
+#include "Resoconti.h"
 #include "Saltati.h"
 #include "Stato.h"
 #include "TestoPrimi.h"
@@ -84,6 +86,13 @@ Rivendicazione Rivendica() {
     // Prima ancora del blocco: un rifiuto non lascia nemmeno il suo file.
     if (Rivendicazione r = Ammessa(stato::Leggi()); r.esito != Esito::InCorso) return r;
     auto blocco = std::make_shared<BloccoUltimo>();
+    // Fermati mentre si aspettava il blocco: rivendicare lascerebbe solo
+    // un intervallo in piu' senza file.
+    if (CorseFermate()) {
+        Rivendicazione fermata;
+        fermata.esito = Esito::Interrotta;
+        return fermata;
+    }
     Rivendicazione r = Ammessa(stato::Leggi());
     if (int e = blocco->Errore()) {
         r.esito = Esito::ErroreFile;
@@ -125,7 +134,8 @@ Rivendicazione SaltaA(int64_t da) {
         return r;
     }
     if (da == r.ultimo) return r;
-    if (int e = saltati::Aggiungi({r.ultimo / L, da / L - 1})) {
+    const saltati::Tratto tratto{r.ultimo / L, da / L - 1};
+    if (int e = saltati::Aggiungi(tratto)) {
         r.esito = Esito::ErroreFile;
         r.motivo = std::string("impossibile scrivere ") + costanti::FILE_SALTATI + ": " +
                    (e == EINVAL ? std::string("il file che c'è non si capisce") : DescriviErrore(e));
@@ -136,6 +146,10 @@ Rivendicazione SaltaA(int64_t da) {
     if (int e = fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati)) {
         r.esito = Esito::ErroreFile;
         r.motivo = std::string("impossibile scrivere ") + costanti::FILE_ULTIMO + ": " + DescriviErrore(e);
+        if (int t = saltati::Togli(tratto))
+            r.motivo += std::string("; e ") + costanti::FILE_SALTATI + " conta ancora come saltati gli intervalli da " +
+                        std::to_string(intervalli::Inizio(tratto.primo)) + " a " +
+                        std::to_string(intervalli::Inizio(tratto.ultimo)) + " (" + DescriviErrore(t) + ")";
     }
     return r;
 }

@@ -1,9 +1,12 @@
 // I tratti saltati letti solo nella forma che si scrive, e riscritti interi.
 #include "Saltati.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #include "Costanti.h"
+#include "ErroreSistema.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
 
@@ -42,7 +45,7 @@ bool Leggi(std::vector<Tratto>& tratti, std::string& motivo) {
     std::string testo;
     if (int e = fileatomico::Leggi(costanti::FILE_SALTATI, testo)) {
         if (e == ENOENT) return true;
-        motivo = "non si legge";
+        motivo = "non si legge: " + DescriviErrore(e);
         return false;
     }
     int riga = 0;
@@ -78,10 +81,15 @@ int Aggiungi(Tratto t) {
     return fileatomico::Sostituisci(costanti::FILE_SALTATI, Testo(tratti));
 }
 
-bool Contiene(const std::vector<Tratto>& tratti, int64_t indice) {
-    for (const Tratto& t : tratti)
-        if (t.primo <= indice && indice <= t.ultimo) return true;
-    return false;
+int Togli(Tratto t) {
+    std::vector<Tratto> tratti;
+    std::string motivo;
+    if (!Leggi(tratti, motivo)) return EINVAL;
+    const auto uguale = [t](const Tratto& u) { return u.primo == t.primo && u.ultimo == t.ultimo; };
+    const auto it = std::find_if(tratti.rbegin(), tratti.rend(), uguale);
+    if (it == tratti.rend()) return 0;
+    tratti.erase(std::next(it).base());
+    return fileatomico::Sostituisci(costanti::FILE_SALTATI, Testo(tratti));
 }
 
 }  // namespace saltati

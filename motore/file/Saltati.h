@@ -22,7 +22,9 @@ bool Leggi(std::vector<Tratto>& tratti, std::string& motivo);
 // sul disco). 0 o l'errno.
 int Aggiungi(Tratto t);
 
-// Se l'intervallo `indice` e' fra i saltati.
-bool Contiene(const std::vector<Tratto>& tratti, int64_t indice);
+// Toglie il tratto `t` aggiunto per ultimo, se c'e', e riscrive il file.
+// Per un salto che non e' arrivato in "ultimo.txt": lasciato li', nasconderebbe
+// le lacune degli intervalli che le corse rivendicheranno. 0 o l'errno.
+int Togli(Tratto t);
 
 }  // namespace saltati

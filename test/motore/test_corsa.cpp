@@ -17,6 +17,7 @@
 #include "AiutiCorsa.h"
 #include "Limite.h"
 #include "NumeriPrimi.h"
+#include "Resoconti.h"
 #include "Riferimento.h"
 
 namespace {
@@ -464,6 +465,44 @@ TEST(Rivendicazione, ProcessiInsiemeIntervalliDiversi) {
     for (uint64_t ultimo = 1000000; ultimo < 9000000; ultimo += 1000000)
         EXPECT_TRUE(LeggiFile(NomePrimi(ultimo + 1)) == FileAtteso(ultimo)) << ultimo;
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// Fermata mentre aspetta il blocco di un altro processo: la corsa non
+// rivendica, e nessun intervallo resta senza file.
+TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("ultimo.txt", "1000000");
+    const int fd = open(".ultimo.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        struct sigaction a {};
+        a.sa_handler = [](int) { FermaLeCorse(); };
+        a.sa_flags = SA_RESTART;
+        sigaction(SIGUSR1, &a, nullptr);
+        NumeriPrimi n;
+        n.Esegui();
+        _exit(n.OttieniEsito() == Esito::Interrotta ? 0 : 1);
+    }
+    // Il figlio e' in fila sul blocco quando /proc/locks lo mostra in attesa.
+    bool inAttesa = false;
+    for (int i = 0; i < 500 && !inAttesa; ++i) {
+        inAttesa = LeggiFile("/proc/locks").find("->") != std::string::npos;
+        if (!inAttesa) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(inAttesa);
+    kill(pid, SIGUSR1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    flock(fd, LOCK_UN);
+    close(fd);
+    int stato = -1;
+    waitpid(pid, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
+    EXPECT_FALSE(std::filesystem::exists(NomePrimi(1000001)));
 }
 
 // Un processo che fa una corsa dopo l'altra, ucciso con SIGKILL in un

@@ -18,6 +18,7 @@
 #include "Temporaneo.h"
 #include "Interposte.h"
 #include "NumeriPrimi.h"
+#include "Rivendicazione.h"
 #include "Stato.h"
 
 namespace {
@@ -257,6 +258,32 @@ TEST(GuastiIO, PrimiBaseNonScrittiIntervalloSi) {
     EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
     EXPECT_FALSE(fs::exists("numeriPrimi0.txt"));
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// Un salto che non arriva in ultimo.txt non resta fra i saltati: li'
+// nasconderebbe le lacune degli intervalli che le corse rivendicheranno.
+TEST(GuastiIO, SaltoSenzaStatoNonLasciaSaltati) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("ultimo.txt", "2000000");
+    ScriviFile("saltati.txt", "1000001\n");
+    {
+        interposte::Con regola([](const interposte::Chiamata& c) {
+            const std::string f = c.funzione;
+            const bool stato = std::string(c.percorso) == "ultimo.txt" || std::string(c.da) == "ultimo.txt";
+            return (f == "rename" || f == "renameat2") && stato ? EIO : 0;
+        });
+        const Rivendicazione r = SaltaA(9000000);
+        EXPECT_EQ(r.esito, Esito::ErroreFile);
+        EXPECT_NE(r.motivo.find("ultimo.txt"), std::string::npos) << r.motivo;
+    }
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
+    EXPECT_EQ(LeggiFile("saltati.txt"), "1000001\n");
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    // Senza guasti lo stesso salto riesce, e i saltati lo contano.
+    EXPECT_EQ(SaltaA(9000000).esito, Esito::InCorso);
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "9000000");
+    EXPECT_EQ(LeggiFile("saltati.txt"), "1000001\n2000001-8000001\n");
 }
 
 }  // namespace
