@@ -62,6 +62,7 @@ void NumeriPrimi::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUlti
     fineIntervallo = numeroGrande::Da64(stato + L);
     const int64_t inizio = primiBase ? 0 : stato + 1;
     inizioIntervallo = numeroGrande::Da64(inizio);
+    fine.inizioIntervallo = inizioIntervallo;
     Resoconti resoconti(proprietario, numeroIntervallo, inizio, stato + L, attesa);
     const auto pagina = [&resoconti](int64_t, int64_t finePagina) { return resoconti.Pagina(finePagina); };
     if (proprietario) proprietario->IntervalloRivendicato(numeroIntervallo, inizioIntervallo);
@@ -102,7 +103,6 @@ void NumeriPrimi::Concludi(Esito esito, std::string motivo) {
     if (fine.esito != Esito::InCorso) return;
     fine.esito = esito;
     fine.motivo = std::move(motivo);
-    fine.inizioIntervallo = inizioIntervallo;
     if (!Riuscito(esito)) fine.primiScritti = 0;
 }
 

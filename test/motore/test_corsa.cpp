@@ -467,6 +467,22 @@ TEST(Rivendicazione, ProcessiInsiemeIntervalliDiversi) {
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
 }
 
+// Lo stesso motore due volte: la fine della seconda corsa, rifiutata, non
+// porta l'intervallo della prima.
+TEST(Corsa, SecondaCorsaRifiutataSenzaIntervalloVecchio) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("ultimo.txt", "1000000");
+    NumeriPrimi n;
+    n.Esegui();
+    ASSERT_EQ(n.Fine().esito, Esito::Scritto);
+    EXPECT_EQ(n.Fine().inizioIntervallo.Intero64(), 1000001);
+    ScriviFile("ultimo.txt", "2000000x");
+    n.Esegui();
+    EXPECT_EQ(n.Fine().esito, Esito::StatoNonValido);
+    EXPECT_EQ(n.Fine().inizioIntervallo.Intero64(), 0);
+}
+
 // Fermata mentre aspetta il blocco di un altro processo: la corsa non
 // rivendica, e nessun intervallo resta senza file.
 TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
