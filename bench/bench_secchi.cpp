@@ -10,6 +10,7 @@
 
 #include "Estensione.h"
 #include "ParametriCrivello.h"
+#include "RadiceIntera.h"
 #include "Scorta.h"
 #include "Secchi.h"
 #include "Setaccio.h"

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "numeroGrande.h"
+
 namespace costanti {
 constexpr int LUNGHEZZA_INTERVALLO = 1000000;
 constexpr int LUNGHEZZA_PAGINA = 1000;
@@ -13,7 +15,7 @@ constexpr int CONTEGGIO_PRIMI_BASE = 78573;
 constexpr int ULTIMO_PRIMO_BASE = 1000999;
 
 // Il piu' grande numeroGrande normalizzato: nessuna pagina va oltre.
-constexpr int64_t MASSIMO = int64_t(2147483647) * 100000000 + 99999999;
+constexpr int64_t MASSIMO = numeroGrande::MASSIMO;
 
 constexpr const char* FILE_ULTIMO = "ultimo.txt";
 // Gli intervalli che "primi --da" ha scavalcato: non sono lacune.

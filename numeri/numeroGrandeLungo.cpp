@@ -1,5 +1,4 @@
 // Moltiplicazione lunga, Dividi con CifraQuoziente, Radice, AccodaCifre.
-#include <cmath>
 #include <cstdint>
 #include <iostream>
 

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "Motore.h"
 #include "primi_comune.h"
@@ -36,25 +35,25 @@ std::optional<int64_t> LeggiIntero(const std::string& testo, int64_t massimo) {
     return v;
 }
 
-// Prova vera di scrittura: da root i permessi non dicono nulla.
-bool CartellaScrivibile() {
+// Prova vera di scrittura: da root i permessi non dicono nulla. 0 o l'errno.
+int CartellaScrivibile() {
     char nome[] = ".primi-prova-XXXXXX";
     const int fd = mkstemp(nome);
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
     ::close(fd);
     ::unlink(nome);
-    return true;
+    return 0;
 }
 
 std::optional<std::string> EntraNellaCartella(const std::string& cartella) {
     struct stat st {};
     if (::stat(cartella.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return "la cartella \"" + cartella + "\" non esiste.";
-        return "la cartella \"" + cartella + "\" non è accessibile.";
+        return "la cartella \"" + cartella + "\" non è accessibile: " + DescriviErrore(errno) + ".";
     }
     if (!S_ISDIR(st.st_mode)) return "\"" + cartella + "\" non è una cartella.";
     if (::chdir(cartella.c_str()) != 0)
-        return "impossibile entrare nella cartella \"" + cartella + "\" (permesso negato?).";
+        return "impossibile entrare nella cartella \"" + cartella + "\": " + DescriviErrore(errno) + ".";
     return std::nullopt;
 }
 
@@ -234,10 +233,10 @@ int main(int argc, char** argv) {
     if (o.lacune) return primi::Lacune();
     if (o.verifica) return primi::Verifica(false, corse.mostra);
 
-    if (!CartellaScrivibile()) {
+    if (const int errore = CartellaScrivibile()) {
         std::error_code e;
         const std::string qui = o.cartella.empty() ? std::filesystem::current_path(e).string() : o.cartella;
-        return Errore("nella cartella \"" + qui + "\" non si può scrivere.");
+        return Errore("nella cartella \"" + qui + "\" non si può scrivere: " + DescriviErrore(errore) + ".");
     }
     esame::PulisciCartella();
     if (!o.ricalcola.empty()) return Ricalcola(o.ricalcola);  // vuoto: rifiutato da Leggi

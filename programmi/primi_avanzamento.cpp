@@ -12,9 +12,10 @@
 namespace {
 
 constexpr auto PERIODO = std::chrono::milliseconds(200);
-constexpr int64_t L = 1000000;
+constexpr int64_t L = intervalli::L;
+constexpr int64_t PAGINA = costanti::LUNGHEZZA_PAGINA;
 // Pagine di una corsa: 1001 per i primi base e per quasi ogni intervallo.
-constexpr int PAGINE = 1001;
+constexpr int PAGINE = int(L / PAGINA) + 1;
 
 void ScriviTutto(const std::string& testo) {
     const char* p = testo.data();
@@ -64,8 +65,8 @@ std::string Corse(int n, const char* singolare, const char* plurale) {
 // dei primi base a 1000k; le ultime ripetono i resti delle prime, per cui
 // la pagina non torna mai indietro.
 int Pagina(int64_t inizio, int64_t avanzamento, int precedente) {
-    int k = int(inizio == 0 ? avanzamento / 1000 : (avanzamento + L - 1) % L / 1000);
-    while (k < precedente) k += 1000;
+    int k = int(inizio == 0 ? avanzamento / PAGINA : (avanzamento + L - 1) % L / PAGINA);
+    while (k < precedente) k += int(L / PAGINA);
     return k;
 }
 

@@ -3,7 +3,6 @@
 #include "primi_corse.h"
 
 #include <pthread.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>

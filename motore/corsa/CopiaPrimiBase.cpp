@@ -8,7 +8,6 @@
 #include <mutex>
 #include <vector>
 
-#include "Costanti.h"
 
 namespace copiaprimibase {
 namespace {

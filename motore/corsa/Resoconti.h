@@ -1,4 +1,5 @@
-// I resoconti di una corsa a chi la guarda, uno prima di ogni pagina.
+// I resoconti di una corsa a chi la guarda, uno prima di ogni pagina dopo la
+// prima (la prima e' annunciata dalla rivendicazione).
 // Nessuno prima che la rivendicazione sia sul nome: fino ad allora restano in
 // fila e la corsa crivella invece di aspettare il disco; poi escono tutti, in
 // ordine e con i loro valori. Nessuno se la rivendicazione e' fallita.

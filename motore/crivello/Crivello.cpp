@@ -10,6 +10,7 @@
 #include "Deposito.h"
 #include "Estensione.h"
 #include "ParametriCrivello.h"
+#include "RadiceIntera.h"
 #include "Setaccio.h"
 #include "numeroGrande.h"
 

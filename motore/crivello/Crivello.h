@@ -2,8 +2,9 @@
 // Cancella i multipli di ogni divisore invece di dividere ogni numero, e
 // tiene il prossimo multiplo di ciascun divisore da una pagina all'altra.
 // Oltre l'ultimo divisore ricevuto trova da se' quelli che la radice della
-// pagina chiede: li calcola una volta per processo e li divide con le corse
-// seguenti.
+// pagina chiede: fino a parametri::LIMITE_TENUTI li aggiunge ai suoi, oltre
+// li prende dalla scorta, calcolata una volta per processo e divisa con le
+// corse seguenti.
 #pragma once
 
 #include <cstdint>

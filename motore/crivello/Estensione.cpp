@@ -2,11 +2,11 @@
 #include "Estensione.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "ParametriCrivello.h"
 #include "Presetaccio.h"
+#include "RadiceIntera.h"
 #include "Ruota.h"
 #include "Setaccio.h"
 

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "RadiceIntera.h"
-
 namespace estensione {
 
 // Aggiunge a primi (crescenti da 2, senza buchi; vuota vale {2}) i primi

@@ -12,6 +12,7 @@
 #include "Estensione.h"
 #include "Memoria.h"
 #include "ParametriCrivello.h"
+#include "RadiceIntera.h"
 #include "Setaccio.h"
 #include "numeroGrande.h"
 

@@ -1,8 +1,8 @@
 // La memoria del testo di un intervallo: blocchi di 2 MiB allineati, su una
 // pagina grande dove il sistema la concede, riusati da una corsa all'altra.
-// Nelle macchine virtuali la prima scrittura in una pagina da 4 KiB costa
-// decine di microsecondi: il testo di un intervallo ne tocca 150, ogni thread
-// di lavoro da capo; una pagina grande e' un fault solo.
+// Nelle macchine virtuali la prima scrittura in ogni pagina da 4 KiB e' un
+// fault caro, e il testo di un intervallo ne tocca centinaia, ogni thread da
+// capo; una pagina grande e' un fault solo.
 #pragma once
 
 #include <cstddef>

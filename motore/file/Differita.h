@@ -1,7 +1,7 @@
 // Un compito su un thread d'aiuto, atteso piu' tardi: la rivendicazione
 // lascia qui fdatasync e rename, e la corsa crivella intanto invece di
 // aspettare il disco. I thread restano fra un compito e l'altro, per tutto
-// il processo: crearne uno a compito costava piu' dell'attesa che si evita.
+// il processo: crearne uno a compito costerebbe quanto l'attesa che si evita.
 #pragma once
 
 #include <atomic>

@@ -24,7 +24,6 @@ public:
     int Sincronizza() const;       // fdatasync
     int Rinomina(const char* a);   // sostituisce `a`
     int Collega(const char* a);    // EEXIST se `a` c'e' gia'
-    int Fd() const { return fd; }
 
 private:
     std::string nome;

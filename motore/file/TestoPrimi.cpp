@@ -192,7 +192,6 @@ Campo LeggiCampo(const char* p, const char* fine) {
     // Fino a 10^16 bastano gli interi nativi; oltre si prosegue con
     // l'aritmetica di numeroGrande, che da sola non si accorge di uscire.
     constexpr uint64_t SOGLIA = 10000000000000000ULL;
-    constexpr uint64_t SATURO = uint64_t(costanti::MASSIMO) + 1;
     uint64_t esatto = 0;
     // Via breve: i campi dei file sono corti, e fino a 16 caratteri il
     // valore sta negli interi nativi senza controlli.
@@ -205,7 +204,6 @@ Campo LeggiCampo(const char* p, const char* fine) {
         Campo c;
         c.alto = int32_t(esatto / numeroGrande::BASE);
         c.basso = int32_t(esatto % numeroGrande::BASE);
-        c.oltre = false;
         c.terminatore = (p != fine && *p == '\t') ? '\t' : '\0';
         c.dopo = p + 1;
         return c;
@@ -226,7 +224,6 @@ Campo LeggiCampo(const char* p, const char* fine) {
         }
         lungo.MoltiplicaPer(10);
         lungo = lungo + cifra;
-        esatto = esatto > (SATURO - 9) / 10 ? SATURO : std::min(SATURO, esatto * 10 + uint64_t(cifra));
     }
     Campo c;
     if (cresciuto) {
@@ -236,7 +233,6 @@ Campo LeggiCampo(const char* p, const char* fine) {
         c.alto = int32_t(esatto / numeroGrande::BASE);
         c.basso = int32_t(esatto % numeroGrande::BASE);
     }
-    c.oltre = esatto > uint64_t(costanti::MASSIMO);
     c.terminatore = (p != fine && *p == '\t') ? '\t' : '\0';
     c.dopo = p + 1;
     return c;

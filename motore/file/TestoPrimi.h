@@ -63,12 +63,11 @@ extern template class Testo<TestoIntervallo>;
 void Formatta(const std::vector<uint32_t>& valori, std::string& dati);
 
 // Un campo come lo legge LeggiNumero: dal primo carattere fino a TAB, NUL o
-// `fine`. `oltre` dice che il valore esatto supera numeroGrande::MASSIMO (e
-// le parti sono allora quelle, troncate, dell'aritmetica a 32 bit).
+// `fine`. Oltre numeroGrande::MASSIMO le parti sono quelle, troncate,
+// dell'aritmetica a 32 bit, come nella lettura documentata.
 struct Campo {
     int32_t alto, basso;  // le parti del numero, da copiare come fa l'assegnazione
     char terminatore;     // '\t' o '\0'
-    bool oltre;
     const char* dopo;     // subito dopo il terminatore
 
     void Copia(numeroGrande& numero) const {

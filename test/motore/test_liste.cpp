@@ -1,4 +1,4 @@
-// Le operazioni sulle liste e il pool dei nodi. Il crivello della pagina,
+// Le operazioni sulle liste e i loro nodi. Il crivello della pagina,
 // che cancella multipli, si confronta con la divisione numero per numero.
 #include <gtest/gtest.h>
 
