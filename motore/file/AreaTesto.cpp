@@ -3,11 +3,11 @@
 #include "AreaTesto.h"
 
 #include <pthread.h>
-#include <sys/mman.h>
 
-#include <cstdint>
 #include <mutex>
 #include <new>
+
+#include "Memoria.h"
 
 namespace areatesto {
 namespace {
@@ -25,20 +25,7 @@ Libera* libere = nullptr;
 const int registrato = ::pthread_atfork([] { lucchetto.lock(); }, [] { lucchetto.unlock(); },
                                         [] { lucchetto.unlock(); });
 
-// Il doppio della misura, poi si tiene la parte allineata: una pagina grande
-// vuole l'indirizzo multiplo della sua misura.
-void* Nuova() {
-    void* grezza = ::mmap(nullptr, 2 * MISURA, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (grezza == MAP_FAILED) throw std::bad_alloc();
-    const auto inizio = reinterpret_cast<std::uintptr_t>(grezza);
-    const std::uintptr_t allineato = (inizio + MISURA - 1) & ~(MISURA - 1);
-    if (allineato > inizio) ::munmap(grezza, allineato - inizio);
-    const std::uintptr_t dopo = allineato + MISURA;
-    if (inizio + 2 * MISURA > dopo) ::munmap(reinterpret_cast<void*>(dopo), inizio + 2 * MISURA - dopo);
-    // Solo un consiglio: senza pagine grandi restano quelle solite.
-    ::madvise(reinterpret_cast<void*>(allineato), MISURA, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(allineato);
-}
+static_assert(MISURA == memoria::PAGINA_GRANDE, "un'area e' una pagina grande");
 
 }  // namespace
 
@@ -50,7 +37,7 @@ void* Prendi() {
             return area;
         }
     }
-    return Nuova();
+    return memoria::Prendi(MISURA);
 }
 
 void Rendi(void* area) {

@@ -1,6 +1,6 @@
-// Memoria grande per la scorta e i secchi, a pagine da 2 MiB dove il kernel
-// le concede: un fault di pagina ogni 2 MiB invece che ogni 4 KiB, e nelle
-// macchine virtuali ogni fault costa caro.
+// Memoria grande per la scorta, i secchi e il testo degli intervalli, a
+// pagine da 2 MiB dove il kernel le concede: un fault di pagina ogni 2 MiB
+// invece che ogni 4 KiB, e nelle macchine virtuali ogni fault costa caro.
 #pragma once
 
 #include <cstddef>

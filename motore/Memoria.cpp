@@ -1,4 +1,4 @@
-// Le aree grandi del crivello, chieste al sistema su pagine grandi dove le
+// Le aree grandi del motore, chieste al sistema su pagine grandi dove le
 // concede.
 #include "Memoria.h"
 
