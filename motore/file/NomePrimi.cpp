@@ -2,6 +2,7 @@
 // letto indietro soltanto nella sua forma esatta.
 #include "NomePrimi.h"
 
+#include "Cifre.h"
 #include "Costanti.h"
 
 namespace nomeprimi {
@@ -22,14 +23,8 @@ std::optional<int64_t> Inizio(std::string_view nome) {
     if (nome.size() <= prefisso.size() + suffisso.size() || !nome.starts_with(prefisso) ||
         !nome.ends_with(suffisso))
         return std::nullopt;
-    const std::string_view cifre = nome.substr(prefisso.size(), nome.size() - prefisso.size() - suffisso.size());
-    if (cifre.size() > 18 || (cifre[0] == '0' && cifre.size() > 1)) return std::nullopt;
-    int64_t inizio = 0;
-    for (char c : cifre) {
-        if (c < '0' || c > '9') return std::nullopt;
-        inizio = inizio * 10 + (c - '0');
-    }
-    if (inizio > costanti::MASSIMO) return std::nullopt;
+    const auto inizio = LeggiCifre(nome.substr(prefisso.size(), nome.size() - prefisso.size() - suffisso.size()));
+    if (!inizio || *inizio > costanti::MASSIMO) return std::nullopt;
     return inizio;
 }
 

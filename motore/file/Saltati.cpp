@@ -4,35 +4,33 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <string_view>
 
+#include "Cifre.h"
 #include "Costanti.h"
 #include "ErroreSistema.h"
 #include "FileAtomico.h"
+#include "Intervalli.h"
 #include "Lettura.h"
 
 namespace saltati {
 namespace {
 
-constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
-
-// L'indice di un inizio scritto con sole cifre (1000001, 2000001, ...).
-bool Indice(const std::string& cifre, int64_t& indice) {
-    if (cifre.empty() || cifre.size() > 18 || cifre[0] == '0') return false;
-    int64_t inizio = 0;
-    for (char c : cifre) {
-        if (c < '0' || c > '9') return false;
-        inizio = inizio * 10 + (c - '0');
-    }
-    if (inizio <= L || (inizio - 1) % L != 0) return false;
-    indice = (inizio - 1) / L;
+// L'indice di un inizio scritto con sole cifre (1000001, 2000001, ...; non
+// i primi base, che non si saltano).
+bool Indice(std::string_view cifre, int64_t& indice) {
+    const auto inizio = LeggiCifre(cifre);
+    const auto k = inizio ? intervalli::Indice(*inizio) : std::nullopt;
+    if (!k || *k == 0) return false;
+    indice = *k;
     return true;
 }
 
 std::string Testo(const std::vector<Tratto>& tratti) {
     std::string t;
     for (const Tratto& s : tratti) {
-        t += std::to_string(s.primo * L + 1);
-        if (s.ultimo != s.primo) t += "-" + std::to_string(s.ultimo * L + 1);
+        t += std::to_string(intervalli::Inizio(s.primo));
+        if (s.ultimo != s.primo) t += "-" + std::to_string(intervalli::Inizio(s.ultimo));
         t += '\n';
     }
     return t;
