@@ -67,8 +67,7 @@ int Ricalcola(const std::string& testo) {
     switch (fine.esito) {
         case Esito::Scritto:
         case Esito::PrimiBase:
-            if (fine.sostituito)
-                std::cerr << "primi: " << nome << " era diverso dal calcolo: sostituito con quello giusto.\n";
+            if (fine.sostituito) primi::DiSostituito(*inizio);
             return 0;
         case Esito::NonRivendicato: {
             // Lo fara' la corsa che lo rivendica: calcolarlo ora non serve.

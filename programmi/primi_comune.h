@@ -18,6 +18,12 @@ inline int Errore(const std::string& messaggio) {
     return USCITA_ERRORE;
 }
 
+// Un file di primi che c'era, diverso dal calcolo, e ora e' giusto.
+inline void DiSostituito(int64_t inizio) {
+    std::cerr << "primi: " << intervalli::NomeFile(inizio)
+              << " c'era già ma era diverso dal calcolo: sostituito con quello giusto.\n";
+}
+
 // Le opzioni sbagliate: il perche', e dove guardare.
 inline int ErroreUso(const std::string& messaggio) {
     std::cerr << "primi: " << messaggio << "\nUsa \"primi --help\" per le opzioni.\n";

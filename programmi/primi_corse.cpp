@@ -193,9 +193,7 @@ int EseguiCorse(const Corse& o) {
     }
 
     std::sort(sostituiti.begin(), sostituiti.end());
-    for (int64_t inizio : sostituiti)
-        std::cerr << "primi: " << intervalli::NomeFile(inizio)
-                  << " c'era già ma era diverso dal calcolo: sostituito con quello giusto.\n";
+    for (int64_t inizio : sostituiti) DiSostituito(inizio);
     int uscita = 0;
     if (!rifiuto.empty()) uscita = Errore(rifiuto);
     bool dettoLoStato = false;  // lo stesso rifiuto da piu' corse si dice una volta

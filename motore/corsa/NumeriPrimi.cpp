@@ -107,7 +107,7 @@ void NumeriPrimi::Concludi(Esito esito, std::string motivo) {
 }
 
 void NumeriPrimi::Errore(const char* cosa, const std::string& nome, int codice) {
-    Concludi(Esito::ErroreFile, std::string("impossibile ") + cosa + " " + nome + ": " + DescriviErrore(codice));
+    Concludi(Esito::ErroreFile, Impossibile(cosa, nome, codice));
 }
 
 FineCorsa CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario) {

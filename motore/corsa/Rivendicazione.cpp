@@ -96,7 +96,7 @@ Rivendicazione Rivendica() {
     Rivendicazione r = Ammessa(stato::Leggi());
     if (int e = blocco->Errore()) {
         r.esito = Esito::ErroreFile;
-        r.motivo = std::string("impossibile bloccare ") + costanti::BLOCCO_ULTIMO + ": " + DescriviErrore(e);
+        r.motivo = Impossibile("bloccare", costanti::BLOCCO_ULTIMO, e);
     }
     if (r.esito != Esito::InCorso) return r;
     std::string dati;
@@ -105,7 +105,7 @@ Rivendicazione Rivendica() {
     if (int e = fileatomico::SostituisciDopo(costanti::FILE_ULTIMO, dati, *r.attesa,
                                              [blocco] { blocco->Rilascia(); })) {
         r.esito = Esito::ErroreFile;
-        r.motivo = std::string("impossibile scrivere ") + costanti::FILE_ULTIMO + ": " + DescriviErrore(e);
+        r.motivo = Impossibile("scrivere", costanti::FILE_ULTIMO, e);
     }
     return r;
 }
@@ -116,7 +116,7 @@ Rivendicazione SaltaA(int64_t da) {
     Rivendicazione r = Accetta(stato::Leggi());
     if (int e = blocco.Errore(); e && r.esito == Esito::InCorso) {
         r.esito = Esito::ErroreFile;
-        r.motivo = std::string("impossibile bloccare ") + costanti::BLOCCO_ULTIMO + ": " + DescriviErrore(e);
+        r.motivo = Impossibile("bloccare", costanti::BLOCCO_ULTIMO, e);
     }
     if (r.esito != Esito::InCorso) return r;
     const auto rifiuta = [&r](std::string motivo) {
@@ -145,7 +145,7 @@ Rivendicazione SaltaA(int64_t da) {
     testoprimi::AccodaNumero(numeroGrande::Da64(da), dati);
     if (int e = fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati)) {
         r.esito = Esito::ErroreFile;
-        r.motivo = std::string("impossibile scrivere ") + costanti::FILE_ULTIMO + ": " + DescriviErrore(e);
+        r.motivo = Impossibile("scrivere", costanti::FILE_ULTIMO, e);
         if (int t = saltati::Togli(tratto))
             r.motivo += std::string("; e ") + costanti::FILE_SALTATI + " conta ancora come saltati gli intervalli da " +
                         std::to_string(intervalli::Inizio(tratto.primo)) + " a " +

@@ -19,3 +19,7 @@ std::string DescriviErrore(int codice) {
         default: return "errore di sistema " + std::to_string(codice);
     }
 }
+
+std::string Impossibile(std::string_view cosa, std::string_view nome, int codice) {
+    return "impossibile " + std::string(cosa) + " " + std::string(nome) + ": " + DescriviErrore(codice);
+}

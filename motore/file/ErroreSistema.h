@@ -3,5 +3,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 std::string DescriviErrore(int codice);
+
+// "impossibile <cosa> <nome>: <errore>", la frase di ogni operazione fallita.
+std::string Impossibile(std::string_view cosa, std::string_view nome, int codice);
