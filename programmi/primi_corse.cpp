@@ -116,6 +116,106 @@ bool PrimaIPrimiBase() {
     return l.tipo == stato::Tipo::Assente || (l.tipo == stato::Tipo::Valore && l.valore == 0);
 }
 
+// Il salto di --da: vuoto se e' riuscito, altrimenti il perche'.
+std::string Salta(int64_t da) {
+    const Rivendicazione r = SaltaA(da);
+    switch (r.esito) {
+        case Esito::InCorso: return "";
+        case Esito::SaltoNonValido: return "--da " + std::to_string(da) + ": " + r.motivo + ". Nulla è cambiato.";
+        case Esito::FuoriIntervallo: return MessaggioFuoriIntervallo();
+        case Esito::StatoNonValido: return StatoRifiutato(r.motivo);
+        default: return r.motivo + ".";
+    }
+}
+
+std::string MessaggioInterrotto(const std::vector<int64_t>& senzaFile) {
+    std::string m = "interrotto.";
+    if (!senzaFile.empty())
+        m += std::string(senzaFile.size() == 1 ? " Resta senza file l'intervallo " : " Restano senza file gli intervalli ") +
+             Elenco(senzaFile) + ": " + Rimedio(senzaFile) + ".";
+    return m;
+}
+
+// Le corse in fila per i thread di lavoro, e come sono finite. Un lucchetto
+// solo, preso fra una corsa e l'altra: mai durante una corsa.
+class Fila {
+public:
+    Fila(int totali, Indicatore& indicatore) : totali(totali), indicatore(indicatore) {}
+
+    // La prossima corsa nel posto `posto`; false se non ce ne sono piu', o
+    // se una e' finita male.
+    bool Prossima(int posto) {
+        int i;
+        {
+            std::lock_guard<std::mutex> g(lucchetto);
+            if (basta || prossima >= totali) return false;
+            i = prossima++;
+        }
+        const FineCorsa f = CalcolaIntervallo(indicatore.PerCorsa(posto));
+        indicatore.CorsaFinita(posto, f);
+        std::lock_guard<std::mutex> g(lucchetto);
+        if (f.sostituito) sostituiti.push_back(f.inizioIntervallo.Intero64());
+        if (!Riuscito(f.esito)) {
+            fallite[i] = f;
+            basta = true;
+        }
+        return true;
+    }
+    void Basta() {
+        std::lock_guard<std::mutex> g(lucchetto);
+        basta = true;
+    }
+    bool Bastano() {
+        std::lock_guard<std::mutex> g(lucchetto);
+        return basta;
+    }
+
+    // Dopo i thread: i file sostituiti, il `rifiuto` che ha fermato tutto
+    // (se c'e') e le corse finite male, detti; torna il codice d'uscita.
+    int Riferisci(const std::string& rifiuto) {
+        std::sort(sostituiti.begin(), sostituiti.end());
+        for (int64_t inizio : sostituiti) DiSostituito(inizio);
+        int uscita = rifiuto.empty() ? 0 : Errore(rifiuto);
+        bool dettoLoStato = false;  // lo stesso rifiuto da piu' corse si dice una volta
+        for (const auto& [i, f] : fallite) {
+            const bool diStato = f.esito == Esito::FuoriIntervallo || f.esito == Esito::StatoNonValido;
+            if (diStato && dettoLoStato) continue;
+            dettoLoStato = dettoLoStato || diStato;
+            uscita = Errore(Fallita(i, f));
+        }
+        return uscita;
+    }
+
+private:
+    const int totali;
+    Indicatore& indicatore;
+    std::mutex lucchetto;  // tutto quel che segue
+    int prossima = 0;
+    bool basta = false;
+    std::map<int, FineCorsa> fallite;
+    std::vector<int64_t> sostituiti;
+};
+
+// Un thread per posto, che prende le corse una dopo l'altra: avviarne uno a
+// corsa si pagherebbe a ogni intervallo. Vuoto, o il perche' di nessuno.
+std::string Lavora(Fila& fila, int posti) {
+    std::vector<std::thread> fili;
+    for (int k = 0; k < posti; ++k) {
+        try {
+            fili.emplace_back([&fila, k] {
+                while (fila.Prossima(k)) {
+                }
+            });
+        } catch (const std::system_error&) {
+            // Con meno posti le corse si fanno lo stesso; senza nessuno, no.
+            if (fili.empty()) return "impossibile avviare un thread.";
+            break;
+        }
+    }
+    for (std::thread& f : fili) f.join();
+    return "";
+}
+
 }  // namespace
 
 int EseguiCorse(const Corse& o) {
@@ -126,83 +226,22 @@ int EseguiCorse(const Corse& o) {
     const int posti = std::max(1, std::min(o.insieme, totali));
     Indicatore indicatore(totali, posti, o.mostra);
     Interruzione interruzione;
-
-    std::mutex lucchetto;  // il prossimo indice, le corse finite male, i file sostituiti
-    std::map<int, FineCorsa> fallite;
-    std::vector<int64_t> sostituiti;
-    int prossima = 0;
-    bool basta = false;  // una corsa rifiutata o fallita: non se ne avviano altre
-    const auto corsa = [&](int posto, int i) {
-        const FineCorsa f = CalcolaIntervallo(indicatore.PerCorsa(posto));
-        indicatore.CorsaFinita(posto, f);
-        std::lock_guard<std::mutex> g(lucchetto);
-        if (f.sostituito) sostituiti.push_back(f.inizioIntervallo.Intero64());
-        if (!Riuscito(f.esito)) {
-            fallite[i] = f;
-            basta = true;
-        }
-    };
+    Fila fila(totali, indicatore);
 
     // --da: i primi base, se mancano, poi il salto; le corse dopo.
-    std::string rifiuto;
-    if (primaBase) corsa(0, prossima++);
-    if (o.da && !basta) {
-        const Rivendicazione r = SaltaA(*o.da);
-        if (r.esito == Esito::SaltoNonValido)
-            rifiuto = "--da " + std::to_string(*o.da) + ": " + r.motivo + ". Nulla è cambiato.";
-        else if (r.esito == Esito::FuoriIntervallo)
-            rifiuto = MessaggioFuoriIntervallo();
-        else if (r.esito != Esito::InCorso)
-            rifiuto = r.esito == Esito::StatoNonValido ? StatoRifiutato(r.motivo) : r.motivo + ".";
-        basta = !rifiuto.empty();
+    if (primaBase) fila.Prossima(0);
+    std::string rifiuto = o.da && !fila.Bastano() ? Salta(*o.da) : "";
+    if (!rifiuto.empty()) fila.Basta();
+    if (totali > 0) {
+        const std::string senzaThread = Lavora(fila, posti);
+        if (rifiuto.empty()) rifiuto = senzaThread;
     }
-
-    // Un thread per posto, che prende le corse una dopo l'altra: avviarne
-    // uno a corsa si pagherebbe a ogni intervallo.
-    const auto lavora = [&](int posto) {
-        for (;;) {
-            int i;
-            {
-                std::lock_guard<std::mutex> g(lucchetto);
-                if (basta || prossima >= totali) return;
-                i = prossima++;
-            }
-            corsa(posto, i);
-        }
-    };
-    std::vector<std::thread> fili;
-    for (int k = 0; k < std::min(o.insieme, totali); ++k) {
-        try {
-            fili.emplace_back(lavora, k);
-        } catch (const std::system_error&) {
-            // Con meno posti le corse si fanno lo stesso; senza nessuno, no.
-            if (fili.empty()) rifiuto = "impossibile avviare un thread.";
-            break;
-        }
-    }
-    for (std::thread& f : fili) f.join();
     indicatore.Termina();
     if (interruzione.Segnale()) {
-        const std::vector<int64_t> senzaFile = indicatore.SenzaFile();
-        std::string m = "interrotto.";
-        if (!senzaFile.empty())
-            m += std::string(senzaFile.size() == 1 ? " Resta senza file l'intervallo " : " Restano senza file gli intervalli ") +
-                 Elenco(senzaFile) + ": " + Rimedio(senzaFile) + ".";
-        Errore(m);
+        Errore(MessaggioInterrotto(indicatore.SenzaFile()));
         interruzione.Finisci();
     }
-
-    std::sort(sostituiti.begin(), sostituiti.end());
-    for (int64_t inizio : sostituiti) DiSostituito(inizio);
-    int uscita = 0;
-    if (!rifiuto.empty()) uscita = Errore(rifiuto);
-    bool dettoLoStato = false;  // lo stesso rifiuto da piu' corse si dice una volta
-    for (const auto& [i, f] : fallite) {
-        const bool diStato = f.esito == Esito::FuoriIntervallo || f.esito == Esito::StatoNonValido;
-        if (diStato && dettoLoStato) continue;
-        dettoLoStato = dettoLoStato || diStato;
-        uscita = Errore(Fallita(i, f));
-    }
+    const int uscita = fila.Riferisci(rifiuto);
     if (o.riassunto) std::cerr << "primi: " << indicatore.Riassunto() << ".\n";
     return uscita;
 }
