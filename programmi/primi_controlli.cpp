@@ -111,30 +111,77 @@ int Lacune() {
     return 0;
 }
 
-int Verifica(bool ripara, bool mostra) {
-    int uscita = 0;
-    const auto trovata = Cartella(uscita);
-    if (!trovata) return uscita;
-    const esame::Cartella& cartella = *trovata;
-    AvvisaEstranei(cartella);
-    int64_t totali = cartella.rivendicati;
-    for (int64_t k : cartella.presenti) totali += k >= cartella.rivendicati;
-    // I saltati senza file non si guardano: contarli a tratti, non uno a uno.
-    for (const saltati::Tratto& t : cartella.saltati) {
-        const int64_t fino = std::min(t.ultimo, cartella.rivendicati - 1);
+namespace {
+
+// Quanti file guardera' la verifica: gli intervalli rivendicati e i file
+// oltre, senza i saltati che non hanno file (contati a tratti, non uno a uno).
+int64_t DaGuardare(const esame::Cartella& c) {
+    int64_t totali = c.rivendicati;
+    for (int64_t k : c.presenti) totali += k >= c.rivendicati;
+    for (const saltati::Tratto& t : c.saltati) {
+        const int64_t fino = std::min(t.ultimo, c.rivendicati - 1);
         if (fino < t.primo) continue;
-        const auto& p = cartella.presenti;
+        const auto& p = c.presenti;
         totali -= (fino - t.primo + 1) -
                   (std::upper_bound(p.begin(), p.end(), fino) - std::lower_bound(p.begin(), p.end(), t.primo));
     }
-    int64_t fatti = 0, sbagliati = 0, nonRiparati = 0;
-    Riga riga(mostra);
-    const char* verbo = ripara ? "riparazione" : "verifica";
+    return totali;
+}
 
-    // Un file: confrontato, e se serve rifatto. true se giusto, o rifatto.
-    auto uno = [&](int64_t k, controllo::Difetto& d) {
-        riga.Mostra(std::string("primi: ") + verbo + ", " + std::to_string(fatti) + " file su " +
-                    std::to_string(totali) + " (" + NomeDi(k) + ")");
+// --verifica e --ripara: ogni file confrontato con il calcolo, i tratti
+// mancanti e i file sbagliati su stdout, e con `ripara` rifatti.
+class Verificatore {
+public:
+    Verificatore(bool ripara, bool mostra, int64_t totali) : ripara(ripara), riga(mostra), totali(totali) {}
+
+    bool Mancanti(int64_t primo, int64_t ultimo) {
+        if (!ripara) {
+            fatti += ultimo - primo + 1;
+            sbagliati += ultimo - primo + 1;
+            riga.Pulisci();
+            std::cout << NomiDi(primo, ultimo) << ": manca\n";
+            return true;
+        }
+        int64_t rifatti = 0;
+        for (int64_t k = primo; k <= ultimo; ++k) {
+            controllo::Difetto d;
+            rifatti += Uno(k, d);
+        }
+        riga.Pulisci();
+        std::cout << NomiDi(primo, ultimo) << ": manca, "
+                  << (rifatti == ultimo - primo + 1 ? "rifatto" : "non tutti rifatti") << '\n';
+        return true;
+    }
+
+    bool Presente(int64_t k) {
+        controllo::Difetto d;
+        const bool bene = Uno(k, d);
+        if (d != controllo::Difetto::Nessuno) {
+            riga.Pulisci();
+            std::cout << NomeDi(k) << ": " << controllo::Nome(d) << (ripara && bene ? ", rifatto" : "") << '\n';
+        }
+        return true;
+    }
+
+    int Esito() {
+        riga.Pulisci();
+        std::cout.flush();
+        if (!std::cout) return Errore("impossibile scrivere l'elenco.");
+        if (ripara) {
+            if (nonRiparati > 0) return Errore(std::to_string(nonRiparati) + " file non si sono potuti rifare.");
+            if (sbagliati > 0) std::cerr << "primi: " << sbagliati << " file rifatti, ora tutti giusti.\n";
+            return 0;
+        }
+        if (sbagliati == 0) return 0;
+        return Errore(std::to_string(sbagliati) + " file su " + std::to_string(totali) +
+                      " non sono giusti: \"primi --ripara\" li rifà.");
+    }
+
+private:
+    // Un file confrontato, e se serve rifatto. true se giusto, o rifatto.
+    bool Uno(int64_t k, controllo::Difetto& d) {
+        riga.Mostra(std::string("primi: ") + (ripara ? "riparazione" : "verifica") + ", " + std::to_string(fatti) +
+                    " file su " + std::to_string(totali) + " (" + NomeDi(k) + ")");
         int errore = 0;
         d = esame::Verifica(k, ripara, errore);
         ++fatti;
@@ -143,52 +190,30 @@ int Verifica(bool ripara, bool mostra) {
         if (errore) {
             ++nonRiparati;
             riga.Pulisci();
-            Errore("impossibile rifare " + NomeDi(k) + ": " + DescriviErrore(errore) + ".");
+            Errore(Impossibile("rifare", NomeDi(k), errore) + ".");
             return false;
         }
         return ripara;
-    };
-    esame::Percorri(
-        cartella,
-        [&](int64_t primo, int64_t ultimo) {
-            if (!ripara) {
-                fatti += ultimo - primo + 1;
-                sbagliati += ultimo - primo + 1;
-                riga.Pulisci();
-                std::cout << NomiDi(primo, ultimo) << ": manca\n";
-                return true;
-            }
-            int64_t rifatti = 0;
-            for (int64_t k = primo; k <= ultimo; ++k) {
-                controllo::Difetto d;
-                rifatti += uno(k, d);
-            }
-            riga.Pulisci();
-            std::cout << NomiDi(primo, ultimo) << ": manca, " << (rifatti == ultimo - primo + 1 ? "rifatto" : "non tutti rifatti")
-                      << '\n';
-            return true;
-        },
-        [&](int64_t k) {
-            controllo::Difetto d;
-            const bool bene = uno(k, d);
-            if (d != controllo::Difetto::Nessuno) {
-                riga.Pulisci();
-                std::cout << NomeDi(k) << ": " << controllo::Nome(d) << (ripara && bene ? ", rifatto" : "") << '\n';
-            }
-            return true;
-        });
-    riga.Pulisci();
-    std::cout.flush();
-    if (!std::cout) return Errore("impossibile scrivere l'elenco.");
-    if (ripara) {
-        if (nonRiparati > 0)
-            return Errore(std::to_string(nonRiparati) + " file non si sono potuti rifare.");
-        if (sbagliati > 0) std::cerr << "primi: " << sbagliati << " file rifatti, ora tutti giusti.\n";
-        return 0;
     }
-    if (sbagliati == 0) return 0;
-    return Errore(std::to_string(sbagliati) + " file su " + std::to_string(totali) +
-                  " non sono giusti: \"primi --ripara\" li rifà.");
+
+    const bool ripara;
+    Riga riga;
+    const int64_t totali;
+    int64_t fatti = 0, sbagliati = 0, nonRiparati = 0;
+};
+
+}  // namespace
+
+int Verifica(bool ripara, bool mostra) {
+    int uscita = 0;
+    const auto trovata = Cartella(uscita);
+    if (!trovata) return uscita;
+    AvvisaEstranei(*trovata);
+    Verificatore v(ripara, mostra, DaGuardare(*trovata));
+    esame::Percorri(
+        *trovata, [&v](int64_t primo, int64_t ultimo) { return v.Mancanti(primo, ultimo); },
+        [&v](int64_t k) { return v.Presente(k); });
+    return v.Esito();
 }
 
 }  // namespace primi
