@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -503,10 +504,22 @@ TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
         n.Esegui();
         _exit(n.OttieniEsito() == Esito::Interrotta ? 0 : 1);
     }
-    // Il figlio e' in fila sul blocco quando /proc/locks lo mostra in attesa.
+    // Il figlio e' in fila sul blocco quando /proc/locks lo mostra in attesa
+    // ("-> FLOCK ... WRITE <pid> ..."), gia' con il suo gestore del segnale.
+    const auto inFila = [pid] {
+        std::istringstream righe(LeggiFile("/proc/locks"));
+        for (std::string riga; std::getline(righe, riga);) {
+            std::istringstream campi(riga);
+            std::string numero, freccia, tipo, consiglio, modo;
+            pid_t chi = 0;
+            if (campi >> numero >> freccia >> tipo >> consiglio >> modo >> chi && freccia == "->" && chi == pid)
+                return true;
+        }
+        return false;
+    };
     bool inAttesa = false;
     for (int i = 0; i < 500 && !inAttesa; ++i) {
-        inAttesa = LeggiFile("/proc/locks").find("->") != std::string::npos;
+        inAttesa = inFila();
         if (!inAttesa) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(inAttesa);
