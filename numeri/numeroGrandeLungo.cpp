@@ -29,10 +29,6 @@ Prova Prodotto(const numeroGrande& y, int g) {
     return {oltre ? numeroGrande() : y * g, oltre};
 }
 
-inline bool Normale(const numeroGrande& a) {
-    return a.alto >= 0 && static_cast<uint32_t>(a.basso) < static_cast<uint32_t>(BASE);
-}
-
 }  // namespace
 
 numeroGrande numeroGrande::operator*(const numeroGrande& b) const {
@@ -140,7 +136,7 @@ numeroGrande numeri_interno::DividiCifre(const numeroGrande& x, numeroGrande y,
 numeroGrande numeroGrande::Dividi(numeroGrande divisore, numeroGrande& resto) const {
     // Via veloce per normalizzati non negativi e divisore positivo: stessi
     // quoziente, resto e forme della via per cifre.
-    if (Normale(*this) && Normale(divisore) && (divisore.alto | divisore.basso) != 0) {
+    if (Normalizzato() && divisore.Normalizzato() && (divisore.alto | divisore.basso) != 0) {
         if ((alto | divisore.alto) == 0) {
             // Tutto nella parte bassa: basta la divisione a 32 bit.
             const uint32_t x = static_cast<uint32_t>(basso), y = static_cast<uint32_t>(divisore.basso);

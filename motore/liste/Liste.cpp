@@ -11,13 +11,6 @@
 
 namespace {
 
-void Imposta(numeroGrande& n, int64_t v) {
-    n.alto = int32_t(v / numeroGrande::BASE);
-    n.basso = int32_t(v % numeroGrande::BASE);
-}
-
-bool Nativo(const numeroGrande& n) { return n.Normalizzato(); }
-
 // Il metodo per divisione, per le pagine che non sono numeri consecutivi non
 // negativi o per divisori fuori dal comune: qui la velocita' non conta.
 void CrivellaDividendo(_myElement** testa, _myElement** coda, _myElement** pagina,
@@ -64,11 +57,11 @@ void CreaPagina(numeroGrande primo, numeroGrande ultimo, _myElement** pagina) {
     auto* testaPagina = new _myElement;
     testaPagina->valore = primo;
     _myElement* fine = testaPagina;
-    if (Nativo(primo) && Nativo(ultimo)) {
+    if (primo.Normalizzato() && ultimo.Normalizzato()) {
         const int64_t a = ultimo.Intero64();
         for (int64_t v = primo.Intero64() + 1; v <= a; ++v) {
             auto* e = new _myElement;
-            Imposta(e->valore, v);
+            e->valore = numeroGrande::Da64(v);
             fine->successivo = e;
             fine = e;
         }
@@ -87,13 +80,13 @@ void CreaPagina(numeroGrande primo, numeroGrande ultimo, _myElement** pagina) {
 void CrivellaPagina(_myElement** testa, _myElement** coda, _myElement** pagina, numeroGrande* finePagina,
                     unsigned char estendiPrimi) {
     const bool estendi = estendiPrimi == 1;
-    if (!Nativo(*finePagina)) {
+    if (!finePagina->Normalizzato()) {
         CrivellaDividendo(testa, coda, pagina, finePagina->Radice() + 1, estendi);
         return;
     }
     const int64_t limite = int64_t(RadiceIntera(uint64_t(finePagina->Intero64()))) + 1;
     numeroGrande limiteGrande;
-    Imposta(limiteGrande, limite);
+    limiteGrande = numeroGrande::Da64(limite);
 
     // Le cancellazioni valgono solo per numeri consecutivi non negativi e per
     // divisori da 1 in su; altrimenti si divide.
@@ -101,7 +94,7 @@ void CrivellaPagina(_myElement** testa, _myElement** coda, _myElement** pagina, 
     int64_t v0 = 0;
     bool consecutivi = true;
     for (_myElement* e = *pagina; e; e = e->successivo) {
-        if (!Nativo(e->valore) ||
+        if (!e->valore.Normalizzato() ||
             (nodi.empty() ? false : e->valore.Intero64() != v0 + int64_t(nodi.size()))) {
             consecutivi = false;
             break;
@@ -110,7 +103,7 @@ void CrivellaPagina(_myElement** testa, _myElement** coda, _myElement** pagina, 
         nodi.push_back(e);
     }
     for (_myElement* d = *testa; consecutivi && d && d->valore < limiteGrande; d = d->successivo)
-        if (!Nativo(d->valore) || d->valore.Intero64() < 1) consecutivi = false;
+        if (!d->valore.Normalizzato() || d->valore.Intero64() < 1) consecutivi = false;
     if (!consecutivi) {
         CrivellaDividendo(testa, coda, pagina, limiteGrande, estendi);
         return;
