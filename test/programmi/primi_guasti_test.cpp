@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,11 +31,20 @@ std::vector<std::string> Argomenti(std::vector<std::string> a) {
     return a;
 }
 
+// "numeriPrimi<cifre>.txt".
+bool NomeDiPrimi(const std::string& nome) {
+    const std::string prima = "numeriPrimi", dopo = ".txt";
+    if (nome.size() <= prima.size() + dopo.size() || !nome.starts_with(prima) || !nome.ends_with(dopo)) return false;
+    const std::string cifre = nome.substr(prima.size(), nome.size() - prima.size() - dopo.size());
+    return cifre.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // "ultimo.txt" intero: solo cifre, un multiplo di un milione.
 ::testing::AssertionResult StatoIntero(const fs::path& cartella, uint64_t& valore) {
     const std::string testo = LeggiFile(cartella / "ultimo.txt");
-    static const std::regex cifre("(0|[1-9][0-9]{0,17})");
-    if (!std::regex_match(testo, cifre))
+    const bool cifre = !testo.empty() && testo.size() <= 18 && (testo == "0" || testo[0] != '0') &&
+                       testo.find_first_not_of("0123456789") == std::string::npos;
+    if (!cifre)
         return ::testing::AssertionFailure()
                << "ultimo.txt rotto: \"" << atteso::Visibile(testo) << "\"";
     valore = std::stoull(testo);
@@ -133,9 +141,7 @@ TEST(PrimiGuasti, UccisoACasoNonPerdeNulla) {
     }
     for (uint64_t inizio : presenti) EXPECT_LT(inizio, stato) << "file oltre lo stato";
     for (const std::string& nome : atteso::FileVisibili(c.percorso))
-        EXPECT_TRUE(nome == "ultimo.txt" ||
-                    std::regex_match(nome, std::regex(R"(numeriPrimi\d+\.txt)")))
-            << nome;
+        EXPECT_TRUE(nome == "ultimo.txt" || NomeDiPrimi(nome)) << nome;
     RecordProperty("lacune", int(lacune.size()));
 
     auto r = processo::Esegui(Argomenti({"--lacune"}));
