@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "primi_comune.h"
+
 namespace {
 
 constexpr auto PERIODO = std::chrono::milliseconds(200);
@@ -56,10 +58,6 @@ std::string Durata(double secondi) {
     return buf;
 }
 
-std::string Corse(int n, const char* singolare, const char* plurale) {
-    return std::to_string(n) + " " + (n == 1 ? singolare : plurale);
-}
-
 // La pagina annunciata da un resoconto, dalla fine della pagina modulo un
 // milione. Le pagine di un intervallo finiscono a inizio + 1000k, quelle
 // dei primi base a 1000k; le ultime ripetono i resti delle prime, per cui
@@ -82,9 +80,8 @@ public:
         c.inVolo.store(true, std::memory_order_release);
         indicatore.mostrato.store(posto, std::memory_order_release);
     }
-    void ImpostaAvanzamento(int, numeroGrande inizio, numeroGrande fine, numeroGrande avanzamento) override {
+    void ImpostaAvanzamento(int, numeroGrande inizio, numeroGrande, numeroGrande avanzamento) override {
         Posto& c = indicatore.posti[size_t(posto)];
-        c.fine.store(fine.Intero64(), std::memory_order_relaxed);
         const int prima = c.pagina.load(std::memory_order_relaxed);
         c.pagina.store(Pagina(inizio.Intero64(), avanzamento.Intero64(), prima), std::memory_order_relaxed);
     }
@@ -130,7 +127,7 @@ std::vector<int64_t> Indicatore::SenzaFile() const {
 std::string Indicatore::Riassunto() const {
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - partenza).count();
     std::lock_guard l(lucchetto);
-    return Corse(finite, "corsa", "corse") + ", " + std::to_string(primiScritti) + " primi scritti in " +
+    return primi::Quanti(finite, "corsa", "corse") + ", " + std::to_string(primiScritti) + " primi scritti in " +
            Decimale(t, t < 10 ? 2 : 1) + " s, " + Decimale(t > 0 ? double(finite) * L / t / 1e6 : 0) +
            " milioni di numeri al secondo";
 }
@@ -172,7 +169,7 @@ std::string Indicatore::Riga(std::size_t colonne) const {
         }
     }
 
-    std::string riga = "primi: " + Corse(fatte, "corsa finita", "corse finite") + " su " + std::to_string(totali);
+    std::string riga = "primi: " + primi::Quanti(fatte, "corsa finita", "corse finite") + " su " + std::to_string(totali);
     if (inVolo > 1) riga += " (" + std::to_string(inVolo) + " in corso)";
     if (!dove.empty()) riga += " | " + dove;
     riga += " | " + velocita + " milioni di numeri/s | mancano " + resto;

@@ -50,7 +50,6 @@ private:
     // insieme a ogni pagina. Una riga di cache a posto.
     struct alignas(64) Posto {
         std::atomic<int64_t> inizio{-1};  // l'ultimo rivendicato; -1: nessuno
-        std::atomic<int64_t> fine{0};
         std::atomic<int> pagina{0};        // la pagina che si crivella, da 1
         std::atomic<bool> inVolo{false};   // rivendicato e non ancora finito
     };

@@ -18,6 +18,11 @@ inline int Errore(const std::string& messaggio) {
     return USCITA_ERRORE;
 }
 
+// "1 intervallo", "3 intervalli".
+inline std::string Quanti(int64_t n, const char* uno, const char* piu) {
+    return std::to_string(n) + " " + (n == 1 ? uno : piu);
+}
+
 // Un file di primi che c'era, diverso dal calcolo, e ora e' giusto.
 inline void DiSostituito(int64_t inizio) {
     std::cerr << "primi: " << intervalli::NomeFile(inizio)

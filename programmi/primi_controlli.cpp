@@ -24,11 +24,6 @@ std::string NomiDi(int64_t primo, int64_t ultimo) {
     return NomeDi(primo) + " - " + NomeDi(ultimo) + " (" + std::to_string(ultimo - primo + 1) + " file)";
 }
 
-// "1 intervallo", "3 intervalli".
-std::string Quanti(int64_t n, const char* uno, const char* piu) {
-    return std::to_string(n) + " " + (n == 1 ? uno : piu);
-}
-
 // La cartella da controllare, o l'uscita se "saltati.txt" non si capisce:
 // senza, gli intervalli saltati sembrerebbero lacune.
 std::optional<esame::Cartella> Cartella(int& uscita) {

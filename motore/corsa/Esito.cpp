@@ -1,14 +1,20 @@
 // Le frasi degli esiti, per i messaggi all'utente.
 #include "Esito.h"
 
+#include <string>
+
+#include "numeroGrande.h"
+
 const char* DescriviEsito(Esito esito) {
     switch (esito) {
         case Esito::InCorso: return "corsa non ancora finita";
         case Esito::PrimiBase: return "scritti i primi base in numeriPrimi0.txt";
         case Esito::Scritto: return "scritto il file dell'intervallo";
-        case Esito::FuoriIntervallo:
-            return "lo stato in ultimo.txt non lascia un intervallo entro 214748364799999999, "
-                   "il massimo dei numeri";
+        case Esito::FuoriIntervallo: {
+            static const std::string frase = "lo stato in ultimo.txt non lascia un intervallo entro " +
+                                             std::to_string(numeroGrande::MASSIMO) + ", il massimo dei numeri";
+            return frase.c_str();
+        }
         case Esito::ErroreFile: return "un file non si è potuto leggere o scrivere";
         case Esito::StatoNonValido: return "ultimo.txt non contiene uno stato valido";
         case Esito::InizioNonValido: return "non è l'inizio di un intervallo (0, 1000001, 2000001, ...)";
