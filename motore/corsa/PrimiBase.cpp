@@ -35,10 +35,11 @@ Esatti Calcolati(uint32_t fino) {
 }
 
 // Fin dove controllare il file per una corsa che ha bisogno dei primi fino a
-// `serve`: almeno 2^16, cosi' una copia basta a molte corse (fino a uno stato
-// di 4 miliardi), e poi per raddoppi.
+// `serve`: per raddoppi. Le corse di un processo lo ricontrollano poche
+// volte (in tutto meno del doppio dell'ultimo controllo), e un processo di
+// una corsa sola non legge ne' calcola primi che non usa.
 uint32_t DaControllare(uint32_t serve) {
-    return std::min(std::max(std::bit_ceil(serve), uint32_t(1) << 16), uint32_t(costanti::ULTIMO_PRIMO_BASE));
+    return std::min(std::bit_ceil(serve), uint32_t(costanti::ULTIMO_PRIMO_BASE));
 }
 
 // Dalla copia del processo, o dal file se comincia con il testo esatto.

@@ -316,6 +316,24 @@ TEST(Corsa, CopiaDeiPrimiBaseNelProcesso) {
     EXPECT_EQ(LeggiFile("ultimo.txt"), "4000000");
 }
 
+// Nella stessa cartella e nello stesso processo le corse salgono: la copia
+// controllata per le prime non basta alle seguenti, che ricontrollano il
+// file piu' avanti e trovano il guasto dove comincia a servire.
+TEST(Corsa, CopiaDeiPrimiBaseCheNonBastaPiu) {
+    std::vector<uint64_t> tenuti;
+    for (uint64_t p : riferimento::PrimiTra(2, 1000999))
+        if (p < 9000 || p > 9100) tenuti.push_back(p);
+    const std::string guasta = riferimento::FormatoFile(tenuti);
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", guasta);
+    for (uint64_t stato : {uint64_t(1000000), uint64_t(100000000), uint64_t(3000000), uint64_t(1000000000000)}) {
+        ScriviFile("ultimo.txt", std::to_string(stato));
+        EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto) << stato;
+        EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == FileAtteso(stato)) << stato;
+    }
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == guasta);
+}
+
 // Oltre 1001998998001 i primi base non bastano piu': il crivello estende i
 // divisori e il file resta esatto.
 TEST(Corsa, InizioAltoOltreIPrimiBase) {
