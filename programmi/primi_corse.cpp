@@ -197,23 +197,23 @@ private:
 };
 
 // Un thread per posto, che prende le corse una dopo l'altra: avviarne uno a
-// corsa si pagherebbe a ogni intervallo. Vuoto, o il perche' di nessuno.
-std::string Lavora(Fila& fila, int posti) {
+// corsa si pagherebbe a ogni intervallo. Il primo posto e' di chi chiama,
+// che altrimenti aspetterebbe soltanto.
+void Lavora(Fila& fila, int posti) {
+    const auto lavoratore = [&fila](int posto) {
+        while (fila.Prossima(posto)) {
+        }
+    };
     std::vector<std::thread> fili;
-    for (int k = 0; k < posti; ++k) {
+    for (int k = 1; k < posti; ++k) {
         try {
-            fili.emplace_back([&fila, k] {
-                while (fila.Prossima(k)) {
-                }
-            });
+            fili.emplace_back(lavoratore, k);
         } catch (const std::system_error&) {
-            // Con meno posti le corse si fanno lo stesso; senza nessuno, no.
-            if (fili.empty()) return "impossibile avviare un thread.";
-            break;
+            break;  // con meno posti le corse si fanno lo stesso
         }
     }
+    lavoratore(0);
     for (std::thread& f : fili) f.join();
-    return "";
 }
 
 }  // namespace
@@ -230,12 +230,9 @@ int EseguiCorse(const Corse& o) {
 
     // --da: i primi base, se mancano, poi il salto; le corse dopo.
     if (primaBase) fila.Prossima(0);
-    std::string rifiuto = o.da && !fila.Bastano() ? Salta(*o.da) : "";
+    const std::string rifiuto = o.da && !fila.Bastano() ? Salta(*o.da) : "";
     if (!rifiuto.empty()) fila.Basta();
-    if (totali > 0) {
-        const std::string senzaThread = Lavora(fila, posti);
-        if (rifiuto.empty()) rifiuto = senzaThread;
-    }
+    if (totali > 0) Lavora(fila, posti);
     indicatore.Termina();
     if (interruzione.Segnale()) {
         Errore(MessaggioInterrotto(indicatore.SenzaFile()));
