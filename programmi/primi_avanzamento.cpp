@@ -33,12 +33,6 @@ void ScriviTutto(const std::string& testo) {
     }
 }
 
-size_t Colonne() {
-    winsize w{};
-    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_col > 0) return w.ws_col;
-    return 80;
-}
-
 // 12,3: la virgola decimale all'italiana.
 std::string Decimale(double v, int cifre = 1) {
     char buf[32];
@@ -69,6 +63,12 @@ int Pagina(int64_t inizio, int64_t avanzamento, int precedente) {
 }
 
 }  // namespace
+
+std::size_t LarghezzaRiga() {
+    winsize w{};
+    const std::size_t colonne = ioctl(STDERR_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_col > 0 ? w.ws_col : 80;
+    return std::max<std::size_t>(colonne, 11) - 1;
+}
 
 class Indicatore::Ascolto : public Proprietario {
 public:
@@ -188,7 +188,7 @@ void Indicatore::Ciclo() {
     std::unique_lock l(lucchetto);
     while (!sveglia.wait_for(l, PERIODO, [this] { return fermo; })) {
         l.unlock();
-        ScriviTutto("\r" + Riga(std::max<size_t>(Colonne(), 11) - 1) + "\x1b[K");
+        ScriviTutto("\r" + Riga(LarghezzaRiga()) + "\x1b[K");
         l.lock();
     }
 }

@@ -15,6 +15,11 @@
 
 #include "Motore.h"
 
+// Quanti caratteri puo' avere una riga ridisegnata con \r su stderr: una
+// riga che va a capo non si ridisegna piu', e l'ultima colonna manda a capo
+// certi terminali.
+std::size_t LarghezzaRiga();
+
 class Indicatore {
 public:
     // `posti`: quante corse vanno insieme al piu'; ogni posto fa le sue una

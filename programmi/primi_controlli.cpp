@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "primi_avanzamento.h"
 #include "primi_comune.h"
 
 namespace primi {
@@ -58,7 +59,7 @@ public:
         const auto ora = std::chrono::steady_clock::now();
         if (!mostra || ora - ultima < std::chrono::milliseconds(200)) return;
         ultima = ora;
-        std::cerr << "\r\x1b[K" << testo << std::flush;
+        std::cerr << "\r\x1b[K" << testo.substr(0, LarghezzaRiga()) << std::flush;
         sporca = true;
     }
     void Pulisci() {

@@ -119,14 +119,22 @@ TEST(PrimiIntegrita, LacuneConUnoStatoLontano) {
     RecordProperty("secondi", std::to_string(secondi));
 }
 
-// Sul terminale la verifica mostra a che punto e', e lascia la riga pulita.
+// Sul terminale la verifica mostra a che punto e', entro la larghezza (una
+// riga che va a capo non si ridisegna piu'), e lascia la riga pulita.
 TEST(PrimiIntegrita, VerificaSulTerminale) {
     CartellaTemporanea c;
     ASSERT_EQ(Primi({"-q", "-n", "3"}).codice, 0);
-    const auto r = processo::EseguiSuTerminale({PRIMI_ESEGUIBILE, "--verifica"}, 80);
-    EXPECT_EQ(r.codice, 0) << r.err;
-    EXPECT_NE(r.err.find("\r\x1b[Kprimi: verifica, "), std::string::npos) << atteso::Visibile(r.err);
-    EXPECT_EQ(r.err.substr(r.err.rfind('\r')), "\r\x1b[K");  // niente resta sulla riga
+    for (int colonne : {80, 30, 5}) {
+        const auto r = processo::EseguiSuTerminale({PRIMI_ESEGUIBILE, "--verifica"}, colonne);
+        EXPECT_EQ(r.codice, 0) << r.err;
+        EXPECT_NE(r.err.find("\r\x1b[Kprimi: "), std::string::npos) << atteso::Visibile(r.err);
+        EXPECT_EQ(r.err.substr(r.err.rfind('\r')), "\r\x1b[K");  // niente resta sulla riga
+        for (size_t p = r.err.find("\r\x1b[K"); p != std::string::npos; p = r.err.find("\r\x1b[K", p + 1)) {
+            const size_t fine = r.err.find_first_of("\r\n", p + 1);
+            const std::string riga = r.err.substr(p + 4, fine == std::string::npos ? std::string::npos : fine - p - 4);
+            EXPECT_LT(riga.size(), size_t(std::max(colonne, 11))) << colonne << ": " << atteso::Visibile(riga);
+        }
+    }
     const auto q = processo::EseguiSuTerminale({PRIMI_ESEGUIBILE, "--verifica", "-q"}, 80);
     EXPECT_EQ(q.codice, 0);
     EXPECT_EQ(q.err, "");
