@@ -155,12 +155,11 @@ std::string Indicatore::Riga(std::size_t colonne) const {
     // La corsa mostrata resta la sua fino alla prossima che parte: anche
     // fra due corse la riga dice dove si e' arrivati.
     std::string dove, doveBreve;
-    if (const int m = mostrato.load(std::memory_order_acquire); m >= 0) {
-        const Posto& c = posti[size_t(m)];
-        const int64_t inizio = c.inizio.load(std::memory_order_relaxed);
-        const std::string pagina = std::to_string(c.pagina.load(std::memory_order_relaxed));
-        if (inizio < 0) {
-        } else if (inizio == 0) {
+    const int m = mostrato.load(std::memory_order_acquire);
+    const int64_t inizio = m >= 0 ? posti[size_t(m)].inizio.load(std::memory_order_relaxed) : -1;
+    if (inizio >= 0) {
+        const std::string pagina = std::to_string(posti[size_t(m)].pagina.load(std::memory_order_relaxed));
+        if (inizio == 0) {
             dove = "primi base, pagina " + pagina;
             doveBreve = "base pag. " + pagina;
         } else {

@@ -2,7 +2,6 @@
 // di avanzamento su stderr.
 #include "primi_controlli.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <optional>

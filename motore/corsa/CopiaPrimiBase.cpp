@@ -8,7 +8,6 @@
 #include <mutex>
 #include <vector>
 
-
 namespace copiaprimibase {
 namespace {
 

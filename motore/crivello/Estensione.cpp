@@ -12,7 +12,6 @@
 
 namespace estensione {
 
-
 namespace {
 
 // Chiama f(p) per ogni primo p di (da, a], da >= 5, in ordine, con un

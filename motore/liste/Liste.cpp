@@ -85,8 +85,7 @@ void CrivellaPagina(_myElement** testa, _myElement** coda, _myElement** pagina, 
         return;
     }
     const int64_t limite = int64_t(RadiceIntera(uint64_t(finePagina->Intero64()))) + 1;
-    numeroGrande limiteGrande;
-    limiteGrande = numeroGrande::Da64(limite);
+    const numeroGrande limiteGrande = numeroGrande::Da64(limite);
 
     // Le cancellazioni valgono solo per numeri consecutivi non negativi e per
     // divisori da 1 in su; altrimenti si divide.
