@@ -51,12 +51,12 @@ stringa TestoFineCorsa(const FineCorsa& fine) {
                "1000000 come 2000000.\nNessun file è cambiato.";
     case Esito::ErroreFile: {
         stringa testo = stringa("Errore: ") + DescriviEsito(fine.esito);
-        // 0 quando la corsa non e' arrivata a sapere il suo intervallo.
-        if (fine.inizioIntervallo > 0)
+        if (fine.rivendicato && fine.inizioIntervallo > 0)
             testo += stringa(" (intervallo che inizia da ") + fine.inizioIntervallo.Testo() + ")";
         testo += ".";
         // Quale file e perche': senza, l'utente non saprebbe che cosa rimediare.
         if (!fine.motivo.empty()) testo += stringa("\n") + fine.motivo.c_str() + ".";
+        if (!fine.rivendicato) testo += "\nNessun intervallo è stato rivendicato.";
         return testo;
     }
     default:

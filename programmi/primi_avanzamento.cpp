@@ -109,7 +109,7 @@ void Indicatore::CorsaFinita(int posto, const FineCorsa& fine) {
     std::lock_guard l(lucchetto);
     ++finite;
     primiScritti += fine.primiScritti;
-    if (rivendicato && !fine.fileScritto) senzaFile.push_back(c.inizio.load(std::memory_order_relaxed));
+    if (rivendicato && fine.rivendicato && !fine.fileScritto) senzaFile.push_back(c.inizio.load(std::memory_order_relaxed));
 }
 
 std::vector<int64_t> Indicatore::SenzaFile() const {

@@ -104,6 +104,8 @@ std::string Fallita(int indice, const FineCorsa& f) {
         return "Risolto il problema, \"primi --ricalcola " + std::to_string(da) + "\" " + (da == 0 ? "li" : "lo") +
                " calcola.";
     };
+    // Prima della rivendicazione non c'e' nulla da rifare: solo il perche'.
+    if (!f.rivendicato) return "una corsa non è partita: " + perche + ". Nessun intervallo è stato rivendicato.";
     const std::string intervallo = "la corsa dell'intervallo " + std::to_string(inizio);
     if (inizio == 0) return "una corsa non ha scritto i primi base: " + perche + ". " + rimedio(0);
     if (f.fileScritto) return intervallo + " ha scritto il suo file, ma non i primi base: " + perche + ". " + rimedio(0);

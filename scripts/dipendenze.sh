@@ -12,6 +12,10 @@ pacchetti=(
   # test
   libgtest-dev libgmock-dev fonts-liberation xvfb xauth xdotool x11-apps
   primesieve man-db desktop-file-utils bash-completion
+  # test sui file system: un cluster GlusterFS, chiavette exFAT e FAT in
+  # FUSE, NTFS, xfs e btrfs su file di loop
+  glusterfs-server glusterfs-client fuse3 exfat-fuse exfatprogs fusefat
+  dosfstools ntfs-3g xfsprogs btrfs-progs util-linux
   # benchmark (gnuplot per il grafico di make bench)
   libbenchmark-dev time gnuplot-nox
   # fuzzer

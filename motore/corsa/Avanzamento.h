@@ -21,6 +21,7 @@ struct FineCorsa {
     bool fileScritto = false;       // il file dell'intervallo ha il suo nome, anche se poi
                                     // non si sono potuti riscrivere i primi base mancanti
     int64_t primiScritti = 0;       // i numeri nel file scritto
+    bool rivendicato = false;       // l'intervallo e' suo in ultimo.txt: senza file, resta una lacuna
 };
 
 // Chi riceve i resoconti di una corsa.

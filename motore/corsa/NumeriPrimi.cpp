@@ -52,6 +52,7 @@ Esito NumeriPrimi::Ricalcola(numeroGrande inizio) {
         !fileatomico::Esiste(nomeprimi::Nome(inizio.Intero64()).c_str()))
         return Concludi(Esito::NonRivendicato), fine.esito;
     fileatomico::Differita nienteDaAspettare;
+    fine.rivendicato = true;  // da una corsa di prima, o il file c'e' gia'
     CalcolaEScrivi(*indice == 0, stato, fineUltima, nienteDaAspettare);
     return fine.esito;
 }
@@ -91,6 +92,9 @@ void NumeriPrimi::Scrivi(int64_t inizio, std::string_view testo, Resoconti& reso
     fileatomico::Pubblicato come = fileatomico::Pubblicato::Nuovo;
     const int e = fileatomico::Pubblica(nome.c_str(), testo, come, [&resoconti] { return resoconti.Fine(); });
     avanzamento = resoconti.Avanzamento();
+    // Il nuovo stato e' sul nome se l'attesa e' finita bene: fin li'
+    // l'intervallo non e' di nessuno.
+    fine.rivendicato = fine.rivendicato || attesa.Attendi() == 0;
     if (e == ECANCELED && attesa.Attendi() == 0) return Concludi(Esito::Interrotta);
     if (e == ECANCELED) return Errore("scrivere", costanti::FILE_ULTIMO, attesa.Attendi());
     if (e) return Errore("scrivere", nome, e);

@@ -6,6 +6,7 @@
 #include <semaphore>
 
 #include "Blocco.h"
+#include "Cartella.h"
 #include "Costanti.h"
 #include "Differita.h"
 #include "ErroreSistema.h"
@@ -15,6 +16,7 @@
 #include "Resoconti.h"
 #include "Saltati.h"
 #include "Stato.h"
+#include "SulPosto.h"
 #include "TestoPrimi.h"
 
 namespace {
@@ -74,17 +76,53 @@ Rivendicazione Ammessa(const stato::Lettura& l) {
     return r;
 }
 
+// "ultimo.txt" letto sotto il blocco. Dove altre macchine lo vedono, com'e'
+// sul server e per riscriverlo al suo posto: un nome sostituito resterebbe
+// vecchio nelle loro cache, e vi leggerebbero un intervallo gia' preso.
+struct Letto {
+    stato::Lettura lettura;
+    std::shared_ptr<fileatomico::SulPosto> file;  // vuoto: si sostituisce per nome
+};
+
+Letto LeggiSottoBlocco() {
+    Letto l;
+    if (!cartella::Corrente().condivisa) {
+        l.lettura = stato::Leggi();
+        return l;
+    }
+    const int e = fileatomico::SulPosto::Apri(costanti::FILE_ULTIMO, stato::LETTURA + 1, l.file);
+    // Un collegamento simbolico o un file con due nomi non si riscrive sul
+    // posto: si sostituisce per nome, come sui dischi di una macchina sola.
+    if (e == ENOTSUP) l.lettura = stato::Leggi();
+    else l.lettura = stato::DaLettura(e, l.file ? l.file->Testo() : std::string());
+    return l;
+}
+
+// Dove il blocco non arriva alle altre macchine non si rivendica: due
+// macchine prenderebbero lo stesso intervallo.
+bool BloccoSoloQui(Rivendicazione& r) {
+    const cartella::Natura n = cartella::Corrente();
+    if (n.bloccoSoloQui.empty()) return false;
+    r.esito = Esito::ErroreFile;
+    r.motivo = "la cartella è su un file system condiviso (" + n.bloccoSoloQui + "), e " +
+               costanti::BLOCCO_ULTIMO +
+               " non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su un file "
+               "system che condivide i blocchi (GlusterFS, CephFS, NFSv4)";
+    return true;
+}
+
 }  // namespace
 
 Rivendicazione LeggiStato() {
     if (Rivendicazione r = Accetta(stato::Leggi()); r.esito != Esito::InCorso) return r;
     BloccoUltimo blocco;
-    return Accetta(stato::Leggi());
+    return Accetta(LeggiSottoBlocco().lettura);
 }
 
 Rivendicazione Rivendica() {
     // Prima ancora del blocco: un rifiuto non lascia nemmeno il suo file.
     if (Rivendicazione r = Ammessa(stato::Leggi()); r.esito != Esito::InCorso) return r;
+    if (Rivendicazione r; BloccoSoloQui(r)) return r;
     auto blocco = std::make_shared<BloccoUltimo>();
     // Fermati mentre si aspettava il blocco: rivendicare lascerebbe solo
     // un intervallo in piu' senza file.
@@ -93,27 +131,47 @@ Rivendicazione Rivendica() {
         fermata.esito = Esito::Interrotta;
         return fermata;
     }
-    Rivendicazione r = Ammessa(stato::Leggi());
     if (int e = blocco->Errore()) {
+        Rivendicazione r;
         r.esito = Esito::ErroreFile;
         r.motivo = Impossibile("bloccare", costanti::BLOCCO_ULTIMO, e);
+        return r;
     }
-    if (r.esito != Esito::InCorso) return r;
-    std::string dati;
-    testoprimi::AccodaNumero(numeroGrande::Da64(r.ultimo + costanti::LUNGHEZZA_INTERVALLO), dati);
-    r.attesa = std::make_shared<fileatomico::Differita>();
-    if (int e = fileatomico::SostituisciDopo(costanti::FILE_ULTIMO, dati, *r.attesa,
-                                             [blocco] { blocco->Rilascia(); })) {
-        r.esito = Esito::ErroreFile;
-        r.motivo = Impossibile("scrivere", costanti::FILE_ULTIMO, e);
+    for (int volta = 0;; ++volta) {
+        Letto letto = LeggiSottoBlocco();
+        Rivendicazione r = Ammessa(letto.lettura);
+        if (r.esito != Esito::InCorso) return r;
+        std::string dati;
+        testoprimi::AccodaNumero(numeroGrande::Da64(r.ultimo + costanti::LUNGHEZZA_INTERVALLO), dati);
+        r.attesa = std::make_shared<fileatomico::Differita>();
+        auto rilascia = [blocco] { blocco->Rilascia(); };
+        int e;
+        if (letto.file) {
+            e = fileatomico::SulPosto::RiscriviDopo(std::move(letto.file), dati, *r.attesa, rilascia);
+        } else if (letto.lettura.tipo == stato::Tipo::Assente && cartella::Corrente().condivisa) {
+            // Il primo stato di una cartella condivisa nasce con un nome nuovo,
+            // che il server rifiuta se c'e' gia': un "manca" visto da una cache
+            // vecchia non fa rivendicare di nuovo dai primi base.
+            e = fileatomico::CreaNuovo(costanti::FILE_ULTIMO, dati, true);
+            if (e == EEXIST && volta == 0) continue;
+            rilascia();
+        } else {
+            e = fileatomico::SostituisciDopo(costanti::FILE_ULTIMO, dati, *r.attesa, rilascia);
+        }
+        if (e) {
+            r.esito = Esito::ErroreFile;
+            r.motivo = Impossibile("scrivere", costanti::FILE_ULTIMO, e);
+        }
+        return r;
     }
-    return r;
 }
 
 Rivendicazione SaltaA(int64_t da) {
     constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
+    if (Rivendicazione r; BloccoSoloQui(r)) return r;
     BloccoUltimo blocco;
-    Rivendicazione r = Accetta(stato::Leggi());
+    Letto letto = LeggiSottoBlocco();
+    Rivendicazione r = Accetta(letto.lettura);
     if (int e = blocco.Errore(); e && r.esito == Esito::InCorso) {
         r.esito = Esito::ErroreFile;
         r.motivo = Impossibile("bloccare", costanti::BLOCCO_ULTIMO, e);
@@ -143,7 +201,7 @@ Rivendicazione SaltaA(int64_t da) {
     }
     std::string dati;
     testoprimi::AccodaNumero(numeroGrande::Da64(da), dati);
-    if (int e = fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati)) {
+    if (int e = letto.file ? letto.file->Riscrivi(dati) : fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati)) {
         r.esito = Esito::ErroreFile;
         r.motivo = Impossibile("scrivere", costanti::FILE_ULTIMO, e);
         if (int t = saltati::Togli(tratto))

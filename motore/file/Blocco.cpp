@@ -10,8 +10,10 @@
 namespace fileatomico {
 
 Blocco::Blocco(const char* nome) {
-    fd = ::open(nome, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) fd = ::open(nome, O_RDONLY | O_CLOEXEC);
+    // Mai attraverso un collegamento simbolico: il file del blocco resta
+    // nella cartella.
+    fd = ::open(nome, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != ELOOP) fd = ::open(nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         errore = errno;
         return;

@@ -26,17 +26,26 @@ std::mutex lucchettoAccoda;
 
 }  // namespace
 
-int CreaNuovo(const char* nome, std::string_view dati) {
-    Temporaneo t;
-    if (int e = t.Scrivi(nome, dati)) return e;
-    return t.Collega(nome);
+namespace {
+
+// Un temporaneo puo' sparire prima di avere il nome: la pulizia di un altro
+// processo, su un'altra macchina, lo ha preso fra la sua creazione e il suo
+// blocco. Il testo e' ancora qui: si riscrive, poche volte.
+constexpr int TENTATIVI_NOME = 3;
+
+template <class DaiNome>
+int ConTemporaneo(const char* nome, std::string_view dati, DaiNome daiNome) {
+    int e = 0;
+    for (int tentativo = 1; tentativo <= TENTATIVI_NOME; ++tentativo) {
+        Temporaneo t;
+        e = t.Scrivi(nome, dati);
+        if (!e) e = daiNome(t);
+        if (e != ENOENT) break;
+    }
+    return e;
 }
 
-int Pubblica(const char* nome, std::string_view dati, Pubblicato& come, const std::function<bool()>& prima) {
-    Temporaneo t;
-    const int e = t.Scrivi(nome, dati);
-    if (prima && !prima()) return ECANCELED;
-    if (e) return e;
+int DaiNome(Temporaneo& t, const char* nome, std::string_view dati, Pubblicato& come) {
     const int l = t.Collega(nome);
     if (l != EEXIST) {
         come = Pubblicato::Nuovo;
@@ -48,6 +57,27 @@ int Pubblica(const char* nome, std::string_view dati, Pubblicato& come, const st
     }
     come = Pubblicato::Sostituito;
     return t.Rinomina(nome);
+}
+
+}  // namespace
+
+int CreaNuovo(const char* nome, std::string_view dati, bool sincronizza) {
+    return ConTemporaneo(nome, dati, [nome, sincronizza](Temporaneo& t) {
+        const int s = sincronizza ? t.Sincronizza() : 0;
+        return s ? s : t.Collega(nome);
+    });
+}
+
+int Pubblica(const char* nome, std::string_view dati, Pubblicato& come, const std::function<bool()>& prima) {
+    int e;
+    {
+        Temporaneo t;
+        e = t.Scrivi(nome, dati);
+        if (prima && !prima()) return ECANCELED;
+        if (!e) e = DaiNome(t, nome, dati, come);
+    }
+    if (e != ENOENT) return e;
+    return ConTemporaneo(nome, dati, [&](Temporaneo& t) { return DaiNome(t, nome, dati, come); });
 }
 
 int Accoda(const char* nome, std::string_view dati) {
@@ -64,10 +94,10 @@ int Accoda(const char* nome, std::string_view dati) {
 }
 
 int Sostituisci(const char* nome, std::string_view dati) {
-    Temporaneo t;
-    int e = t.Scrivi(nome, dati);
-    if (!e) e = t.Sincronizza();
-    if (!e) e = t.Rinomina(nome);
+    const int e = ConTemporaneo(nome, dati, [nome](Temporaneo& t) {
+        const int s = t.Sincronizza();
+        return s ? s : t.Rinomina(nome);
+    });
     return e ? e : SincronizzaCartella();
 }
 

@@ -11,9 +11,10 @@
 namespace fileatomico {
 
 // Crea `nome` intero o per niente. EEXIST se c'e' gia': allora non lo tocca.
-// Non aspetta il disco: contro l'arresto del processo basta il nome dato
-// per ultimo, e l'attesa costerebbe piu' del crivello di un intervallo.
-int CreaNuovo(const char* nome, std::string_view dati);
+// Non aspetta il disco (contro l'arresto del processo basta il nome dato
+// per ultimo, e l'attesa costerebbe piu' del crivello di un intervallo),
+// se non con `sincronizza`: i dati prima del nome.
+int CreaNuovo(const char* nome, std::string_view dati, bool sincronizza = false);
 
 // Come finisce un file scritto con Pubblica.
 enum class Pubblicato { Nuovo, Uguale, Sostituito };

@@ -11,8 +11,13 @@
 #include "Descrittore.h"
 
 namespace fileatomico {
+namespace {
 
-int Leggi(const char* nome, std::string& dati, std::size_t massimo) {
+// Un ESTALE vuol dire che un'altra macchina ha sostituito il nome: si
+// riapre per nome, poche volte, poi si dice.
+constexpr int TENTATIVI = 4;
+
+int LeggiUnaVolta(const char* nome, std::string& dati, std::size_t massimo) {
     dati.clear();
     if (massimo == 0) return 0;
     Descrittore d(::open(nome, O_RDONLY | O_CLOEXEC));
@@ -39,10 +44,20 @@ int Leggi(const char* nome, std::string& dati, std::size_t massimo) {
     return 0;
 }
 
+}  // namespace
+
+int Leggi(const char* nome, std::string& dati, std::size_t massimo) {
+    int e = LeggiUnaVolta(nome, dati, massimo);
+    for (int t = 1; t < TENTATIVI && e == ESTALE; ++t) e = LeggiUnaVolta(nome, dati, massimo);
+    return e;
+}
+
 namespace {
 
 // Confronta `atteso` con l'inizio di `nome`; `tutto`: anche la lunghezza.
-bool Confronta(const char* nome, std::string_view atteso, bool tutto) {
+// Falso anche se non si legge: con errno ESTALE, da riprovare.
+bool ConfrontaUnaVolta(const char* nome, std::string_view atteso, bool tutto) {
+    errno = 0;
     Descrittore d(::open(nome, O_RDONLY | O_CLOEXEC));
     if (d.fd < 0) return false;
     char blocco[64 << 10];
@@ -60,6 +75,12 @@ bool Confronta(const char* nome, std::string_view atteso, bool tutto) {
             return false;
         letti += std::size_t(n);
     }
+}
+
+bool Confronta(const char* nome, std::string_view atteso, bool tutto) {
+    bool uguale = ConfrontaUnaVolta(nome, atteso, tutto);
+    for (int t = 1; t < TENTATIVI && !uguale && errno == ESTALE; ++t) uguale = ConfrontaUnaVolta(nome, atteso, tutto);
+    return uguale;
 }
 
 }  // namespace

@@ -12,9 +12,6 @@
 namespace stato {
 namespace {
 
-// Uno stato vero ha al piu' 18 cifre e il suo a capo: oltre non serve leggere.
-constexpr std::size_t LETTURA = 4096;
-
 Lettura NonValido(std::string motivo) { return {Tipo::NonValido, 0, std::move(motivo)}; }
 
 // Un carattere come l'utente lo riconosce nel suo editor.
@@ -37,6 +34,7 @@ std::string Mostra(char c) {
 }  // namespace
 
 Lettura Interpreta(const std::string& testo) {
+    if (testo.size() > LETTURA) return NonValido("è troppo lungo per essere uno stato");
     if (testo.empty()) return NonValido("il file è vuoto");
     std::size_t cifre = 0;
     while (cifre < testo.size() && testo[cifre] >= '0' && testo[cifre] <= '9') ++cifre;
@@ -64,14 +62,16 @@ Lettura Interpreta(const std::string& testo) {
     return {Tipo::Valore, valore, {}};
 }
 
+Lettura DaLettura(int errore, const std::string& testo) {
+    if (errore == ENOENT) return {};
+    if (errore) return {Tipo::Illeggibile, 0, DescriviErrore(errore)};
+    return Interpreta(testo);
+}
+
 Lettura Leggi() {
     std::string testo;
-    if (int e = fileatomico::Leggi(costanti::FILE_ULTIMO, testo, LETTURA + 1)) {
-        if (e == ENOENT) return {};
-        return {Tipo::Illeggibile, 0, DescriviErrore(e)};
-    }
-    if (testo.size() > LETTURA) return NonValido("è troppo lungo per essere uno stato");
-    return Interpreta(testo);
+    const int e = fileatomico::Leggi(costanti::FILE_ULTIMO, testo, LETTURA + 1);
+    return DaLettura(e, testo);
 }
 
 }  // namespace stato

@@ -3,6 +3,7 @@
 // sbagliato, o uno spostato che si sovrappone agli altri.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,10 +23,16 @@ struct Lettura {
     std::string motivo;  // con Illeggibile e NonValido: che cosa non va
 };
 
+// Uno stato vero ha al piu' 18 cifre e il suo a capo: oltre non serve leggere.
+constexpr std::size_t LETTURA = 4096;
+
 // Legge "ultimo.txt" nella cartella corrente.
 Lettura Leggi();
 
-// Lo stesso controllo su un testo gia' letto.
+// Lo stesso controllo su un testo gia' letto (al piu' LETTURA + 1 byte).
 Lettura Interpreta(const std::string& testo);
+
+// Come Leggi, dall'esito di una lettura: l'errno (ENOENT: manca) e il testo.
+Lettura DaLettura(int errore, const std::string& testo);
 
 }  // namespace stato

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "Blocco.h"
 #include "Costanti.h"
 #include "Descrittore.h"
 
@@ -72,6 +73,13 @@ int Temporaneo::Rinomina(const char* a) {
     return 0;
 }
 
+namespace {
+
+// Il file system non sa fare l'operazione: non e' un errore del disco.
+bool NonSupportata(int e) { return e == EPERM || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
+
+}  // namespace
+
 int Temporaneo::Collega(const char* a) {
     // Un collegamento non sostituisce mai: se `a` c'e' gia', EEXIST.
     if (::link(nome.c_str(), a) == 0) return 0;
@@ -82,7 +90,23 @@ int Temporaneo::Collega(const char* a) {
         rinominato = true;
         return 0;
     }
-    return errno == EINVAL || errno == ENOSYS ? e : errno;
+    if (!NonSupportata(errno)) return errno;
+    if (!NonSupportata(e)) return e;
+    return RinominaSeManca(a);
+}
+
+// Senza l'uno e senza l'altro (FAT ed exFAT): si guarda se il nome c'e' e lo
+// si da' sotto il blocco dei nomi. Tutti quelli che scrivono su quel file
+// system passano di qui, perche' a tutti manca il collegamento.
+int Temporaneo::RinominaSeManca(const char* a) {
+    Blocco blocco(costanti::BLOCCO_NOMI);
+    if (int e = blocco.Errore()) return e;
+    struct stat s;
+    if (::lstat(a, &s) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    if (::rename(nome.c_str(), a) != 0) return errno;
+    rinominato = true;
+    return 0;
 }
 
 bool NomeTemporaneo(std::string_view nome) {
@@ -115,7 +139,7 @@ int SincronizzaCartella() {
     Descrittore d(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (d.fd < 0) return errno;
     // Alcuni file system non sincronizzano le cartelle: non e' un errore.
-    if (::fsync(d.fd) != 0 && errno != EINVAL && errno != EROFS) return errno;
+    if (::fsync(d.fd) != 0 && errno != EROFS && !NonSupportata(errno)) return errno;
     return 0;
 }
 

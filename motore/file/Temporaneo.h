@@ -26,6 +26,8 @@ public:
     int Collega(const char* a);    // EEXIST se `a` c'e' gia'
 
 private:
+    int RinominaSeManca(const char* a);
+
     std::string nome;
     int fd = -1;
     bool rinominato = false;

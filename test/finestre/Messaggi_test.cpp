@@ -86,28 +86,35 @@ TEST_F(Cornice, CorsaRifiutataDettaDalThreadPrincipale) {
 TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
     struct Caso {
         Esito esito;
+        bool rivendicato;
         bool detto;
         const char* contiene;
+        const char* manca;
     };
     const Caso casi[] = {
-        {Esito::FuoriIntervallo, true, "massimo"},
-        {Esito::StatoNonValido, true, "il file è vuoto"},
-        {Esito::ErroreFile, true, "3000001"},
-        {Esito::ErroreFile, true, "\nil file è vuoto."},
-        {Esito::InCorso, false, ""},
-        {Esito::Scritto, false, ""},
-        {Esito::PrimiBase, false, ""},
+        {Esito::FuoriIntervallo, false, true, "massimo", "3000001"},
+        {Esito::StatoNonValido, false, true, "il file è vuoto", "3000001"},
+        {Esito::ErroreFile, true, true, "3000001", "Nessun intervallo"},
+        {Esito::ErroreFile, true, true, "\nil file è vuoto.", "Nessun intervallo"},
+        // Fallita prima di rivendicare: nessun intervallo da nominare.
+        {Esito::ErroreFile, false, true, "\nil file è vuoto.\nNessun intervallo è stato rivendicato.", "3000001"},
+        {Esito::InCorso, false, false, "", ""},
+        {Esito::Scritto, true, false, "", ""},
+        {Esito::PrimiBase, true, false, "", ""},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(int(c.esito));
         auto registro = cornice->Registro();
         std::thread([registro, &c] {
-            registro->FineEsecuzione({0, c.esito, numeroGrande(3000001), "il file è vuoto"});
+            FineCorsa f{0, c.esito, numeroGrande(3000001), "il file è vuoto"};
+            f.rivendicato = c.rivendicato;
+            registro->FineEsecuzione(f);
         }).join();
         const Scatola s = LeggiScatola([] { Svuota(); });
         EXPECT_EQ(s.vista, c.detto);
         if (c.detto) {
             EXPECT_TRUE(s.testo.contains(c.contiene)) << s.testo.toStdString();
+            EXPECT_FALSE(s.testo.contains(c.manca)) << s.testo.toStdString();
         }
     }
 }

@@ -86,6 +86,7 @@ TEST(RigaDiAvanzamento, SenzaFileAncheDopoLaFine) {
     senzaBase.esito = Esito::ErroreFile;  // il file c'e', i primi base no
     senzaBase.fileScritto = true;
     fermata.esito = Esito::Interrotta;
+    fermata.rivendicato = true;
     rifiutata.esito = Esito::StatoNonValido;
     Corsa(indicatore, 0, 4000000, 1001);
     indicatore.CorsaFinita(0, scritta);

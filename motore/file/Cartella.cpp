@@ -1,0 +1,115 @@
+// Il file system della cartella: il tipo da /proc/self/mountinfo (per FUSE
+// vi si legge anche il sottotipo, "fuse.sshfs"), il resto da statfs.
+#include "Cartella.h"
+
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/vfs.h>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace cartella {
+namespace {
+
+// I file system dove piu' client lavorano sulla stessa cartella, ognuno con
+// le sue cache di nomi e contenuti.
+bool Condiviso(long tipo) {
+    switch (static_cast<unsigned long>(tipo)) {
+        case 0x65735546UL:  // FUSE: GlusterFS, CephFS, sshfs... (anche le chiavette)
+        case NFS_SUPER_MAGIC:
+        case SMB_SUPER_MAGIC:
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+        case 0x00C36400UL:  // Ceph
+        case V9FS_MAGIC:
+        case AFS_SUPER_MAGIC:
+        case 0x6B414653UL:  // AFS
+        case CODA_SUPER_MAGIC:
+        case 0x0BD00BD0UL:  // Lustre
+        case 0x47504653UL:  // GPFS
+            return true;
+        default: return false;
+    }
+}
+
+// Il tipo e le opzioni del mount che porta il dispositivo `dev`.
+void DaMountinfo(dev_t dev, std::string& tipo, std::string& opzioni) {
+    std::ifstream m("/proc/self/mountinfo");
+    const std::string cerca = std::to_string(major(dev)) + ":" + std::to_string(minor(dev));
+    for (std::string riga; std::getline(m, riga);) {
+        std::istringstream campi(riga);
+        std::string id, padre, numeri, radice, punto, opzMount, campo;
+        campi >> id >> padre >> numeri >> radice >> punto >> opzMount;
+        if (numeri != cerca) continue;
+        while (campi >> campo && campo != "-") {
+        }
+        std::string sorgente;
+        campi >> tipo >> sorgente >> opzioni;
+        return;
+    }
+}
+
+bool HaOpzione(const std::string& opzioni, const std::string& o) {
+    return ("," + opzioni + ",").find("," + o + ",") != std::string::npos;
+}
+
+// Quando il blocco consultivo non arriva agli altri client: il perche'.
+std::string BloccoSoloQui(const std::string& tipo, const std::string& opzioni) {
+    static const char* senzaBlocchi[] = {"fuse.sshfs",  "fuse.rclone", "fuse.s3fs",   "fuse.gcsfuse",
+                                         "fuse.goofys", "fuse.curlftpfs", "fuse.davfs", "davfs"};
+    for (const char* t : senzaBlocchi)
+        if (tipo == t) return tipo + " non passa i blocchi dei file alle altre macchine";
+    if (tipo.starts_with("nfs")) {
+        if (HaOpzione(opzioni, "local_lock=all") || HaOpzione(opzioni, "local_lock=flock"))
+            return tipo + " montato con local_lock: i blocchi restano su questa macchina";
+        if (HaOpzione(opzioni, "nolock")) return tipo + " montato con nolock: i blocchi restano su questa macchina";
+    }
+    return "";
+}
+
+Natura Calcola() {
+    Natura n;
+    struct stat s;
+    struct statfs f;
+    if (::stat(".", &s) != 0 || ::statfs(".", &f) != 0) return n;
+    std::string opzioni;
+    DaMountinfo(s.st_dev, n.tipo, opzioni);
+    n.condivisa = Condiviso(f.f_type);
+    n.bloccoSoloQui = BloccoSoloQui(n.tipo, opzioni);
+    return n;
+}
+
+std::mutex lucchetto;  // la natura ricordata
+dev_t ricordato = 0;
+bool haRicordo = false;
+Natura ricordo;
+std::atomic<int> finta{-1};  // -1: nessuna; 0 o 1: condivisa
+
+}  // namespace
+
+Natura Corrente() {
+    struct stat s;
+    Natura n;
+    if (::stat(".", &s) != 0) {
+        n = Calcola();
+    } else {
+        std::lock_guard chiave(lucchetto);
+        if (!haRicordo || ricordato != s.st_dev) {
+            ricordo = Calcola();
+            ricordato = s.st_dev;
+            haRicordo = true;
+        }
+        n = ricordo;
+    }
+    if (const int f = finta.load(); f >= 0) n.condivisa = f == 1;
+    return n;
+}
+
+void FingiCondivisa(bool condivisa) { finta = condivisa ? 1 : 0; }
+void SmettiDiFingere() { finta = -1; }
+
+}  // namespace cartella

@@ -1,0 +1,26 @@
+// Su che file system sta la cartella corrente, per quel che conta alla
+// rivendicazione: se altre macchine possono vederla (allora un nome
+// sostituito resta vecchio nelle loro cache per un po'), e se il blocco
+// consultivo arriva anche a loro.
+#pragma once
+
+#include <string>
+
+namespace cartella {
+
+struct Natura {
+    std::string tipo;     // come lo dice mountinfo: "ext4", "fuse.glusterfs", "nfs4"...
+    bool condivisa = false;  // piu' client, ciascuno con le sue cache
+    // Non vuoto quando il blocco resta su questa macchina: il perche'.
+    std::string bloccoSoloQui;
+};
+
+// Della cartella corrente; si ricorda per dispositivo.
+Natura Corrente();
+
+// Per le prove: la cartella corrente trattata come condivisa o no,
+// qualunque sia il suo file system. Vale finche' non si richiama.
+void FingiCondivisa(bool condivisa);
+void SmettiDiFingere();
+
+}  // namespace cartella

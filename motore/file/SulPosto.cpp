@@ -1,0 +1,144 @@
+// La riscrittura al suo posto: pwrite sull'inode che il nome ha sempre
+// avuto, fdatasync, e il testo di prima rimesso se il disco rifiuta.
+#include "SulPosto.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "Descrittore.h"
+
+namespace fileatomico {
+namespace {
+
+// Quante volte si riapre per nome un file che un altro client ha sostituito.
+constexpr int TENTATIVI = 8;
+constexpr std::size_t ALLINEAMENTO = 4096;  // basta a O_DIRECT su ogni disco
+
+int ScriviTuttoDa(int fd, std::string_view dati, off_t da) {
+    while (!dati.empty()) {
+        const ssize_t n = ::pwrite(fd, dati.data(), dati.size(), da);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        dati.remove_prefix(std::size_t(n));
+        da += n;
+    }
+    return 0;
+}
+
+bool StessoInode(int a, int b) {
+    struct stat sa, sb;
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Il contenuto com'e' sul server: O_DIRECT non passa dalle cache del client.
+// Dove il file system non lo conosce (EINVAL), una lettura normale: li' le
+// cache sono di questa macchina sola, e giuste.
+int LeggiDiretto(const char* nome, int fd, std::size_t massimo, std::string& testo) {
+    int d = ::open(nome, O_RDONLY | O_DIRECT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (d < 0 && errno == EINVAL) d = ::open(nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (d < 0) return errno;
+    Descrittore lettore(d);
+    if (!StessoInode(fd, d)) return ESTALE;  // il nome e' passato a un altro file nel frattempo
+    const std::size_t misura = (massimo / ALLINEAMENTO + 1) * ALLINEAMENTO;
+    std::unique_ptr<char, decltype(&std::free)> area(static_cast<char*>(std::aligned_alloc(ALLINEAMENTO, misura)),
+                                                     &std::free);
+    if (!area) return ENOMEM;
+    std::size_t letti = 0;
+    while (letti < massimo) {
+        const ssize_t n = ::pread(d, area.get() + letti, misura - letti, off_t(letti));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        letti += std::size_t(n);
+    }
+    testo.assign(area.get(), std::min(letti, massimo));
+    return 0;
+}
+
+// ESTALE si riprova sempre; ENOENT, che puo' essere un file che manca
+// davvero, solo un paio di volte.
+bool Riprova(int e, int tentativo) { return e == ESTALE || (e == ENOENT && tentativo < 3); }
+
+}  // namespace
+
+int SulPosto::Apri(const char* nome, std::size_t massimo, std::shared_ptr<SulPosto>& aperto) {
+    int e = ESTALE;
+    for (int tentativo = 0; tentativo < TENTATIVI && Riprova(e, tentativo); ++tentativo) {
+        if (tentativo > 0) ::usleep(useconds_t(2500) << tentativo);
+        std::shared_ptr<SulPosto> p(new SulPosto);
+        p->fd = ::open(nome, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (p->fd < 0) {
+            e = errno == ELOOP ? ENOTSUP : errno;
+            continue;
+        }
+        struct stat s;
+        if (::fstat(p->fd, &s) != 0) {
+            e = errno;
+            continue;
+        }
+        if (!S_ISREG(s.st_mode) || s.st_nlink != 1) return ENOTSUP;
+        e = LeggiDiretto(nome, p->fd, massimo, p->testo);
+        if (e == 0) {
+            aperto = std::move(p);
+            return 0;
+        }
+    }
+    return e;
+}
+
+SulPosto::~SulPosto() {
+    if (fd >= 0) ::close(fd);
+}
+
+void SulPosto::Ripristina() {
+    if (ScriviTuttoDa(fd, testo, 0) == 0) (void)::ftruncate(fd, off_t(testo.size()));
+}
+
+int SulPosto::Sincronizza() {
+    if (::fdatasync(fd) == 0) return 0;
+    const int e = errno;
+    Ripristina();
+    return e;
+}
+
+namespace {
+
+int Metti(int fd, std::string_view dati, std::size_t prima) {
+    if (int e = ScriviTuttoDa(fd, dati, 0)) return e;
+    if (prima > dati.size() && ::ftruncate(fd, off_t(dati.size())) != 0) return errno;
+    return 0;
+}
+
+}  // namespace
+
+int SulPosto::RiscriviDopo(std::shared_ptr<SulPosto> p, std::string_view dati, Differita& differita,
+                           std::function<void()> rilascia) {
+    if (int e = Metti(p->fd, dati, p->testo.size())) {
+        p->Ripristina();
+        rilascia();
+        return e;
+    }
+    differita.Avvia([p = std::move(p), rilascia = std::move(rilascia)] {
+        const int e = p->Sincronizza();
+        rilascia();
+        return e;
+    });
+    return 0;
+}
+
+int SulPosto::Riscrivi(std::string_view dati) {
+    if (int e = Metti(fd, dati, testo.size())) {
+        Ripristina();
+        return e;
+    }
+    return Sincronizza();
+}
+
+}  // namespace fileatomico
