@@ -111,17 +111,26 @@ bool BloccoSoloQui(Rivendicazione& r) {
     return true;
 }
 
+// Prima ancora del blocco, un rifiuto non lascia nemmeno il suo file. Dove
+// lo stato si riscrive al suo posto, pero', una lettura senza blocco puo'
+// cadere a meta' di una scrittura: li' decide solo quella sotto il blocco.
+bool RifiutoSenzaBlocco(Rivendicazione& r, bool ammessa) {
+    if (cartella::Corrente().condivisa) return false;
+    const stato::Lettura l = stato::Leggi();
+    r = ammessa ? Ammessa(l) : Accetta(l);
+    return r.esito != Esito::InCorso;
+}
+
 }  // namespace
 
 Rivendicazione LeggiStato() {
-    if (Rivendicazione r = Accetta(stato::Leggi()); r.esito != Esito::InCorso) return r;
+    if (Rivendicazione r; RifiutoSenzaBlocco(r, false)) return r;
     BloccoUltimo blocco;
     return Accetta(LeggiSottoBlocco().lettura);
 }
 
 Rivendicazione Rivendica() {
-    // Prima ancora del blocco: un rifiuto non lascia nemmeno il suo file.
-    if (Rivendicazione r = Ammessa(stato::Leggi()); r.esito != Esito::InCorso) return r;
+    if (Rivendicazione r; RifiutoSenzaBlocco(r, true)) return r;
     if (Rivendicazione r; BloccoSoloQui(r)) return r;
     auto blocco = std::make_shared<BloccoUltimo>();
     // Fermati mentre si aspettava il blocco: rivendicare lascerebbe solo
