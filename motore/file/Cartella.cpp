@@ -57,7 +57,8 @@ bool HaOpzione(const std::string& opzioni, const std::string& o) {
     return ("," + opzioni + ",").find("," + o + ",") != std::string::npos;
 }
 
-// Quando il blocco consultivo non arriva agli altri client: il perche'.
+}  // namespace
+
 std::string BloccoSoloQui(const std::string& tipo, const std::string& opzioni) {
     static const char* senzaBlocchi[] = {"fuse.sshfs",  "fuse.rclone", "fuse.s3fs",   "fuse.gcsfuse",
                                          "fuse.goofys", "fuse.curlftpfs", "fuse.davfs", "davfs"};
@@ -70,6 +71,8 @@ std::string BloccoSoloQui(const std::string& tipo, const std::string& opzioni) {
     }
     return "";
 }
+
+namespace {
 
 Natura Calcola() {
     Natura n;

@@ -18,6 +18,10 @@ struct Natura {
 // Della cartella corrente; si ricorda per dispositivo.
 Natura Corrente();
 
+// Dal tipo e dalle opzioni di un mount: vuoto se il blocco arriva a tutti i
+// client, altrimenti il perche'.
+std::string BloccoSoloQui(const std::string& tipo, const std::string& opzioni);
+
 // Per le prove: la cartella corrente trattata come condivisa o no,
 // qualunque sia il suo file system. Vale finche' non si richiama.
 void FingiCondivisa(bool condivisa);

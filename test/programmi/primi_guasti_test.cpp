@@ -156,3 +156,31 @@ TEST(PrimiGuasti, UccisoACasoNonPerdeNulla) {
     EXPECT_EQ(processo::Esegui(Argomenti({"--lacune"})).out, "");
     EXPECT_EQ(LeggiFile(c.percorso / "ultimo.txt"), std::to_string(stato));
 }
+
+// Una corsa che non arriva a rivendicare dice che cosa non va, e non parla
+// di primi base ne' consiglia un ricalcolo: non c'e' nulla da rifare.
+TEST(PrimiGuasti, FallitaPrimaDiRivendicare) {
+    const struct {
+        const char* nome;
+        void (*prepara)();
+        const char* perche;
+    } casi[] = {
+        {"stato che e' una cartella", [] { fs::create_directory("ultimo.txt"); },
+         "impossibile leggere ultimo.txt: è una cartella"},
+        {"blocco che porta fuori", [] { fs::create_symlink("/tmp/gnp-fuori-mai-creato", ".ultimo.lock"); },
+         "impossibile bloccare .ultimo.lock: troppi collegamenti simbolici"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        CartellaTemporanea cartella;
+        c.prepara();
+        const auto r = processo::Esegui(Argomenti({"-q"}));
+        EXPECT_EQ(r.codice, 1);
+        EXPECT_NE(r.err.find(c.perche), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Nessun intervallo è stato rivendicato."), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("primi base"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("--ricalcola"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists("numeriPrimi0.txt"));
+        EXPECT_FALSE(fs::exists("/tmp/gnp-fuori-mai-creato"));
+    }
+}

@@ -1,0 +1,199 @@
+// Le cartelle di piu' macchine e le chiavette: la rivendicazione riscritta
+// al suo posto dove la cartella e' condivisa, i file system senza
+// collegamenti, gli ESTALE di un nome sostituito da un altro client, e gli
+// errno che l'utente legge.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <regex>
+#include <string>
+
+#include "AiutiCorsa.h"
+#include "Cartella.h"
+#include "ErroreSistema.h"
+#include "Interposte.h"
+
+namespace {
+
+using riferimento::LeggiFile;
+
+ino_t Inode(const char* nome) {
+    struct stat s {};
+    EXPECT_EQ(::stat(nome, &s), 0) << nome;
+    return s.st_ino;
+}
+
+// Vale finche' vive: la cartella corrente trattata come condivisa.
+struct Condivisa {
+    Condivisa() { cartella::FingiCondivisa(true); }
+    ~Condivisa() { cartella::SmettiDiFingere(); }
+};
+
+// In una cartella condivisa ultimo.txt non cambia mai inode: un nome
+// sostituito resterebbe vecchio nelle cache degli altri client.
+TEST(Condivise, StatoRiscrittoAlSuoPosto) {
+    riferimento::CartellaTemporanea cartella;
+    Condivisa condivisa;
+    NumeriPrimi().Esegui();  // i primi base: lo stato nasce
+    const ino_t primo = Inode("ultimo.txt");
+    for (int corsa = 2; corsa <= 4; ++corsa) {
+        NumeriPrimi motore;
+        motore.Esegui();
+        EXPECT_EQ(motore.OttieniEsito(), Esito::Scritto) << corsa;
+        EXPECT_EQ(Inode("ultimo.txt"), primo) << corsa;
+    }
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "4000000");
+    EXPECT_TRUE(LeggiFile(aiuti::NomePrimi(3000001)) == aiuti::FileAtteso(3000000));
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// Uno stato scritto a mano piu' lungo (con il suo a capo) si accorcia
+// intero; un collegamento simbolico non si scrive attraverso.
+TEST(Condivise, StatoPiuCortoECollegamentoSimbolico) {
+    riferimento::CartellaTemporanea cartella;
+    Condivisa condivisa;
+    NumeriPrimi().Esegui();
+    riferimento::ScriviFile("ultimo.txt", "0000002000000\r\n");
+    NumeriPrimi().Esegui();
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
+
+    riferimento::ScriviFile("vero.txt", "3000000");
+    ASSERT_EQ(::unlink("ultimo.txt"), 0);
+    ASSERT_EQ(::symlink("vero.txt", "ultimo.txt"), 0);
+    NumeriPrimi().Esegui();
+    EXPECT_EQ(LeggiFile("vero.txt"), "3000000");
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "4000000");
+}
+
+std::atomic<int> stantii{0};  // quanti ESTALE dare ancora a ultimo.txt
+std::atomic<bool> sincroniaRotta{false};
+
+int Guasti(const interposte::Chiamata& c) {
+    const std::string f = c.funzione;
+    if (f == "open" && std::strcmp(c.percorso, "ultimo.txt") == 0 && stantii > 0) {
+        --stantii;
+        return ESTALE;
+    }
+    if (f == "fdatasync" && sincroniaRotta) return EIO;
+    return 0;
+}
+
+// Un altro client ha sostituito il nome: si riapre, poche volte, poi si dice
+// il perche' senza rivendicare e senza consigli impossibili.
+TEST(Condivise, EstaleRiprovatoPoiDetto) {
+    interposte::Con regola(Guasti);
+    for (bool condivisa : {false, true}) {
+        SCOPED_TRACE(condivisa);
+        riferimento::CartellaTemporanea cartella;
+        cartella::FingiCondivisa(condivisa);
+        NumeriPrimi().Esegui();
+        stantii = 2;
+        NumeriPrimi riuscita;
+        riuscita.Esegui();
+        EXPECT_EQ(riuscita.OttieniEsito(), Esito::Scritto);
+        EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
+
+        stantii = 1000;
+        const FineCorsa f = CalcolaIntervallo(nullptr);
+        stantii = 0;
+        EXPECT_EQ(f.esito, Esito::ErroreFile);
+        EXPECT_FALSE(f.rivendicato);
+        EXPECT_NE(f.motivo.find("impossibile leggere ultimo.txt: riferimento non più valido"), std::string::npos)
+            << f.motivo;
+        EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
+        cartella::SmettiDiFingere();
+    }
+}
+
+// Il disco rifiuta la sincronia del nuovo stato: torna quello di prima,
+// l'intervallo non e' di nessuno, e la corsa dopo lo prende.
+TEST(Condivise, SincroniaFallitaRimetteLoStato) {
+    interposte::Con regola(Guasti);
+    riferimento::CartellaTemporanea cartella;
+    Condivisa condivisa;
+    NumeriPrimi().Esegui();
+    sincroniaRotta = true;
+    const FineCorsa f = CalcolaIntervallo(nullptr);
+    sincroniaRotta = false;
+    EXPECT_EQ(f.esito, Esito::ErroreFile);
+    EXPECT_FALSE(f.rivendicato);
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
+    EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
+    NumeriPrimi dopo;
+    dopo.Esegui();
+    EXPECT_EQ(dopo.OttieniEsito(), Esito::Scritto);
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
+}
+
+// FAT ed exFAT: niente link (EPERM) ne' RENAME_NOREPLACE (EINVAL). I file
+// nascono interi lo stesso, e uno che c'e' gia' non si sovrascrive di nascosto.
+int SenzaCollegamenti(const interposte::Chiamata& c) {
+    const std::string f = c.funzione;
+    if (f == "link") return EPERM;
+    if (f == "renameat2" && (c.opzioni & RENAME_NOREPLACE)) return EINVAL;
+    if (f == "renameat2" && (c.opzioni & RENAME_EXCHANGE)) return EINVAL;
+    return 0;
+}
+
+TEST(Condivise, ChiavettaSenzaCollegamenti) {
+    interposte::Con regola(SenzaCollegamenti);
+    riferimento::CartellaTemporanea cartella;
+    for (int corsa = 0; corsa < 3; ++corsa) {
+        NumeriPrimi motore;
+        motore.Esegui();
+        EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << corsa << ": " << motore.Fine().motivo;
+    }
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
+    EXPECT_TRUE(LeggiFile(aiuti::NomePrimi(0)) == aiuti::FileBase());
+    EXPECT_TRUE(LeggiFile(aiuti::NomePrimi(2000001)) == aiuti::FileAtteso(2000000));
+    // Un file rotto al posto di uno giusto: sostituito intero.
+    riferimento::ScriviFile(aiuti::NomePrimi(1000001), "2\t3\t");
+    EXPECT_EQ(RicalcolaIntervallo(1000001, nullptr).esito, Esito::Scritto);
+    EXPECT_TRUE(LeggiFile(aiuti::NomePrimi(1000001)) == aiuti::FileAtteso(1000000));
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+}
+
+// Dove il blocco resta su questa macchina non si rivendica.
+TEST(Condivise, BloccoCheNonArrivaAgliAltri) {
+    const struct {
+        const char* tipo;
+        const char* opzioni;
+        bool soloQui;
+    } casi[] = {
+        {"fuse.glusterfs", "rw,user_id=0,group_id=0,default_permissions,allow_other", false},
+        {"fuse.sshfs", "rw,user_id=1000,group_id=1000", true},
+        {"fuse.rclone", "rw", true},
+        {"nfs4", "rw,vers=4.2,local_lock=none,addr=10.0.0.1", false},
+        {"nfs4", "rw,vers=4.2,local_lock=flock", true},
+        {"nfs", "rw,vers=3,nolock,local_lock=all", true},
+        {"ceph", "rw,name=admin", false},
+        {"ext4", "rw,relatime", false},
+        {"fuseblk", "rw,user_id=0", false},
+    };
+    for (const auto& c : casi) {
+        const std::string perche = cartella::BloccoSoloQui(c.tipo, c.opzioni);
+        EXPECT_EQ(!perche.empty(), c.soloQui) << c.tipo << " " << c.opzioni;
+        if (c.soloQui) {
+            EXPECT_NE(perche.find(c.tipo), std::string::npos) << perche;
+        }
+    }
+}
+
+// Nessun errno che il programma puo' incontrare resta un numero nudo.
+TEST(Condivise, ErrnoInItaliano) {
+    const std::regex nudo("^errore di sistema [0-9]+$");
+    for (int e : {ESTALE, ENAMETOOLONG, EFBIG, ENOMEM, ELOOP, ENXIO, EROFS, EDQUOT, EPERM, EACCES, EOPNOTSUPP,
+                  ENOSYS, EINVAL, ENOTCONN, EREMOTEIO, EHWPOISON}) {
+        const std::string d = DescriviErrore(e);
+        EXPECT_FALSE(std::regex_match(d, nudo)) << e << ": " << d;
+        EXPECT_FALSE(d.empty()) << e;
+    }
+    EXPECT_NE(DescriviErrore(EPERM), DescriviErrore(EACCES));
+    EXPECT_NE(DescriviErrore(EHWPOISON).find("EHWPOISON"), std::string::npos);
+}
+
+}  // namespace
