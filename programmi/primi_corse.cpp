@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -56,7 +57,10 @@ sigset_t Segnali() {
 // pagina seguente senza dare il nome al loro file.
 class Interruzione {
 public:
-    Interruzione() : attesa([this] { Attendi(); }) {}
+    // `subito`: il messaggio da dare se arriva un secondo segnale, quando
+    // il processo finisce senza aspettare le corse.
+    explicit Interruzione(std::function<std::string()> subito)
+        : subito(std::move(subito)), attesa([this] { Attendi(); }) {}
     ~Interruzione() {
         ::pthread_kill(attesa.native_handle(), SIGUSR1);
         attesa.join();
@@ -84,8 +88,14 @@ private:
         if (::sigwait(&s, &arrivato) != 0 || arrivato == SIGUSR1) return;
         segnale = arrivato;
         FermaLeCorse();
+        // Il secondo non aspetta piu' nessuno.
+        if (::sigwait(&s, &arrivato) != 0 || arrivato == SIGUSR1) return;
+        segnale = arrivato;
+        Errore(subito());
+        Finisci();
     }
 
+    std::function<std::string()> subito;
     std::atomic<int> segnale{0};
     std::thread attesa;
 };
@@ -227,7 +237,7 @@ int EseguiCorse(const Corse& o) {
     ::pthread_sigmask(SIG_BLOCK, &segnali, nullptr);
     const int posti = std::max(1, std::min(o.insieme, totali));
     Indicatore indicatore(totali, posti, o.mostra);
-    Interruzione interruzione;
+    Interruzione interruzione([&indicatore] { return MessaggioInterrotto(indicatore.SenzaFile()); });
     Fila fila(totali, indicatore);
 
     // --da: i primi base, se mancano, poi il salto; le corse dopo.

@@ -110,7 +110,8 @@ void Lacune(const Cartella& c, const std::function<bool(Tratto)>& ogni,
     };
     Percorri(c, aggiungi, [&](int64_t k) {
         std::string testo;
-        const int e = fileatomico::Leggi(nomeprimi::Nome(intervalli::Inizio(k)).c_str(), testo);
+        const int64_t inizio = intervalli::Inizio(k);
+        const int e = fileatomico::Leggi(nomeprimi::Nome(inizio).c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
         const controllo::Difetto d = e == ENOENT ? controllo::Difetto::Manca
                                      : e         ? controllo::Difetto::Illeggibile
                                                  : controllo::Controlla(intervalli::Inizio(k), testo);
@@ -132,7 +133,7 @@ controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
     const int64_t inizio = intervalli::Inizio(indice);
     const std::string nome = nomeprimi::Nome(inizio);
     std::string testo;
-    const int letto = fileatomico::Leggi(nome.c_str(), testo);
+    const int letto = fileatomico::Leggi(nome.c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
     TestoIntervallo calcolato;
     pagine::Calcola(inizio, calcolato);
     const std::string_view giusto(calcolato.data(), calcolato.size());

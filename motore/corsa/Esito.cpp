@@ -21,6 +21,7 @@ const char* DescriviEsito(Esito esito) {
         case Esito::NonRivendicato: return "l'intervallo non è ancora stato rivendicato in ultimo.txt";
         case Esito::SaltoNonValido: return "non si può saltare lì";
         case Esito::Interrotta: return "corsa interrotta prima di scrivere il suo file";
+        case Esito::MemoriaEsaurita: return "memoria esaurita";
     }
     return "esito sconosciuto";
 }

@@ -12,6 +12,7 @@ enum class Esito {
     NonRivendicato,   // ricalcolo: intervallo oltre lo stato, non ancora rivendicato
     SaltoNonValido,   // salto: non un multiplo di 1000000, o prima dello stato
     Interrotta,       // fermata prima di scrivere il file (FermaLeCorse)
+    MemoriaEsaurita,  // il sistema ha negato la memoria: nessun nome a meta'
 };
 
 // Una frase italiana per ogni esito, per i messaggi all'utente.

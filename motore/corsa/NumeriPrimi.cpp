@@ -3,6 +3,7 @@
 #include "NumeriPrimi.h"
 
 #include <cerrno>
+#include <new>
 #include <optional>
 
 #include "Costanti.h"
@@ -33,6 +34,7 @@ void NumeriPrimi::Esegui() {
     const Rivendicazione r = Rivendica();
     ultimo = numeroGrande::Da64(r.ultimo);
     if (r.esito != Esito::InCorso) return Concludi(r.esito, r.motivo);
+    fine.rivendicato = true;  // finche' l'attesa del nuovo stato non dice il contrario
     CalcolaEScrivi(r.ultimo == 0, r.ultimo, r.fineUltimaPagina, *r.attesa);
 }
 
@@ -94,7 +96,7 @@ void NumeriPrimi::Scrivi(int64_t inizio, std::string_view testo, Resoconti& reso
     avanzamento = resoconti.Avanzamento();
     // Il nuovo stato e' sul nome se l'attesa e' finita bene: fin li'
     // l'intervallo non e' di nessuno.
-    fine.rivendicato = fine.rivendicato || attesa.Attendi() == 0;
+    fine.rivendicato = attesa.Attendi() == 0;
     if (e == ECANCELED && attesa.Attendi() == 0) return Concludi(Esito::Interrotta);
     if (e == ECANCELED) return Errore("scrivere", costanti::FILE_ULTIMO, attesa.Attendi());
     if (e) return Errore("scrivere", nome, e);
@@ -114,19 +116,36 @@ void NumeriPrimi::Errore(const char* cosa, const std::string& nome, int codice) 
     Concludi(Esito::ErroreFile, Impossibile(cosa, nome, codice));
 }
 
+// Una corsa a cui il sistema nega la memoria finisce con un esito, non con
+// l'arresto del processo: i temporanei si tolgono da se', e nessun nome
+// resta a meta'.
+template <class Passo>
+FineCorsa Protetta(NumeriPrimi& motore, Passo passo) {
+    try {
+        passo();
+        return motore.Fine();
+    } catch (const std::bad_alloc&) {
+        return motore.SenzaMemoria();
+    }
+}
+
 FineCorsa CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario) {
     NumeriPrimi motore;
     motore.ImpostaProprietario(proprietario);
-    motore.Esegui();
-    if (proprietario) proprietario->FineEsecuzione(motore.Fine());
-    return motore.Fine();
+    const FineCorsa fine = Protetta(motore, [&motore] { motore.Esegui(); });
+    if (proprietario) proprietario->FineEsecuzione(fine);
+    return fine;
 }
 
 FineCorsa RicalcolaIntervallo(int64_t inizio, std::shared_ptr<Proprietario> proprietario) {
     NumeriPrimi motore;
     motore.ImpostaProprietario(std::move(proprietario));
-    motore.Ricalcola(numeroGrande::Da64(inizio));
-    return motore.Fine();
+    return Protetta(motore, [&motore, inizio] { motore.Ricalcola(numeroGrande::Da64(inizio)); });
+}
+
+FineCorsa NumeriPrimi::SenzaMemoria() {
+    Concludi(Esito::MemoriaEsaurita);
+    return fine;
 }
 
 // ---- Le operazioni documentate ----

@@ -53,6 +53,8 @@ public:
     bool Sostituito() const { return fine.sostituito; }
     // Come e' finita, per chi la guarda.
     const FineCorsa& Fine() const { return fine; }
+    // La fine di una corsa a cui e' mancata la memoria.
+    FineCorsa SenzaMemoria();
 
     void Esegui();
     void PreparaPrimiBase();

@@ -13,6 +13,7 @@
 #include "FileAtomico.h"
 #include "Lettura.h"
 #include "NomePrimi.h"
+#include "Resoconti.h"
 #include "TestoPrimi.h"
 
 namespace primibase {
@@ -60,7 +61,7 @@ Divisori DalFile(const std::string& nome, uint32_t serve) {
 
 }  // namespace
 
-Blocco::Blocco() : processo(lucchetto), cartella(costanti::BLOCCO_PRIMI_BASE) {}
+Blocco::Blocco() : processo(lucchetto), cartella(costanti::BLOCCO_PRIMI_BASE, CorseFermate) {}
 
 Divisori Calcola(TestoIntervallo& testo, const pagine::PrimaDellaPagina& prima) {
     return std::make_shared<const std::vector<uint32_t>>(pagine::PrimiBase(testo, prima));

@@ -29,7 +29,7 @@ std::binary_semaphore lucchettoUltimo{1};
 
 class BloccoUltimo {
 public:
-    BloccoUltimo() : tenuto((lucchettoUltimo.acquire(), true)), blocco(costanti::BLOCCO_ULTIMO) {}
+    BloccoUltimo() : tenuto((lucchettoUltimo.acquire(), true)), blocco(costanti::BLOCCO_ULTIMO, CorseFermate) {}
     ~BloccoUltimo() { Rilascia(); }
     BloccoUltimo(const BloccoUltimo&) = delete;
     BloccoUltimo& operator=(const BloccoUltimo&) = delete;

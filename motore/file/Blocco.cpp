@@ -5,11 +5,32 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 
 namespace fileatomico {
+namespace {
 
-Blocco::Blocco(const char* nome) {
+// Il blocco, aspettato finche' serve. Con chi dice di smettere, a colpi di
+// LOCK_NB sempre piu' radi (fino a 5 ms): un flock che aspetta non sente i
+// segnali che il processo prende su un altro thread.
+int Attendi(int fd, const std::function<bool()>& fermati) {
+    long attesaNs = 100000;
+    for (;;) {
+        if (::flock(fd, fermati ? LOCK_EX | LOCK_NB : LOCK_EX) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return errno;
+        if (fermati()) return EINTR;
+        const timespec t{0, attesaNs};
+        ::nanosleep(&t, nullptr);
+        attesaNs = std::min(attesaNs * 2, 5000000L);
+    }
+}
+
+}  // namespace
+
+Blocco::Blocco(const char* nome, std::function<bool()> fermati) {
     // Mai attraverso un collegamento simbolico: il file del blocco resta
     // nella cartella.
     fd = ::open(nome, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
@@ -18,12 +39,10 @@ Blocco::Blocco(const char* nome) {
         errore = errno;
         return;
     }
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        errore = errno;
+    if (int e = Attendi(fd, fermati)) {
+        errore = e;
         ::close(fd);
         fd = -1;
-        return;
     }
 }
 

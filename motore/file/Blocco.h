@@ -3,11 +3,16 @@
 // processi e anche gli altri thread, che aprono il file per conto loro.
 #pragma once
 
+#include <functional>
+
 namespace fileatomico {
 
 class Blocco {
 public:
-    explicit Blocco(const char* nome);
+    // Con `fermati`, l'attesa di un blocco tenuto da altri si guarda ogni
+    // pochi millisecondi: quando torna vero si smette, con EINTR, senza il
+    // blocco. Un processo fermato con Ctrl-Z che lo tiene non blocca Ctrl-C.
+    explicit Blocco(const char* nome, std::function<bool()> fermati = {});
     ~Blocco() { Rilascia(); }
     Blocco(const Blocco&) = delete;
     Blocco& operator=(const Blocco&) = delete;

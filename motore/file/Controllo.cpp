@@ -36,12 +36,27 @@ Limiti LimitiDi(int64_t inizio) {
     return {inizio, limite::UltimoPrimo(inizio - 1), -1};
 }
 
+int Cifre(int64_t n) {
+    int c = 1;
+    while (n >= 10) n /= 10, ++c;
+    return c;
+}
+
 }  // namespace
+
+std::size_t LunghezzaMassima(int64_t inizio) {
+    const Limiti l = LimitiDi(inizio);
+    if (l.ultimo < 0) return 0;
+    // Oltre 30 ogni primo e' primo con 30: al piu' 8 ogni 30 numeri.
+    const int64_t numeri = l.conteggio >= 0 ? l.conteggio : 8 * ((l.ultimo - l.primo) / 30 + 1) + 3;
+    return std::size_t(numeri * (Cifre(l.ultimo) + 1) + numeri / 10);
+}
 
 Difetto Controlla(int64_t inizio, std::string_view testo) {
     if (testo.empty()) return Difetto::Vuoto;
     const Limiti l = LimitiDi(inizio);
     if (l.ultimo < 0) return Difetto::Malformato;  // un intervallo oltre i numeri
+    if (testo.size() > LunghezzaMassima(inizio)) return Difetto::Malformato;
     const char* p = testo.data();
     const char* const fine = p + testo.size();
     int64_t conta = 0;
@@ -67,6 +82,7 @@ Difetto Controlla(int64_t inizio, std::string_view testo) {
 
 Difetto Confronta(int64_t inizio, std::string_view testo, std::string_view calcolato) {
     if (testo == calcolato) return Difetto::Nessuno;
+    if (testo.size() > LunghezzaMassima(inizio)) return Difetto::Malformato;
     if (testo.empty()) return Difetto::Vuoto;
     if (calcolato.starts_with(testo)) return Difetto::Troncato;
     const Difetto d = Controlla(inizio, testo);

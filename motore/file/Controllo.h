@@ -4,6 +4,7 @@
 // sbagliata. Solo il confronto con il calcolo trova un file "diverso".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -24,6 +25,10 @@ enum class Difetto {
 // "manca", "vuoto", "troncato", "malformato", "diverso", "illeggibile" (e
 // "giusto").
 const char* Nome(Difetto d);
+
+// Un file giusto che comincia a `inizio` non e' mai piu' lungo di cosi':
+// chi lo controlla non legge oltre un byte in piu', qualunque cosa ci sia.
+std::size_t LunghezzaMassima(int64_t inizio);
 
 // Il controllo veloce del testo del file che comincia a `inizio` (0 per i
 // primi base): Nessuno, Vuoto, Troncato o Malformato.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Descrittore.h"
+#include "ErroreSistema.h"
 #include "Lettura.h"
 #include "Temporaneo.h"
 
@@ -51,6 +52,11 @@ int DaiNome(Temporaneo& t, const char* nome, std::string_view dati, Pubblicato& 
         come = Pubblicato::Nuovo;
         return l;
     }
+    // Una FIFO o un dispositivo con quel nome e' di qualcun altro: non si
+    // sostituisce, lo si dice.
+    struct stat s;
+    if (::lstat(nome, &s) == 0 && !S_ISREG(s.st_mode) && !S_ISLNK(s.st_mode) && !S_ISDIR(s.st_mode))
+        return NON_FILE;
     if (Uguale(nome, dati)) {
         come = Pubblicato::Uguale;
         return 0;
@@ -82,7 +88,7 @@ int Pubblica(const char* nome, std::string_view dati, Pubblicato& come, const st
 
 int Accoda(const char* nome, std::string_view dati) {
     std::lock_guard lucchetto(lucchettoAccoda);
-    Descrittore d(::open(nome, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    Descrittore d(::open(nome, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     if (d.fd < 0) return errno;
     if (dati.empty()) return 0;
     struct stat prima;
@@ -126,7 +132,7 @@ int SostituisciConTemporaneo(const char* nome, std::string_view dati, Differita&
 // i due nomi possono restare sullo stesso inode). Altrimenti uno nuovo.
 // `lunghezza`: quella che ha ora.
 int ApriScambio(const std::string& scambio, const char* nome, int& fd, off_t& lunghezza) {
-    fd = ::open(scambio.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = ::open(scambio.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     struct stat s, n;
     if (fd >= 0 && ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_nlink == 1 &&
         !(::stat(nome, &n) == 0 && n.st_dev == s.st_dev && n.st_ino == s.st_ino)) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Descrittore.h"
+#include "ErroreSistema.h"
 
 namespace fileatomico {
 namespace {
@@ -20,11 +21,13 @@ constexpr int TENTATIVI = 4;
 int LeggiUnaVolta(const char* nome, std::string& dati, std::size_t massimo) {
     dati.clear();
     if (massimo == 0) return 0;
-    Descrittore d(::open(nome, O_RDONLY | O_CLOEXEC));
+    // Senza O_NONBLOCK una FIFO con quel nome fermerebbe qui il processo.
+    Descrittore d(::open(nome, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (d.fd < 0) return errno;
     struct stat s;
     if (::fstat(d.fd, &s) != 0) return errno;
     if (S_ISDIR(s.st_mode)) return EISDIR;
+    if (!S_ISREG(s.st_mode)) return NON_FILE;
     std::size_t previsti = s.st_size > 0 ? std::size_t(s.st_size) : 0;
     // Un byte oltre il previsto: il file puo' essere cresciuto nel frattempo.
     dati.resize(std::min(previsti, massimo - 1) + 1);
@@ -58,8 +61,10 @@ namespace {
 // Falso anche se non si legge: con errno ESTALE, da riprovare.
 bool ConfrontaUnaVolta(const char* nome, std::string_view atteso, bool tutto) {
     errno = 0;
-    Descrittore d(::open(nome, O_RDONLY | O_CLOEXEC));
+    Descrittore d(::open(nome, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (d.fd < 0) return false;
+    struct stat s;
+    if (::fstat(d.fd, &s) != 0 || !S_ISREG(s.st_mode)) return false;
     char blocco[64 << 10];
     std::size_t letti = 0;
     for (;;) {

@@ -38,12 +38,21 @@ std::string Testo(const std::vector<Tratto>& tratti) {
 
 }  // namespace
 
+namespace {
+// Una riga per ogni --da: centomila salti stanno ancora qui dentro.
+constexpr std::size_t LETTURA = 4 << 20;
+}  // namespace
+
 bool Leggi(std::vector<Tratto>& tratti, std::string& motivo) {
     tratti.clear();
     std::string testo;
-    if (int e = fileatomico::Leggi(costanti::FILE_SALTATI, testo)) {
+    if (int e = fileatomico::Leggi(costanti::FILE_SALTATI, testo, LETTURA + 1)) {
         if (e == ENOENT) return true;
         motivo = "non si legge: " + DescriviErrore(e);
+        return false;
+    }
+    if (testo.size() > LETTURA) {
+        motivo = "è più lungo di " + std::to_string(LETTURA) + " byte, troppo per gli intervalli saltati";
         return false;
     }
     int riga = 0;

@@ -30,7 +30,7 @@ int Apri(const char* nome, std::string& temporaneo, int& fd) {
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
         temporaneo = std::string(".") + nome + "." + std::to_string(::getpid()) + "-" +
                      std::to_string(contatore.fetch_add(1)) + costanti::SUFFISSO_TEMPORANEO;
-        fd = ::open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return errno;

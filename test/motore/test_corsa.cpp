@@ -502,8 +502,9 @@ TEST(Corsa, SecondaCorsaRifiutataSenzaIntervalloVecchio) {
     EXPECT_EQ(n.Fine().inizioIntervallo.Intero64(), 0);
 }
 
-// Fermata mentre aspetta il blocco di un altro processo: la corsa non
-// rivendica, e nessun intervallo resta senza file.
+// Fermata mentre aspetta il blocco di un altro processo, che non lo lascia:
+// la corsa smette di aspettare, non rivendica, e nessun intervallo resta
+// senza file.
 TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
     riferimento::CartellaTemporanea cartella;
     ScriviFile("numeriPrimi0.txt", FileBase());
@@ -522,18 +523,15 @@ TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
         n.Esegui();
         _exit(n.OttieniEsito() == Esito::Interrotta ? 0 : 1);
     }
-    // Il figlio e' in fila sul blocco quando /proc/locks lo mostra in attesa
-    // ("-> FLOCK ... WRITE <pid> ..."), gia' con il suo gestore del segnale.
+    // Il figlio aspetta il blocco quando ha aperto ".ultimo.lock" per conto
+    // suo (gia' con il suo gestore del segnale): una volta oltre a quella
+    // ereditata dal padre.
     const auto inFila = [pid] {
-        std::istringstream righe(LeggiFile("/proc/locks"));
-        for (std::string riga; std::getline(righe, riga);) {
-            std::istringstream campi(riga);
-            std::string numero, freccia, tipo, consiglio, modo;
-            pid_t chi = 0;
-            if (campi >> numero >> freccia >> tipo >> consiglio >> modo >> chi && freccia == "->" && chi == pid)
-                return true;
-        }
-        return false;
+        std::error_code e;
+        int aperti = 0;
+        for (const auto& voce : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e))
+            aperti += std::filesystem::read_symlink(voce.path(), e).filename() == ".ultimo.lock";
+        return aperti >= 2;
     };
     bool inAttesa = false;
     for (int i = 0; i < 500 && !inAttesa; ++i) {
@@ -542,11 +540,17 @@ TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
     }
     EXPECT_TRUE(inAttesa);
     kill(pid, SIGUSR1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Il blocco resta tenuto: il figlio deve finire lo stesso, entro poco.
+    int stato = -1;
+    bool finito = false;
+    for (int i = 0; i < 200 && !finito; ++i) {
+        finito = waitpid(pid, &stato, WNOHANG) == pid;
+        if (!finito) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     flock(fd, LOCK_UN);
     close(fd);
-    int stato = -1;
-    waitpid(pid, &stato, 0);
+    if (!finito) waitpid(pid, &stato, 0);
+    EXPECT_TRUE(finito) << "ancora in attesa del blocco due secondi dopo il segnale";
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
     EXPECT_FALSE(std::filesystem::exists(NomePrimi(1000001)));

@@ -81,9 +81,23 @@ public:
         if (pid > 0) ::kill(pid, segnale);
     }
 
+    pid_t Pid() const { return pid; }
+
+    // Finito entro `ms` millisecondi? Allora Attendi non aspetta piu'.
+    bool FinitoEntro(int ms) {
+        for (int t = 0; t < ms; t += 5) {
+            if (::waitpid(pid, &statoFinale, WNOHANG) == pid) {
+                finito = true;
+                return true;
+            }
+            ::usleep(5000);
+        }
+        return false;
+    }
+
     Risultato Attendi() {
-        int stato = 0;
-        while (::waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
+        int stato = statoFinale;
+        while (!finito && ::waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
         }
         pid = -1;
         Risultato r = DaStato(stato);
@@ -94,6 +108,8 @@ public:
 
 private:
     pid_t pid = -1;
+    bool finito = false;
+    int statoFinale = 0;
     std::string percorsoOut, percorsoErr;
 };
 

@@ -170,6 +170,7 @@ TEST(PrimiGuasti, FallitaPrimaDiRivendicare) {
         {"blocco che porta fuori", [] { fs::create_symlink("/tmp/gnp-fuori-mai-creato", ".ultimo.lock"); },
          "impossibile bloccare .ultimo.lock: troppi collegamenti simbolici"},
     };
+    fs::remove("/tmp/gnp-fuori-mai-creato");
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         CartellaTemporanea cartella;

@@ -1,0 +1,138 @@
+// primi in condizioni ostili: un file enorme sotto un limite di memoria, un
+// blocco che un altro processo non lascia, FIFO sotto i nomi che il
+// programma apre. Nessuno blocca il processo o lo fa abortire.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Atteso.h"
+#include "Processo.h"
+#include "Riferimento.h"
+
+namespace fs = std::filesystem;
+using riferimento::CartellaTemporanea;
+using riferimento::LeggiFile;
+using riferimento::ScriviFile;
+
+namespace {
+
+const std::string PRIMI = PRIMI_ESEGUIBILE;
+
+// Una cartella con i primi base e lo stato a `stato`.
+void Prepara(const std::string& stato) {
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
+    ScriviFile("ultimo.txt", stato);
+}
+
+// Il processo ha aperto `nome` per conto suo: lo aspetta.
+bool HaAperto(pid_t pid, const std::string& nome) {
+    for (int i = 0; i < 400; ++i) {
+        std::error_code e;
+        for (const auto& voce : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e))
+            if (fs::read_symlink(voce.path(), e).filename() == nome) return true;
+        ::usleep(5000);
+    }
+    return false;
+}
+
+}  // namespace
+
+// Un file di primi da 4 GB (sparso) con 1 GB di memoria concessa: i
+// controlli lo leggono solo fin dove un file giusto puo' arrivare.
+TEST(PrimiOstile, FileEnormeSottoUnLimiteDiMemoria) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer riserva piu' di un limite di memoria da 1 GB";
+#endif
+    CartellaTemporanea cartella;
+    Prepara("2000000");
+    ScriviFile(atteso::Nome(2000001), atteso::File(2000001));
+    ScriviFile(atteso::Nome(1000001), "2\t");
+    ASSERT_EQ(::truncate(atteso::Nome(1000001).c_str(), off_t(4) << 30), 0);
+    const std::string limite = "ulimit -v 1000000; exec " + PRIMI + " ";
+    const struct {
+        const char* comando;
+        int uscita;
+        const char* detto;
+    } casi[] = {
+        {"--lacune", 0, "1000001"},
+        {"--verifica", 1, "malformato"},
+        {"--ripara -q", 0, ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.comando);
+        processo::Figlio f({"/bin/sh", "-c", limite + c.comando});
+        const processo::Risultato r = f.Attendi();
+        EXPECT_EQ(r.codice, c.uscita) << processo::Descrivi(r);
+        EXPECT_NE((r.out + r.err).find(c.detto), std::string::npos) << processo::Descrivi(r);
+        EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(LeggiFile(atteso::Nome(1000001)) == atteso::File(1000001));
+}
+
+// Un altro processo tiene il blocco e non lo lascia (un primi fermato con
+// Ctrl-Z, per dire): Ctrl-C ferma lo stesso, entro un secondo, e nulla e'
+// rivendicato.
+TEST(PrimiOstile, BloccoTenutoECtrlC) {
+    CartellaTemporanea cartella;
+    Prepara("1000000");
+    const int fd = ::open(".ultimo.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    processo::Figlio f({PRIMI, "-q", "-n", "3"});
+    ASSERT_TRUE(HaAperto(f.Pid(), ".ultimo.lock"));
+    f.Segnala(SIGINT);
+    EXPECT_TRUE(f.FinitoEntro(1000)) << "ancora vivo un secondo dopo Ctrl-C";
+    const processo::Risultato r = f.Attendi();
+    ::close(fd);
+    EXPECT_EQ(r.segnale, SIGINT) << processo::Descrivi(r);
+    EXPECT_NE(r.err.find("interrotto."), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Resta senza file"), std::string::npos) << r.err;
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
+}
+
+// Una FIFO sotto un nome che il programma apre: niente attesa infinita in
+// open(), il nome detto, e nessun intervallo rivendicato per nulla.
+TEST(PrimiOstile, FifoSottoUnNome) {
+    const struct {
+        const char* nome;
+        std::vector<std::string> argomenti;
+        int uscita;
+        const char* detto;
+        const char* stato;  // ultimo.txt dopo
+    } casi[] = {
+        {"ultimo.txt", {"-q"}, 1, "impossibile leggere ultimo.txt: non è un file normale", nullptr},
+        {"numeriPrimi1000001.txt", {"-q"}, 1, "impossibile scrivere numeriPrimi1000001.txt: non è un file normale",
+         "2000000"},
+        {"numeriPrimi0.txt", {"-q"}, 0, "", "2000000"},
+        {"saltati.txt", {"--lacune"}, 1, "saltati.txt", "1000000"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        CartellaTemporanea cartella;
+        Prepara("1000000");
+        fs::remove(c.nome);
+        ASSERT_EQ(::mkfifo(c.nome, 0644), 0);
+        std::vector<std::string> argomenti = c.argomenti;
+        argomenti.insert(argomenti.begin(), PRIMI);
+        processo::Figlio f(argomenti);
+        const bool finito = f.FinitoEntro(3000);
+        EXPECT_TRUE(finito) << "fermo su " << c.nome;
+        if (!finito) f.Segnala(SIGKILL);
+        const processo::Risultato r = f.Attendi();
+        EXPECT_EQ(r.codice, c.uscita) << processo::Descrivi(r);
+        EXPECT_NE(r.err.find(c.detto), std::string::npos) << r.err;
+        if (c.stato) {
+            EXPECT_EQ(LeggiFile("ultimo.txt"), c.stato);
+        }
+        struct stat s {};
+        EXPECT_EQ(::lstat(c.nome, &s), 0);
+        EXPECT_TRUE(S_ISFIFO(s.st_mode)) << "la FIFO dell'utente e' sparita";
+    }
+}
