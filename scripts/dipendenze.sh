@@ -12,6 +12,8 @@ pacchetti=(
   # test
   libgtest-dev libgmock-dev fonts-liberation xvfb xauth xdotool x11-apps
   primesieve man-db desktop-file-utils bash-completion
+  # test del pacchetto: lintian sul .deb, appstreamcli sui metadati AppStream
+  lintian appstream
   # benchmark (gnuplot per il grafico di make bench)
   libbenchmark-dev time gnuplot-nox
   # fuzzer
