@@ -16,6 +16,8 @@ pacchetti=(
   # FUSE, NTFS, xfs e btrfs su file di loop
   glusterfs-server glusterfs-client fuse3 exfat-fuse exfatprogs fusefat
   dosfstools ntfs-3g xfsprogs btrfs-progs util-linux
+  # test del pacchetto: lintian sul .deb, appstreamcli sui metadati AppStream
+  lintian appstream
   # benchmark (gnuplot per il grafico di make bench)
   libbenchmark-dev time gnuplot-nox
   # fuzzer

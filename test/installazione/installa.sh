@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # L'installazione come la trova chi installa, in una radice temporanea:
-# proprio i file attesi, pagine di manuale leggibili, voce del desktop
-# valida, icone, completamento, e il primi installato che fa la sua corsa.
+# proprio i file attesi, pagine di manuale leggibili in italiano e in
+# inglese, voce del desktop e metadati AppStream validi, icone, licenza e
+# changelog, completamento, programmi con le protezioni di Debian, e il primi
+# installato che fa la sua corsa. Con --deb anche lintian, senza errori ne'
+# avvisi.
 # Uso: installa.sh BUILD            (cmake --install, come make install)
 #      installa.sh BUILD --deb      (il pacchetto di make deb, estratto)
 set -uo pipefail
@@ -36,30 +39,67 @@ if [[ $modo == --deb ]]; then
     for libreria in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
         [[ ", $dipende" == *", $libreria "* ]] || guasto "Depends senza $libreria"
     done
+    # I plugin delle piattaforme di Qt: senza, la finestra non si apre.
+    [[ ", $dipende," == *", qt6-qpa-plugins,"* ]] || guasto "Depends senza qt6-qpa-plugins"
     [[ $dipende == *-dev* ]] && guasto "Depends con pacchetti di sviluppo"
+    # La descrizione in inglese, poi in italiano.
+    descrizione=$(campo Description)
+    [[ $(head -n 1 <<<"$descrizione") == "prime numbers "* ]] ||
+        guasto "la sintesi della descrizione non e' in inglese: $(head -n 1 <<<"$descrizione")"
+    [[ $descrizione == *"sieve of Eratosthenes"* && $descrizione == *"crivello di Eratostene"* ]] ||
+        guasto "la descrizione non e' in inglese e in italiano"
+    [[ -n $(campo Homepage) ]] || guasto "manca Homepage"
+
+    # lintian: nessun errore e nessun avviso; tra le informazioni, nessuna
+    # protezione mancante. Da root lintian avvisa soltanto: --allow-root lo
+    # zittisce. Con --show-overrides anche le eccezioni fanno uscire con 2:
+    # contano le righe E: e W:, e 1 (lintian non ha potuto controllare).
+    radice_ok=()
+    [[ $(id -u) -eq 0 ]] && radice_ok=(--allow-root)
+    lintian "${radice_ok[@]}" --fail-on error,warning --display-info --show-overrides \
+        "$deb" >"$cartella/lintian.log" 2>&1
+    esito_lintian=$?
+    cat "$cartella/lintian.log"
+    ((esito_lintian == 0 || esito_lintian == 2)) || guasto "lintian: codice $esito_lintian"
+    grep -E '^[EW]: ' "$cartella/lintian.log" >/dev/null && guasto "lintian: errori o avvisi"
+    grep -E '^I: .* hardening-' "$cartella/lintian.log" >/dev/null && guasto "lintian: protezioni mancanti"
+    # L'unica eccezione, con il suo commento nel file delle eccezioni.
+    eccezioni=$(grep -E '^O: ' "$cartella/lintian.log" | sed 's/^O: [^:]*: //')
+    [[ $eccezioni == "shared-library-lacks-prerequisites [usr/bin/primi]" ]] ||
+        guasto "eccezioni di lintian diverse dall'attesa: $eccezioni"
+
     dpkg-deb -x "$deb" "$radice" || guasto "dpkg-deb -x"
     for programma in primi generatore; do
         file "$radice/usr/bin/$programma" | grep -q ', stripped' || guasto "$programma non e' spogliato"
     done
+    cmp -s <(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./control | sed -n 's/^Version: //p') <(echo "$versione") ||
+        guasto "la versione del control non e' $versione"
 else
     DESTDIR=$radice cmake --install "$build" --prefix /usr >"$cartella/install.log" 2>&1 ||
         { cat "$cartella/install.log"; echo "ERRORE: cmake --install"; exit 1; }
 fi
 
 # Proprio questi file, ne' uno in piu' ne' uno in meno.
+metainfo=usr/share/metainfo/org.example.generatore_numeri_primi.metainfo.xml
 attesi=(
     usr/bin/generatore
     usr/bin/primi
     usr/share/applications/generatore.desktop
     usr/share/bash-completion/completions/primi
     usr/share/doc/generatore-numeri-primi/README.md
+    usr/share/doc/generatore-numeri-primi/changelog.gz
+    usr/share/doc/generatore-numeri-primi/copyright
     usr/share/doc/generatore-numeri-primi/docs/generatore.png
+    usr/share/lintian/overrides/generatore-numeri-primi
+    "$metainfo"
 )
 for lato in 128 16 22 24 256 32 48 64; do
     attesi+=("usr/share/icons/hicolor/${lato}x$lato/apps/generatore-numeri-primi.png")
 done
 attesi+=(
     usr/share/icons/hicolor/scalable/apps/generatore-numeri-primi.svg
+    usr/share/man/it/man1/generatore.1.gz
+    usr/share/man/it/man1/primi.1.gz
     usr/share/man/man1/generatore.1.gz
     usr/share/man/man1/primi.1.gz
 )
@@ -74,27 +114,127 @@ done
 cmp -s "$radice/usr/share/doc/generatore-numeri-primi/README.md" "$sorgenti/README.md" ||
     guasto "il README installato non e' quello del progetto"
 
-# Le pagine di manuale: man le impagina senza avvisi, con le sezioni italiane
-# e i file nascosti; lexgrog (quello di mandb) ne legge il NOME.
-for programma in primi generatore; do
-    pagina=$radice/usr/share/man/man1/$programma.1.gz
-    testo=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$pagina" 2>"$cartella/man.err")
-    [[ $? -eq 0 && ! -s $cartella/man.err ]] || guasto "man -l $programma: $(cat "$cartella/man.err")"
-    for parola in NOME SINTASSI DESCRIZIONE OPZIONI "STATO D'USCITA" FILE "VEDERE ANCHE" \
-        "$versione" --help ultimo.txt "numeriPrimi<inizio>.txt" .ultimo.lock .primi0.lock \
-        .ultimo.txt.scambio .tmp; do
-        [[ $testo == *"$parola"* ]] || guasto "la pagina di $programma non dice \"$parola\""
+# Le pagine di manuale, italiane in man/it e inglesi in man: man le
+# impagina senza avvisi, con le sezioni della lingua, autori, segnalazioni,
+# diritti e ogni file nascosto; lexgrog (quello di mandb) ne legge il NOME.
+# Le pagine inglesi, scritte a mano perche' --help e' in italiano, devono
+# avere ogni opzione di --help.
+nascosti=(.ultimo.lock .primi0.lock .ultimo.txt.scambio .nomi.lock ".ultimo.txt.<pid>-<n>.tmp"
+    ".saltati.txt.<pid>-<n>.tmp" .primi-prova-XXXXXX)
+comuni=("$versione" ultimo.txt "${nascosti[@]}" "Gli autori di Generatore Numeri Primi"
+    generatore.primi@example.org "MIT" "/issues")
+sezioni_it=(NOME SINTASSI DESCRIZIONE OPZIONI "STATO D'USCITA" FILE AUTORE "SEGNALAZIONE BUG"
+    COPYRIGHT "VEDERE ANCHE" "numeriPrimi<inizio>.txt" ".numeriPrimi<inizio>.txt.<pid>-<n>.tmp")
+sezioni_en=(NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES AUTHOR "REPORTING BUGS"
+    COPYRIGHT "SEE ALSO" "numeriPrimi<start>.txt" ".numeriPrimi<start>.txt.<pid>-<n>.tmp")
+for lingua in it en; do
+    for programma in primi generatore; do
+        if [[ $lingua == it ]]; then
+            pagina=$radice/usr/share/man/it/man1/$programma.1.gz
+            parole=("${sezioni_it[@]}")
+        else
+            pagina=$radice/usr/share/man/man1/$programma.1.gz
+            parole=("${sezioni_en[@]}")
+        fi
+        testo=$(MANWIDTH=80 man --warnings --nh --nj -E UTF-8 -l "$pagina" 2>"$cartella/man.err")
+        [[ $? -eq 0 && ! -s $cartella/man.err ]] || guasto "man -l $lingua/$programma: $(cat "$cartella/man.err")"
+        # Le opzioni nella loro sezione (la quarta delle parole attese).
+        opzioni=$(awk -v titolo="${parole[3]}" '$0 == titolo {dentro = 1; next}
+            dentro && /^[^ ]/ {exit} dentro' <<<"$testo" | tr -s ' \n' '  ')
+        for opzione in $(env -u DISPLAY -u WAYLAND_DISPLAY "$radice/usr/bin/$programma" --help |
+            grep -E '^ +-' | grep -oE -- '--[a-z][a-z-]*'); do
+            [[ " $opzioni " =~ [\ ,]$opzione[\ ,] ]] ||
+                guasto "la pagina $lingua di $programma non ha $opzione fra le opzioni"
+        done
+        # Su una riga sola: una frase puo' andare a capo.
+        testo=$(tr -s ' \n' '  ' <<<"$testo")
+        for parola in "${parole[@]}" "${comuni[@]}"; do
+            [[ $testo == *"$parola"* ]] || guasto "la pagina $lingua di $programma non dice \"$parola\""
+        done
+        lexgrog "$pagina" | grep -q "\"$programma - " || guasto "lexgrog $lingua/$programma: $(lexgrog "$pagina")"
     done
-    lexgrog "$pagina" | grep -q "\"$programma - " || guasto "lexgrog $programma: $(lexgrog "$pagina")"
 done
-man -E UTF-8 -l "$radice/usr/share/man/man1/primi.1.gz" 2>/dev/null | grep -q -- --ricalcola ||
-    guasto "la pagina di primi non ha le opzioni di --help"
-man -E UTF-8 -l "$radice/usr/share/man/man1/generatore.1.gz" 2>/dev/null | grep -q -- --version ||
-    guasto "la pagina di generatore non ha le opzioni di --help"
+# man sceglie la pagina della lingua (LANGUAGE vale anche dove it_IT.UTF-8
+# non c'e').
+for programma in primi generatore; do
+    italiana=$(env -u LC_ALL -u LANG LC_MESSAGES=C.UTF-8 LANGUAGE=it MANPATH="$radice/usr/share/man" \
+        man -w "$programma" 2>&1)
+    [[ $italiana == "$radice/usr/share/man/it/man1/$programma.1.gz" ]] ||
+        guasto "man -w $programma in italiano: $italiana"
+    inglese=$(env -u LC_ALL -u LANGUAGE -u LC_MESSAGES LANG=C.UTF-8 MANPATH="$radice/usr/share/man" \
+        man -w "$programma" 2>&1)
+    [[ $inglese == "$radice/usr/share/man/man1/$programma.1.gz" ]] ||
+        guasto "man -w $programma in inglese: $inglese"
+done
+# Nella pagina inglese nessuna sezione italiana.
+MANWIDTH=80 man -E UTF-8 -l "$radice/usr/share/man/man1/primi.1.gz" 2>/dev/null |
+    grep -qE '^(NOME|SINTASSI|OPZIONI|ESEMPI)$' && guasto "la pagina inglese di primi ha sezioni italiane"
 
-# La voce del desktop: valida, e programma e icona ci sono.
+# La licenza: il copyright di Debian nel formato DEP-5 con il testo di
+# LICENSE, e il changelog di Debian con la versione del pacchetto.
+documenti=$radice/usr/share/doc/generatore-numeri-primi
+copyright=$documenti/copyright
+[[ $(head -n 1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+    guasto "copyright non e' DEP-5: $(head -n 1 "$copyright")"
+# Ogni riga e' un campo o la continuazione di un campo; i paragrafi sono
+# separati da una riga vuota.
+storte=$(grep -vnE '^$|^[A-Za-z][A-Za-z0-9-]*: ?|^ ' "$copyright")
+[[ -z $storte ]] || guasto "righe di copyright fuori formato: $storte"
+grep -qx 'Copyright: [0-9-]* Gli autori di Generatore Numeri Primi' "$copyright" ||
+    guasto "copyright senza gli autori"
+# Il paragrafo della licenza e' quello che comincia con "License: Expat".
+testo_licenza=$(awk 'prima == "" && /^License: Expat$/ {dentro = 1; next} dentro && /^$/ {exit}
+    dentro {sub(/^ /, ""); if ($0 == ".") $0 = ""; print} {prima = $0}' "$copyright")
+[[ $testo_licenza == "$(sed -n '/^Permission is hereby granted/,$p' "$sorgenti/LICENSE")" ]] ||
+    guasto "la licenza Expat del copyright non e' il testo di LICENSE"
+grep -qx 'Copyright (c) [0-9-]* Gli autori di Generatore Numeri Primi' "$sorgenti/LICENSE" ||
+    guasto "LICENSE senza gli autori"
+zcat "$documenti/changelog.gz" >"$cartella/changelog" || guasto "changelog.gz non si legge"
+[[ $(dpkg-parsechangelog -l "$cartella/changelog" -S Version 2>&1) == "$versione" ]] ||
+    guasto "la prima voce del changelog non e' $versione: $(dpkg-parsechangelog -l "$cartella/changelog" -S Version 2>&1)"
+
+# I metadati AppStream: validi per appstreamcli (senza rete: la schermata
+# sta nel repository), con la voce del desktop installata, l'ultima versione
+# e una schermata che nei sorgenti c'e'.
+esito=$(appstreamcli validate --no-net --strict --pedantic "$radice/$metainfo" 2>&1) ||
+    guasto "appstreamcli validate: $esito"
+esito=$(appstreamcli validate-tree --no-net --strict "$radice" 2>&1) ||
+    guasto "appstreamcli validate-tree: $esito"
+grep -q "<release version=\"$versione\"" "$radice/$metainfo" || guasto "metainfo senza la versione $versione"
+desktop=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$radice/$metainfo")
+[[ -f $radice/usr/share/applications/$desktop ]] || guasto "metainfo: $desktop non installato"
+schermata=$(sed -n 's|.*<image>.*/raw/main/\(.*\)</image>.*|\1|p' "$radice/$metainfo")
+[[ -n $schermata && -f $sorgenti/$schermata ]] || guasto "metainfo: la schermata \"$schermata\" non e' nel repository"
+
+# Le protezioni di Debian: PIE, RELRO con BIND_NOW; canarini sullo stack e
+# _FORTIFY_SOURCE nei simboli (quelli di primi, statico, nella build). primi
+# resta statico. Le uscite intere in variabili: grep -q chiude presto la
+# pipe, e con pipefail il comando che scrive fallirebbe.
+for programma in primi generatore; do
+    installato=$radice/usr/bin/$programma
+    [[ $(readelf -hW "$installato") =~ Type:\ +DYN ]] || guasto "$programma non e' PIE"
+    [[ $(readelf -lW "$installato") == *GNU_RELRO* ]] || guasto "$programma senza RELRO"
+    [[ $(readelf -dW "$installato") == *BIND_NOW* ]] || guasto "$programma senza BIND_NOW"
+done
+[[ $(file "$radice/usr/bin/primi") == *"static-pie linked"* ]] ||
+    guasto "primi non e' static-pie: $(file "$radice/usr/bin/primi")"
+simboli=$(nm "$build/primi")
+grep -qw __stack_chk_fail <<<"$simboli" || guasto "primi senza canarini sullo stack"
+grep -qE ' T __[a-z]+_chk$' <<<"$simboli" || guasto "primi senza _FORTIFY_SOURCE"
+simboli=$(nm -D "$radice/usr/bin/generatore")
+grep -qw __stack_chk_fail <<<"$simboli" || guasto "generatore senza canarini sullo stack"
+grep -qE ' U __[a-z]+_chk(@|$)' <<<"$simboli" || guasto "generatore senza _FORTIFY_SOURCE"
+
+# La voce del desktop: valida, in inglese e in italiano, e programma e icona
+# ci sono.
 voce=$radice/usr/share/applications/generatore.desktop
 esito=$(desktop-file-validate "$voce" 2>&1) && [[ -z $esito ]] || guasto "desktop-file-validate: $esito"
+for chiave in Comment GenericName Keywords; do
+    inglese=$(sed -n "s/^$chiave=//p" "$voce")
+    italiano=$(sed -n "s/^$chiave\[it\]=//p" "$voce")
+    [[ -n $inglese && -n $italiano && $inglese != "$italiano" ]] ||
+        guasto "$chiave e $chiave[it] della voce del desktop: \"$inglese\", \"$italiano\""
+done
 esegui=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$voce")
 [[ -x $radice/usr/bin/$esegui ]] || guasto "Exec=$esegui non installato"
 icona=$(sed -n 's/^Icon=//p' "$voce")
