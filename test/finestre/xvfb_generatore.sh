@@ -2,6 +2,8 @@
 # generatore in un server X vero (Xvfb), guidato dalla tastiera come un
 # utente: File > NuovoIntervallo1, attesa di numeriPrimi0.txt, un'altra corsa,
 # File > Visualizza Avanzamento, istantanea, File > Esci con la corsa attiva.
+# Poi avviato come dalla voce del desktop, con una HOME nuova che deve
+# restare pulita, e con -C.
 # Uso: xvfb_generatore.sh GENERATORE TEST_FINESTRE [ISTANTANEA.png]
 # Esce con 77 (saltato) se manca qualcosa per il server X.
 set -uo pipefail
@@ -35,15 +37,31 @@ guasto() {
     exit 1
 }
 
-source "$(dirname "$(realpath "$0")")/../../scripts/guida_finestra.sh"
+sorgenti=$(dirname "$(realpath "$0")")/../..
+source "$sorgenti/scripts/guida_finestra.sh"
+
+finito() { ! kill -0 "$pid" 2>/dev/null; }
+
+# File > &Esci: il programma finisce subito, con 0.
+esci() {
+    tasti alt+f e
+    attendi 20 finito || guasto "Esci non chiude il programma"
+    wait "$pid"
+    local codice=$?
+    [[ $codice -eq 0 ]] || guasto "codice d'uscita $codice"
+}
+
+# Aspetta la cornice del processo $pid e le da' la tastiera.
+cornice() {
+    finestra=""
+    attendi 30 trovata || guasto "la cornice non compare"
+    xdotool windowfocus --sync "$finestra"
+    sleep 0.5
+}
 
 "$generatore" &
 pid=$!
-
-finestra=""
-attendi 30 trovata || guasto "la cornice non compare"
-xdotool windowfocus --sync "$finestra"
-sleep 0.5
+cornice
 
 # File > NuovoIntervallo1: Alt+F apre la tendina sulla prima voce.
 tasti alt+f Return
@@ -60,13 +78,47 @@ xwd -id "$finestra" -silent >schermo.xwd || guasto "xwd"
 "$convertitore" --xwd-png schermo.xwd "$istantanea" || guasto "istantanea non convertita"
 echo "istantanea: $istantanea"
 
-# File > &Esci con la corsa ancora attiva: il programma finisce subito, con 0.
-tasti alt+f e
-finito() { ! kill -0 "$pid" 2>/dev/null; }
-attendi 20 finito || guasto "Esci non chiude il programma"
-wait "$pid"
-codice=$?
-[[ $codice -eq 0 ]] || guasto "codice d'uscita $codice"
+# Esci con la corsa ancora attiva.
+esci
 [[ "$(cat ultimo.txt)" == "2000000" ]] || guasto "ultimo.txt e' '$(cat ultimo.txt)'"
 ls numeriPrimi*.tmp* 2>/dev/null && guasto "file a meta' rimasti"
+
+# Dalla voce del desktop: il comando di Exec (senza i codici %f, %u...),
+# nella cartella personale nuova, come lo avvia un menu.
+casa=$cartella/casa
+mkdir "$casa"
+read -r -a comando < <(sed -n 's/^Exec=//p' "$sorgenti/installazione/generatore.desktop" | sed 's/%[a-zA-Z]//g')
+[[ "${comando[0]}" == generatore ]] || guasto "Exec non avvia generatore: ${comando[*]}"
+comando[0]=$generatore
+(cd "$casa" && HOME=$casa exec "${comando[@]}") &
+pid=$!
+cornice
+tasti alt+f Return
+attendi 600 test -s "$casa/NumeriPrimi/numeriPrimi0.txt" || guasto "dal desktop numeriPrimi0.txt non arriva in ~/NumeriPrimi"
+esci
+# Nella cartella personale solo NumeriPrimi e le cartelle nascoste che le
+# librerie del desktop si fanno (.cache, .config, .local): nessun file.
+for voce in "$casa"/* "$casa"/.[!.]*; do
+    [[ -e "$voce" ]] || continue
+    case ${voce##*/} in
+        NumeriPrimi) ;;
+        .cache | .config | .local) [[ -d "$voce" && ! -L "$voce" ]] || guasto "$voce non e' una cartella" ;;
+        *) guasto "il desktop ha lasciato ${voce##*/} nella cartella personale" ;;
+    esac
+done
+estranei=$(find "$casa" -path "$casa/NumeriPrimi" -prune -o \( -name 'numeriPrimi*' -o -name '*ultimo*' \
+    -o -name '.primi*' -o -name 'saltati.txt' \) -print)
+[[ -z "$estranei" ]] || guasto "file del programma fuori da ~/NumeriPrimi: $estranei"
+[[ "$(cat "$casa/NumeriPrimi/ultimo.txt")" == "1000000" ]] || guasto "ultimo.txt di ~/NumeriPrimi"
+
+# -C: la cartella data, non quella corrente.
+mkdir altrove
+prima=$(ls -A | sort)
+"$generatore" -C altrove &
+pid=$!
+cornice
+tasti alt+f Return
+attendi 600 test -s altrove/numeriPrimi0.txt || guasto "con -C numeriPrimi0.txt non arriva nella cartella"
+esci
+[[ "$(ls -A | sort)" == "$prima" ]] || guasto "con -C la cartella corrente e' cambiata"
 echo "ok"
