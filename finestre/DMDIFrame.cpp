@@ -81,8 +81,11 @@ void DMDIFrame::PreparaBarraStato() {
     etichettaLacune->hide();
     etichettaFine = new QLabel;
     etichettaFine->setObjectName(QStringLiteral("fineCorsa"));
-    for (QLabel* etichetta : {etichettaCartella, etichettaCorse, etichettaLacune, etichettaFine})
+    etichettaCartella->setToolTip(etichettaCartella->text());  // una finestra stretta la taglia
+    for (QLabel* etichetta : {etichettaCartella, etichettaCorse, etichettaLacune, etichettaFine}) {
         etichetta->setTextFormat(Qt::PlainText);
+        etichetta->setContentsMargins(4, 0, 12, 0);  // la barra non le separa
+    }
     barra->addWidget(etichettaCartella);
     barra->addWidget(etichettaCorse);
     barra->addWidget(etichettaLacune);
@@ -98,7 +101,7 @@ void DMDIFrame::CercaLacune() {
             const QString testo = QString::fromStdString(TestoLacune(cartella));
             recapito->Invia([this, testo] {
                 etichettaLacune->setText(testo);
-                etichettaLacune->setToolTip(testo);  // una finestra stretta la taglia
+                etichettaLacune->setToolTip(testo);
                 etichettaLacune->setVisible(!testo.isEmpty());
             });
         }).detach();

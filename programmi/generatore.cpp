@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QtGlobal>
@@ -47,6 +48,7 @@ std::string Aiuto() {
            "      --cartella-personale\n"
            "                          Lavora in " + personale + ", creata se manca (la usa la\n"
            "                          voce del desktop)\n"
+           "      --scegli-cartella   Chiede in una finestra la cartella in cui lavorare\n"
            "  -h, --help              Mostra questo aiuto ed esce\n"
            "  -V, --version           Mostra la versione ed esce\n";
 }
@@ -60,7 +62,7 @@ int ErroreUso(const std::string& messaggio) {
 }
 
 struct Opzioni {
-    bool aiuto = false, versione = false, personale = false;
+    bool aiuto = false, versione = false, personale = false, scegli = false;
     std::optional<std::string> cartella;
 };
 
@@ -77,9 +79,10 @@ std::optional<int> Leggi(int argc, char** argv, Opzioni& o) {
             o.versione = true;
             continue;
         }
-        if (a == "--cartella-personale") {
-            if (o.personale) return ErroreUso("--cartella-personale è data due volte.");
-            o.personale = true;
+        if (a == "--cartella-personale" || a == "--scegli-cartella") {
+            bool& data = a == "--scegli-cartella" ? o.scegli : o.personale;
+            if (data) return ErroreUso(std::string(a) + " è data due volte.");
+            data = true;
             continue;
         }
         if (a == "-C" || a == "--cartella") {
@@ -98,8 +101,8 @@ std::optional<int> Leggi(int argc, char** argv, Opzioni& o) {
         if (valore->empty()) return ErroreUso("-C/--cartella vuole il nome di una cartella.");
         o.cartella = valore;
     }
-    if (o.cartella && o.personale)
-        return ErroreUso("-C/--cartella e --cartella-personale non vanno insieme.");
+    if (int(o.cartella.has_value()) + int(o.personale) + int(o.scegli) > 1)
+        return ErroreUso("-C/--cartella, --cartella-personale e --scegli-cartella non vanno insieme.");
     return std::nullopt;
 }
 
@@ -222,10 +225,10 @@ int main(int argc, char** argv) {
         }
     }
     // Dal desktop nessuno legge stderr: l'errore lo dice anche una finestra.
-    std::optional<std::string> erroreCartellaPersonale;
+    std::optional<std::string> erroreCartella;
     if (o.personale) {
-        erroreCartellaPersonale = EntraNellaCartellaPersonale();
-        if (erroreCartellaPersonale) std::cerr << "generatore: " << *erroreCartellaPersonale << '\n';
+        erroreCartella = EntraNellaCartellaPersonale();
+        if (erroreCartella) std::cerr << "generatore: " << *erroreCartella << '\n';
     }
     if (SchermoRichiesto().empty()) {
         std::cerr << "generatore: serve uno schermo grafico (X11 o Wayland), e DISPLAY e "
@@ -242,9 +245,18 @@ int main(int argc, char** argv) {
         const QtMessageHandler precedente = qInstallMessageHandler(Trattieni);
         DApp app(argc, argv);
         Rilascia(precedente);
-        if (erroreCartellaPersonale) {
-            QMessageBox scatola(QMessageBox::Critical, QStringLiteral("GENERATORE NUMERI PRIMI"),
-                                QString::fromStdString(*erroreCartellaPersonale), QMessageBox::Ok);
+        if (o.scegli) {
+            const QString scelta = QFileDialog::getExistingDirectory(
+                nullptr, QStringLiteral("Cartella dei numeri primi"), QString::fromStdString(CartellaDiCasa()));
+            if (scelta.isEmpty()) return 0;  // l'utente ha rinunciato
+            erroreCartella = cartella::Entra(scelta.toStdString());
+            if (erroreCartella) std::cerr << "generatore: " << *erroreCartella << '\n';
+        }
+        if (erroreCartella) {
+            QString testo = QString::fromStdString(*erroreCartella);
+            testo[0] = testo[0].toUpper();
+            QMessageBox scatola(QMessageBox::Critical, QStringLiteral("GENERATORE NUMERI PRIMI"), testo,
+                                QMessageBox::Ok);
             scatola.setTextFormat(Qt::PlainText);
             scatola.exec();
             return USCITA_ERRORE;

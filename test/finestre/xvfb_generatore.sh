@@ -3,7 +3,7 @@
 # utente: File > NuovoIntervallo1, attesa di numeriPrimi0.txt, un'altra corsa,
 # File > Visualizza Avanzamento, istantanea, File > Esci con la corsa attiva.
 # Poi avviato come dalla voce del desktop, con una HOME nuova che deve
-# restare pulita, e con -C.
+# restare pulita, con -C e dall'azione del desktop che chiede la cartella.
 # Uso: xvfb_generatore.sh GENERATORE TEST_FINESTRE [ISTANTANEA.png]
 # Esce con 77 (saltato) se manca qualcosa per il server X.
 set -uo pipefail
@@ -83,15 +83,20 @@ esci
 [[ "$(cat ultimo.txt)" == "2000000" ]] || guasto "ultimo.txt e' '$(cat ultimo.txt)'"
 ls numeriPrimi*.tmp* 2>/dev/null && guasto "file a meta' rimasti"
 
-# Dalla voce del desktop: il comando di Exec (senza i codici %f, %u...),
-# nella cartella personale nuova, come lo avvia un menu.
+# Dalla voce del desktop: il comando di Exec del gruppo $1 (senza i codici
+# %f, %u...), nella cartella personale nuova, come lo avvia un menu.
+desktop=$sorgenti/installazione/generatore.desktop
 casa=$cartella/casa
 mkdir "$casa"
-read -r -a comando < <(sed -n 's/^Exec=//p' "$sorgenti/installazione/generatore.desktop" | sed 's/%[a-zA-Z]//g')
-[[ "${comando[0]}" == generatore ]] || guasto "Exec non avvia generatore: ${comando[*]}"
-comando[0]=$generatore
-(cd "$casa" && HOME=$casa exec "${comando[@]}") &
-pid=$!
+dal_desktop() {
+    local comando
+    read -r -a comando < <(sed -n "/^\[$1\]/,/^\[/s/^Exec=//p" "$desktop" | sed 's/%[a-zA-Z]//g')
+    [[ "${comando[0]}" == generatore ]] || guasto "Exec di $1 non avvia generatore: ${comando[*]}"
+    comando[0]=$generatore
+    (cd "$casa" && HOME=$casa exec "${comando[@]}") &
+    pid=$!
+}
+dal_desktop "Desktop Entry"
 cornice
 tasti alt+f Return
 attendi 600 test -s "$casa/NumeriPrimi/numeriPrimi0.txt" || guasto "dal desktop numeriPrimi0.txt non arriva in ~/NumeriPrimi"
@@ -121,4 +126,19 @@ tasti alt+f Return
 attendi 600 test -s altrove/numeriPrimi0.txt || guasto "con -C numeriPrimi0.txt non arriva nella cartella"
 esci
 [[ "$(ls -A | sort)" == "$prima" ]] || guasto "con -C la cartella corrente e' cambiata"
+
+# L'azione del desktop che chiede la cartella: il percorso scritto nella
+# finestra di scelta, poi Invio.
+mkdir scelta
+dal_desktop "Desktop Action ScegliCartella"
+scelta() { dialogo=$(xdotool search --onlyvisible --name '^Cartella dei numeri primi$' 2>/dev/null | head -n 1); [[ -n "$dialogo" ]]; }
+attendi 30 scelta || guasto "la finestra di scelta della cartella non compare"
+xdotool windowfocus --sync "$dialogo"
+sleep 0.5
+xdotool type --delay 20 "$cartella/scelta"
+tasti Return
+cornice
+tasti alt+f Return
+attendi 600 test -s scelta/numeriPrimi0.txt || guasto "numeriPrimi0.txt non arriva nella cartella scelta"
+esci
 echo "ok"
