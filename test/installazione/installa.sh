@@ -95,8 +95,10 @@ man -E UTF-8 -l "$radice/usr/share/man/man1/generatore.1.gz" 2>/dev/null | grep 
 # La voce del desktop: valida, e programma e icona ci sono.
 voce=$radice/usr/share/applications/generatore.desktop
 esito=$(desktop-file-validate "$voce" 2>&1) && [[ -z $esito ]] || guasto "desktop-file-validate: $esito"
-esegui=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$voce")
-[[ -x $radice/usr/bin/$esegui ]] || guasto "Exec=$esegui non installato"
+# Ogni Exec, della voce e delle sue azioni.
+while read -r esegui; do
+    [[ -x $radice/usr/bin/$esegui ]] || guasto "Exec=$esegui non installato"
+done < <(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$voce")
 icona=$(sed -n 's/^Icon=//p' "$voce")
 for lato in 16 22 24 32 48 64 128 256; do
     png=$radice/usr/share/icons/hicolor/${lato}x$lato/apps/$icona.png
