@@ -12,7 +12,7 @@ std::string Quanti(int64_t n, const char* uno, const char* piu) {
 
 std::string Tra(const std::string& cartella) { return "\"" + cartella + "\""; }
 
-// Oltre, --ripara durerebbe giorni: meglio rifare solo quel che serve.
+// Oltre, --ripara durerebbe ore: meglio rifare solo quel che serve.
 constexpr int64_t TROPPI_DA_RIFARE = 1000000;
 // I tratti scritti per intero nella barra; gli altri li elenca primi.
 constexpr size_t TRATTI_MOSTRATI = 4;

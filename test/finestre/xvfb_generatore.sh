@@ -20,7 +20,9 @@ if [[ "${1:-}" != "--dentro" ]]; then
     cartella=$(mktemp -d "${TMPDIR:-/tmp}/gnp-xvfb-XXXXXX")
     istantanea=${3:-$cartella/generatore.png}
     trap 'rm -rf "$cartella"' EXIT
-    xvfb-run -a -s "-screen 0 1024x768x24" \
+    # -noreset: quando l'ultimo programma si chiude il server non si
+    # riavvia, e il programma avviato dopo non lo trova a meta' riavvio.
+    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
         bash "$(realpath "$0")" --dentro "$generatore" "$convertitore" "$cartella" "$istantanea"
     exit $?
 fi
