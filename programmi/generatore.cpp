@@ -44,7 +44,7 @@ std::string Aiuto() {
            "corse le fa primi.\n"
            "\n"
            "Opzioni:\n"
-           "  -C, --cartella DIR      Lavora nella cartella DIR invece che in quella corrente\n"
+           "  -C, --cartella DIR      Lavora in DIR invece che nella cartella corrente\n"
            "      --cartella-personale\n"
            "                          Lavora in " + personale + ", creata se manca (la usa la\n"
            "                          voce del desktop)\n"

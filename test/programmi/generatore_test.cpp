@@ -100,6 +100,18 @@ TEST_P(Generatore, RispondeSenzaAbortire) {
     EXPECT_TRUE(atteso::FileVisibili(cartella.percorso).empty());
 }
 
+TEST(GeneratoreAiuto, EntraIn80Colonne) {
+    const processo::Risultato r = processo::Esegui({GENERATORE_ESEGUIBILE, "--help"});
+    ASSERT_EQ(r.codice, 0);
+    size_t inizio = 0;
+    for (size_t fine; (fine = r.out.find('\n', inizio)) != std::string::npos; inizio = fine + 1) {
+        const std::string riga = r.out.substr(inizio, fine - inizio);
+        size_t colonne = 0;  // caratteri UTF-8, non byte
+        for (unsigned char c : riga) colonne += (c & 0xC0) != 0x80;
+        EXPECT_LE(colonne, 80u) << riga;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Casi, Generatore, ::testing::ValuesIn(casi),
                          [](const auto& info) { return std::string(info.param.nome); });
 
