@@ -2,18 +2,27 @@
 // loro e le finestre di messaggio.
 #include "DMDIFrame.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStatusBar>
 
+#include "BarraStato.h"
 #include "DMDIClient.h"
 #include "Messaggi.h"
+#include "Recapito.h"
 #include "Risorse.h"
 
 const DMDIFrame::Risposta DMDIFrame::tabellaRisposte[] = {
@@ -27,9 +36,15 @@ const DMDIFrame::Risposta DMDIFrame::tabellaRisposte[] = {
 };
 
 DMDIFrame::DMDIFrame(stringa titolo, DMDIClient* cliente)
-    : cliente(cliente), registro(std::make_shared<RegistroAvanzamento>()) {
+    : cliente(cliente),
+      registro(std::make_shared<RegistroAvanzamento>()),
+      recapito(std::make_shared<Recapito>(this)) {
     setWindowTitle(QString::fromUtf8(titolo.Puntatore()));
     setCentralWidget(cliente);
+    std::error_code errore;
+    cartella = std::filesystem::current_path(errore).string();
+    PreparaBarraStato();
+    CercaLacune();
 
     // Gli agganci girano sui thread delle corse; Chiudi() garantisce che
     // nessuno sia in corso quando cornice e cliente se ne vanno.
@@ -43,11 +58,62 @@ DMDIFrame::DMDIFrame(stringa titolo, DMDIClient* cliente)
 DMDIFrame::~DMDIFrame() {
     // Prima di distruggere il cliente e la finestra dell'avanzamento.
     registro->Chiudi();
+    recapito->Chiudi();
 }
 
 void DMDIFrame::closeEvent(QCloseEvent* evento) {
     registro->Chiudi();
+    recapito->Chiudi();
     evento->accept();
+}
+
+// Sotto l'area MDI: la cartella, le corse in corso, le lacune trovate
+// all'avvio (se ce ne sono) e com'e' finita l'ultima corsa.
+void DMDIFrame::PreparaBarraStato() {
+    QStatusBar* barra = statusBar();
+    const int errore = ::access(".", W_OK | X_OK) == 0 ? 0 : errno;
+    auto* etichettaCartella = new QLabel(QString::fromStdString(TestoCartella(cartella, errore)));
+    etichettaCartella->setObjectName(QStringLiteral("cartella"));
+    etichettaCorse = new QLabel;
+    etichettaCorse->setObjectName(QStringLiteral("corse"));
+    etichettaLacune = new QLabel;
+    etichettaLacune->setObjectName(QStringLiteral("lacune"));
+    etichettaLacune->hide();
+    etichettaFine = new QLabel;
+    etichettaFine->setObjectName(QStringLiteral("fineCorsa"));
+    etichettaCartella->setToolTip(etichettaCartella->text());  // una finestra stretta la taglia
+    for (QLabel* etichetta : {etichettaCartella, etichettaCorse, etichettaLacune, etichettaFine}) {
+        etichetta->setTextFormat(Qt::PlainText);
+        etichetta->setContentsMargins(4, 0, 12, 0);  // la barra non le separa
+    }
+    barra->addWidget(etichettaCartella);
+    barra->addWidget(etichettaCorse);
+    barra->addWidget(etichettaLacune);
+    barra->addWidget(etichettaFine, 1);
+    ContaCorse(0);
+}
+
+// Le lacune si cercano leggendo ogni file: fuori dal thread principale,
+// che riceve il testo in coda, se la cornice c'e' ancora.
+void DMDIFrame::CercaLacune() {
+    try {
+        std::thread([recapito = recapito, cartella = cartella, this] {
+            const QString testo = QString::fromStdString(TestoLacune(cartella));
+            recapito->Invia([this, testo] {
+                etichettaLacune->setText(testo);
+                etichettaLacune->setToolTip(testo);
+                etichettaLacune->setVisible(!testo.isEmpty());
+            });
+        }).detach();
+    } catch (const std::system_error&) {
+        // Senza thread la barra non dice le lacune; primi --lacune le trova.
+    }
+}
+
+void DMDIFrame::ContaCorse(int differenza) {
+    // Un avviso senza la sua partenza (i test lo fanno) non va sotto zero.
+    corseInCorso = std::max(0, corseInCorso + differenza);
+    etichettaCorse->setText(QString::fromStdString(TestoCorseInCorso(corseInCorso)));
 }
 
 void DMDIFrame::AssegnaMenu(int risorsa) {
@@ -89,6 +155,7 @@ bool DMDIFrame::Comando(int id) {
 void DMDIFrame::AvviaCorsa() {
     try {
         std::thread(CalcolaIntervallo, std::shared_ptr<Proprietario>(registro)).detach();
+        ContaCorse(+1);
     } catch (const std::system_error&) {
         // Un thread che non parte: il comando non ha effetto.
     }
@@ -116,7 +183,11 @@ void DMDIFrame::CmAbout() { Messaggio(TestoAbout()); }
 
 void DMDIFrame::AvvisaFine(const FineCorsa& fine) {
     if (registro->Chiuso()) return;  // la cornice si sta chiudendo
-    stringa testo = TestoFineCorsa(fine);
+    ContaCorse(-1);
+    const QString riga = QString::fromStdString(TestoCorsaFinita(fine, cartella));
+    etichettaFine->setText(riga);
+    etichettaFine->setToolTip(riga);
+    stringa testo = TestoFineCorsa(fine, cartella);
     if (testo.Puntatore()[0] != '\0') Messaggio(testo);
 }
 

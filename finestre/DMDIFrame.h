@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <QMainWindow>
 
@@ -11,6 +12,8 @@
 
 class DMDIClient;
 class QCloseEvent;
+class QLabel;
+class Recapito;
 
 class DMDIFrame : public QMainWindow {
 public:
@@ -39,6 +42,8 @@ public:
     std::shared_ptr<RegistroAvanzamento> Registro() const { return registro; }
 
     DMDIClient* Cliente() const { return cliente; }
+    // La cartella in cui lavorano le corse, quella corrente alla costruzione.
+    const std::string& Cartella() const { return cartella; }
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -53,7 +58,16 @@ private:
     void AvviaCorsa();
     void Messaggio(stringa testo);
     void AvvisaFine(const FineCorsa& fine);
+    void PreparaBarraStato();
+    void CercaLacune();
+    void ContaCorse(int differenza);
 
     DMDIClient* cliente;
     std::shared_ptr<RegistroAvanzamento> registro;
+    std::string cartella;
+    int corseInCorso = 0;  // solo dal thread principale
+    QLabel* etichettaCorse = nullptr;
+    QLabel* etichettaLacune = nullptr;
+    QLabel* etichettaFine = nullptr;
+    std::shared_ptr<Recapito> recapito;
 };

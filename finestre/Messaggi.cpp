@@ -35,22 +35,24 @@ stringa TestoAbout() {
     return Unisci({
         "Generatore Numeri Primi, realizzato dagli autori del progetto ",
         "",
-        "   Copyright (C) 2026 - Tutti i diritti riservati",
+        "   Copyright (C) 2026 - Distribuito con la licenza MIT",
         "",
         "   E-mail: generatore.primi@example.org",
     });
 }
 
-stringa TestoFineCorsa(const FineCorsa& fine) {
+stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
+    // Con la cartella: la stessa corsa altrove troverebbe altri file.
+    const stringa dove = stringa(" nella cartella \"") + cartella.c_str() + "\": ";
     switch (fine.esito) {
     case Esito::FuoriIntervallo:
-        return stringa("Nessun nuovo intervallo: ") + DescriviEsito(fine.esito) + ".";
+        return stringa("Nessun nuovo intervallo") + dove + DescriviEsito(fine.esito) + ".";
     case Esito::StatoNonValido:
-        return stringa("Nessun nuovo intervallo: ultimo.txt non è valido (") + fine.motivo.c_str() +
+        return stringa("Nessun nuovo intervallo") + dove + "ultimo.txt non è valido (" + fine.motivo.c_str() +
                ").\nDeve contenere solo la fine dell'ultimo intervallo rivendicato, un multiplo di "
                "1000000 come 2000000.\nNessun file è cambiato.";
     case Esito::ErroreFile: {
-        stringa testo = stringa("Errore: ") + DescriviEsito(fine.esito);
+        stringa testo = stringa("Errore") + dove + DescriviEsito(fine.esito);
         if (fine.rivendicato && fine.inizioIntervallo > 0)
             testo += stringa(" (intervallo che inizia da ") + fine.inizioIntervallo.Testo() + ")";
         testo += ".";

@@ -1,10 +1,13 @@
 // I testi delle finestre di messaggio della cornice.
 #pragma once
 
+#include <string>
+
 #include "Motore.h"
 #include "stringa.h"
 
 stringa TestoAiuto();
 stringa TestoAbout();
-// Cosa dire all'utente di una corsa finita cosi'; vuoto se non c'e' niente da dire.
-stringa TestoFineCorsa(const FineCorsa& fine);
+// Cosa dire all'utente di una corsa finita cosi' nella `cartella`; vuoto se
+// non c'e' niente da dire.
+stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella);

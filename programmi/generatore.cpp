@@ -1,40 +1,129 @@
 // Generatore Numeri Primi: la cornice MDI con il suo menu.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QtGlobal>
 
 #include "DApp.h"
 #include "Motore.h"
+#include "cartella.h"
 #include "versione.h"
 
 namespace {
 
-constexpr int USCITA_SENZA_SCHERMO = 1;
+constexpr int USCITA_ERRORE = 1;
 constexpr int USCITA_USO = 2;
 
-const char* const AIUTO =
-    "Uso: generatore [OPZIONI]\n"
-    "\n"
-    "Apre la finestra del Generatore Numeri Primi. Ogni voce NuovoIntervallo del\n"
-    "menu File avvia una corsa: rivendica l'intervallo di un milione di numeri che\n"
-    "segue quello scritto in ultimo.txt e ne scrive i primi in\n"
-    "numeriPrimi<inizio>.txt, nella cartella corrente; la prima corsa calcola i\n"
-    "primi base (numeriPrimi0.txt). Serve uno schermo grafico: senza, le stesse\n"
-    "corse le fa primi.\n"
-    "\n"
-    "Opzioni:\n"
-    "  -h, --help     Mostra questo aiuto ed esce\n"
-    "  -V, --version  Mostra la versione ed esce\n";
+// La cartella della voce del desktop, dentro quella personale: visibile,
+// perche' i file dei primi sono il risultato, non uno stato nascosto.
+constexpr const char* CARTELLA_PERSONALE = "NumeriPrimi";
+
+std::string Aiuto() {
+    const std::string personale = std::string("~/") + CARTELLA_PERSONALE;
+    return "Uso: generatore [OPZIONI]\n"
+           "\n"
+           "Apre la finestra del Generatore Numeri Primi. Ogni voce NuovoIntervallo del\n"
+           "menu File avvia una corsa: rivendica l'intervallo di un milione di numeri che\n"
+           "segue quello scritto in ultimo.txt e ne scrive i primi in\n"
+           "numeriPrimi<inizio>.txt, nella cartella corrente; la prima corsa calcola i\n"
+           "primi base (numeriPrimi0.txt). Serve uno schermo grafico: senza, le stesse\n"
+           "corse le fa primi.\n"
+           "\n"
+           "Opzioni:\n"
+           "  -C, --cartella DIR      Lavora in DIR invece che nella cartella corrente\n"
+           "      --cartella-personale\n"
+           "                          Lavora in " + personale + ", creata se manca (la usa la\n"
+           "                          voce del desktop)\n"
+           "      --scegli-cartella   Chiede in una finestra la cartella in cui lavorare\n"
+           "  -h, --help              Mostra questo aiuto ed esce\n"
+           "  -V, --version           Mostra la versione ed esce\n";
+}
 
 const char* const SUGGERIMENTO_PRIMI =
     "Senza schermo le stesse corse le fa primi, dalla riga di comando (\"primi --help\").\n";
+
+int ErroreUso(const std::string& messaggio) {
+    std::cerr << "generatore: " << messaggio << "\nUsa \"generatore --help\" per le opzioni.\n";
+    return USCITA_USO;
+}
+
+struct Opzioni {
+    bool aiuto = false, versione = false, personale = false, scegli = false;
+    std::optional<std::string> cartella;
+};
+
+// Le opzioni come le legge primi: -C DIR, -CDIR, --cartella DIR, --cartella=DIR.
+std::optional<int> Leggi(int argc, char** argv, Opzioni& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        std::optional<std::string> valore;
+        if (a == "-h" || a == "--help") {
+            o.aiuto = true;
+            continue;
+        }
+        if (a == "-V" || a == "--version") {
+            o.versione = true;
+            continue;
+        }
+        if (a == "--cartella-personale" || a == "--scegli-cartella") {
+            bool& data = a == "--scegli-cartella" ? o.scegli : o.personale;
+            if (data) return ErroreUso(std::string(a) + " è data due volte.");
+            data = true;
+            continue;
+        }
+        if (a == "-C" || a == "--cartella") {
+            if (i + 1 >= argc) return ErroreUso("all'opzione -C/--cartella manca il valore.");
+            valore = argv[++i];
+        } else if (a.starts_with("--cartella=")) {
+            valore = std::string(a.substr(11));
+        } else if (a.starts_with("-C")) {
+            valore = std::string(a.substr(2));
+        } else {
+            std::cerr << "generatore: opzione o argomento non previsto: " << a
+                      << "\nUsa \"generatore --help\" per le opzioni.\n";
+            return USCITA_USO;
+        }
+        if (o.cartella) return ErroreUso("-C/--cartella è data due volte.");
+        if (valore->empty()) return ErroreUso("-C/--cartella vuole il nome di una cartella.");
+        o.cartella = valore;
+    }
+    if (int(o.cartella.has_value()) + int(o.personale) + int(o.scegli) > 1)
+        return ErroreUso("-C/--cartella, --cartella-personale e --scegli-cartella non vanno insieme.");
+    return std::nullopt;
+}
+
+// HOME, o la cartella dell'utente nel sistema se HOME non e' un percorso.
+std::string CartellaDiCasa() {
+    const char* casa = std::getenv("HOME");
+    if (casa && casa[0] == '/') return casa;
+    if (const passwd* utente = ::getpwuid(::getuid()); utente && utente->pw_dir && utente->pw_dir[0] == '/')
+        return utente->pw_dir;
+    return "";
+}
+
+// ~/NumeriPrimi, creata se manca; mai la cartella personale stessa.
+std::optional<std::string> EntraNellaCartellaPersonale() {
+    const std::string casa = CartellaDiCasa();
+    if (casa.empty()) return std::string("non so quale sia la cartella personale: HOME non è un percorso.");
+    const std::string dove = (casa.ends_with('/') ? casa : casa + "/") + CARTELLA_PERSONALE;
+    if (::mkdir(dove.c_str(), 0777) != 0 && errno != EEXIST)
+        return "impossibile creare la cartella \"" + dove + "\": " + DescriviErrore(errno) + ".";
+    return cartella::Entra(dove);
+}
 
 std::string Variabile(const char* nome) {
     const char* valore = std::getenv(nome);
@@ -52,13 +141,6 @@ std::string SchermoRichiesto() {
     return testo;
 }
 
-[[noreturn]] void SchermoNonAperto() {
-    const std::string messaggio = "generatore: lo schermo grafico non si apre (" +
-                                  SchermoRichiesto() + ").\n" + SUGGERIMENTO_PRIMI;
-    std::fputs(messaggio.c_str(), stderr);
-    std::_Exit(USCITA_SENZA_SCHERMO);
-}
-
 // Mentre QApplication cerca lo schermo i messaggi di Qt restano qui: se non
 // lo trova, qFatal abortirebbe con un testo inglese e il codice 134.
 struct Trattenuto {
@@ -72,8 +154,42 @@ struct Trattenuto {
 std::mutex lucchettoTrattenuti;
 std::vector<Trattenuto> trattenuti;
 
+// Perche' Qt si ferma: un plugin della piattaforma che manca non e' colpa
+// dello schermo, e si rimedia installando un pacchetto.
+std::string PercheNessunoSchermo(const std::string& fatale) {
+    std::string tutto;
+    {
+        std::lock_guard blocco(lucchettoTrattenuti);
+        for (const Trattenuto& t : trattenuti) tutto += t.testo.toStdString() + "\n";
+    }
+    tutto += fatale;
+    // Il testo dopo `prima`, fino a `fine`.
+    const auto dopo = [&tutto](const std::string& prima, char fine) -> std::optional<std::string> {
+        const size_t i = tutto.find(prima);
+        if (i == std::string::npos) return std::nullopt;
+        const size_t da = i + prima.size();
+        return tutto.substr(da, tutto.find(fine, da) - da);
+    };
+    if (const auto plugin = dopo("Could not find the Qt platform plugin \"", '"')) {
+        std::string testo = "generatore: manca il plugin \"" + *plugin +
+                            "\" della piattaforma grafica di Qt: senza, nessuna finestra si apre, "
+                            "qualunque sia lo schermo. I plugin di Qt 6 vengono con i pacchetti "
+                            "libqt6gui6 e qt6-qpa-plugins (\"sudo apt install qt6-qpa-plugins\"), "
+                            "quello di Wayland con qt6-wayland.";
+        if (auto presenti = dopo("Available platform plugins are: ", '\n')) {
+            if (presenti->ends_with('.')) presenti->pop_back();
+            testo += " Quelli che Qt trova: " + *presenti + ".";
+        }
+        return testo + "\n" + SUGGERIMENTO_PRIMI;
+    }
+    return "generatore: lo schermo grafico non si apre (" + SchermoRichiesto() + ").\n" + SUGGERIMENTO_PRIMI;
+}
+
 void Trattieni(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
-    if (tipo == QtFatalMsg) SchermoNonAperto();
+    if (tipo == QtFatalMsg) {
+        std::fputs(PercheNessunoSchermo(testo.toStdString()).c_str(), stderr);
+        std::_Exit(USCITA_ERRORE);
+    }
     std::lock_guard blocco(lucchettoTrattenuti);
     trattenuti.push_back(
         {tipo, contesto.file, contesto.line, contesto.function, contesto.category, testo});
@@ -90,34 +206,35 @@ void Rilascia(QtMessageHandler precedente) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Aiuto, versione e errori d'uso prima di QApplication: funzionano
-    // anche senza schermo.
-    bool aiuto = false, versione = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a == "-h" || a == "--help") {
-            aiuto = true;
-        } else if (a == "-V" || a == "--version") {
-            versione = true;
-        } else {
-            std::cerr << "generatore: opzione o argomento non previsto: " << a
-                      << "\nUsa \"generatore --help\" per le opzioni.\n";
-            return USCITA_USO;
-        }
-    }
-    if (aiuto) {
-        std::cout << AIUTO;
+    // Aiuto, versione, errori d'uso e la cartella prima di QApplication:
+    // funzionano anche senza schermo.
+    Opzioni o;
+    if (auto uscita = Leggi(argc, argv, o)) return *uscita;
+    if (o.aiuto) {
+        std::cout << Aiuto();
         return 0;
     }
-    if (versione) {
+    if (o.versione) {
         std::cout << "generatore " << VERSIONE << '\n';
         return 0;
+    }
+    if (o.cartella) {
+        if (auto errore = cartella::Entra(*o.cartella)) {
+            std::cerr << "generatore: " << *errore << '\n';
+            return USCITA_ERRORE;
+        }
+    }
+    // Dal desktop nessuno legge stderr: l'errore lo dice anche una finestra.
+    std::optional<std::string> erroreCartella;
+    if (o.personale) {
+        erroreCartella = EntraNellaCartellaPersonale();
+        if (erroreCartella) std::cerr << "generatore: " << *erroreCartella << '\n';
     }
     if (SchermoRichiesto().empty()) {
         std::cerr << "generatore: serve uno schermo grafico (X11 o Wayland), e DISPLAY e "
                      "WAYLAND_DISPLAY sono vuote.\n"
                   << SUGGERIMENTO_PRIMI;
-        return USCITA_SENZA_SCHERMO;
+        return USCITA_ERRORE;
     }
 
     // Cosi' il desktop lega la finestra alla voce generatore.desktop e alla
@@ -128,6 +245,22 @@ int main(int argc, char** argv) {
         const QtMessageHandler precedente = qInstallMessageHandler(Trattieni);
         DApp app(argc, argv);
         Rilascia(precedente);
+        if (o.scegli) {
+            const QString scelta = QFileDialog::getExistingDirectory(
+                nullptr, QStringLiteral("Cartella dei numeri primi"), QString::fromStdString(CartellaDiCasa()));
+            if (scelta.isEmpty()) return 0;  // l'utente ha rinunciato
+            erroreCartella = cartella::Entra(scelta.toStdString());
+            if (erroreCartella) std::cerr << "generatore: " << *erroreCartella << '\n';
+        }
+        if (erroreCartella) {
+            QString testo = QString::fromStdString(*erroreCartella);
+            testo[0] = testo[0].toUpper();
+            QMessageBox scatola(QMessageBox::Critical, QStringLiteral("GENERATORE NUMERI PRIMI"), testo,
+                                QMessageBox::Ok);
+            scatola.setTextFormat(Qt::PlainText);
+            scatola.exec();
+            return USCITA_ERRORE;
+        }
         // I temporanei di processi interrotti nella cartella dove lavorera'.
         esame::PulisciCartella();
         codice = app.Esegui();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <QAbstractButton>
 #include <QMenuBar>
@@ -43,6 +45,39 @@ inline void Svuota() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 }
+
+// Aspetta una condizione servendo la coda degli eventi; il limite e' largo e
+// serve solo a non restare appesi.
+inline bool Attendi(const std::function<bool()>& fatto,
+                    std::chrono::seconds limite = std::chrono::seconds(600)) {
+    const auto fine = std::chrono::steady_clock::now() + limite;
+    while (!fatto()) {
+        if (std::chrono::steady_clock::now() > fine) return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Finche' vive, chiude ogni finestra di messaggio che si apre e ne tiene il
+// testo: per le scatole aperte dai resoconti delle corse.
+class ScatoleChiuse {
+public:
+    ScatoleChiuse() {
+        controllo.setInterval(10);
+        QObject::connect(&controllo, &QTimer::timeout, [this] {
+            if (auto* scatola = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                testo = scatola->text();
+                scatola->accept();
+            }
+        });
+        controllo.start();
+    }
+    QString testo;  // dell'ultima chiusa
+
+private:
+    QTimer controllo;
+};
 
 // La cornice come la prepara il programma, mostrata.
 class Cornice : public ::testing::Test {

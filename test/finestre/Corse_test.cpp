@@ -25,21 +25,10 @@ using ambiente::Cornice;
 using ambiente::Svuota;
 namespace fs = std::filesystem;
 
+using ambiente::Attendi;
 using ambiente::Scegli;
 
 namespace {
-
-// Aspetta una condizione servendo la coda degli eventi; il limite e' largo e
-// serve solo a non restare appesi.
-bool Attendi(const std::function<bool()>& fatto, std::chrono::seconds limite = std::chrono::seconds(600)) {
-    const auto fine = std::chrono::steady_clock::now() + limite;
-    while (!fatto()) {
-        if (std::chrono::steady_clock::now() > fine) return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 std::string Ultimo() {
     try {
@@ -142,16 +131,8 @@ TEST_F(Cornice, CorsaRifiutataLoDice) {
         SCOPED_TRACE(c.stato);
         riferimento::CartellaTemporanea cartella;
         riferimento::ScriviFile("ultimo.txt", c.stato);
-        QString testo;
-        QTimer controllo;
-        controllo.setInterval(10);
-        QObject::connect(&controllo, &QTimer::timeout, [&testo] {
-            if (auto* scatola = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                testo = scatola->text();
-                scatola->accept();
-            }
-        });
-        controllo.start();
+        ambiente::ScatoleChiuse scatole;
+        const QString& testo = scatole.testo;
         auto registro = cornice->Registro();
         const long senzaCorse = registro.use_count();
         Scegli(cornice, CM_NUOVOINTERVALLO1);

@@ -61,10 +61,11 @@ TEST_F(Cornice, AboutCinqueRighe) {
     EXPECT_FALSE(righe[0].endsWith("  "));
     EXPECT_FALSE(righe[0].startsWith(' '));
     EXPECT_EQ(righe[1], "");
-    // Diritti con l'anno, rientro di tre spazi.
+    // Licenza con l'anno, rientro di tre spazi.
     EXPECT_TRUE(righe[2].startsWith("   ") && !righe[2].startsWith("    "));
     EXPECT_TRUE(righe[2].contains(QRegularExpression("\\b(19|20)\\d\\d\\b")));
-    EXPECT_TRUE(righe[2].contains("diritti", Qt::CaseInsensitive));
+    EXPECT_TRUE(righe[2].contains("licenza MIT"));
+    EXPECT_FALSE(s.testo.contains("riservati"));
     EXPECT_EQ(righe[3], "");
     EXPECT_TRUE(righe[4].startsWith("   ") && !righe[4].startsWith("    "));
     EXPECT_TRUE(righe[4].contains(QRegularExpression("[A-Za-z0-9._-]+@example\\.org")));
@@ -115,6 +116,10 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
         if (c.detto) {
             EXPECT_TRUE(s.testo.contains(c.contiene)) << s.testo.toStdString();
             EXPECT_FALSE(s.testo.contains(c.manca)) << s.testo.toStdString();
+            // Il primo rigo dice in quale cartella.
+            EXPECT_TRUE(s.testo.split('\n')[0].contains(
+                QString::fromStdString(" nella cartella \"" + cornice->Cartella() + "\": ")))
+                << s.testo.toStdString();
         }
     }
 }

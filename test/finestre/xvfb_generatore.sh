@@ -2,6 +2,8 @@
 # generatore in un server X vero (Xvfb), guidato dalla tastiera come un
 # utente: File > NuovoIntervallo1, attesa di numeriPrimi0.txt, un'altra corsa,
 # File > Visualizza Avanzamento, istantanea, File > Esci con la corsa attiva.
+# Poi avviato come dalla voce del desktop, con una HOME nuova che deve
+# restare pulita, con -C e dall'azione del desktop che chiede la cartella.
 # Uso: xvfb_generatore.sh GENERATORE TEST_FINESTRE [ISTANTANEA.png]
 # Esce con 77 (saltato) se manca qualcosa per il server X.
 set -uo pipefail
@@ -18,7 +20,9 @@ if [[ "${1:-}" != "--dentro" ]]; then
     cartella=$(mktemp -d "${TMPDIR:-/tmp}/gnp-xvfb-XXXXXX")
     istantanea=${3:-$cartella/generatore.png}
     trap 'rm -rf "$cartella"' EXIT
-    xvfb-run -a -s "-screen 0 1024x768x24" \
+    # -noreset: quando l'ultimo programma si chiude il server non si
+    # riavvia, e il programma avviato dopo non lo trova a meta' riavvio.
+    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
         bash "$(realpath "$0")" --dentro "$generatore" "$convertitore" "$cartella" "$istantanea"
     exit $?
 fi
@@ -35,15 +39,31 @@ guasto() {
     exit 1
 }
 
-source "$(dirname "$(realpath "$0")")/../../scripts/guida_finestra.sh"
+sorgenti=$(dirname "$(realpath "$0")")/../..
+source "$sorgenti/scripts/guida_finestra.sh"
+
+finito() { ! kill -0 "$pid" 2>/dev/null; }
+
+# File > &Esci: il programma finisce subito, con 0.
+esci() {
+    tasti alt+f e
+    attendi 20 finito || guasto "Esci non chiude il programma"
+    wait "$pid"
+    local codice=$?
+    [[ $codice -eq 0 ]] || guasto "codice d'uscita $codice"
+}
+
+# Aspetta la cornice del processo $pid e le da' la tastiera.
+cornice() {
+    finestra=""
+    attendi 30 trovata || guasto "la cornice non compare"
+    xdotool windowfocus --sync "$finestra"
+    sleep 0.5
+}
 
 "$generatore" &
 pid=$!
-
-finestra=""
-attendi 30 trovata || guasto "la cornice non compare"
-xdotool windowfocus --sync "$finestra"
-sleep 0.5
+cornice
 
 # File > NuovoIntervallo1: Alt+F apre la tendina sulla prima voce.
 tasti alt+f Return
@@ -60,13 +80,67 @@ xwd -id "$finestra" -silent >schermo.xwd || guasto "xwd"
 "$convertitore" --xwd-png schermo.xwd "$istantanea" || guasto "istantanea non convertita"
 echo "istantanea: $istantanea"
 
-# File > &Esci con la corsa ancora attiva: il programma finisce subito, con 0.
-tasti alt+f e
-finito() { ! kill -0 "$pid" 2>/dev/null; }
-attendi 20 finito || guasto "Esci non chiude il programma"
-wait "$pid"
-codice=$?
-[[ $codice -eq 0 ]] || guasto "codice d'uscita $codice"
+# Esci con la corsa ancora attiva.
+esci
 [[ "$(cat ultimo.txt)" == "2000000" ]] || guasto "ultimo.txt e' '$(cat ultimo.txt)'"
 ls numeriPrimi*.tmp* 2>/dev/null && guasto "file a meta' rimasti"
+
+# Dalla voce del desktop: il comando di Exec del gruppo $1 (senza i codici
+# %f, %u...), nella cartella personale nuova, come lo avvia un menu.
+desktop=$sorgenti/installazione/generatore.desktop
+casa=$cartella/casa
+mkdir "$casa"
+dal_desktop() {
+    local comando
+    read -r -a comando < <(sed -n "/^\[$1\]/,/^\[/s/^Exec=//p" "$desktop" | sed 's/%[a-zA-Z]//g')
+    [[ "${comando[0]}" == generatore ]] || guasto "Exec di $1 non avvia generatore: ${comando[*]}"
+    comando[0]=$generatore
+    (cd "$casa" && HOME=$casa exec "${comando[@]}") &
+    pid=$!
+}
+dal_desktop "Desktop Entry"
+cornice
+tasti alt+f Return
+attendi 600 test -s "$casa/NumeriPrimi/numeriPrimi0.txt" || guasto "dal desktop numeriPrimi0.txt non arriva in ~/NumeriPrimi"
+esci
+# Nella cartella personale solo NumeriPrimi e le cartelle nascoste che le
+# librerie del desktop si fanno (.cache, .config, .local): nessun file.
+for voce in "$casa"/* "$casa"/.[!.]*; do
+    [[ -e "$voce" ]] || continue
+    case ${voce##*/} in
+        NumeriPrimi) ;;
+        .cache | .config | .local) [[ -d "$voce" && ! -L "$voce" ]] || guasto "$voce non e' una cartella" ;;
+        *) guasto "il desktop ha lasciato ${voce##*/} nella cartella personale" ;;
+    esac
+done
+estranei=$(find "$casa" -path "$casa/NumeriPrimi" -prune -o \( -name 'numeriPrimi*' -o -name '*ultimo*' \
+    -o -name '.primi*' -o -name 'saltati.txt' \) -print)
+[[ -z "$estranei" ]] || guasto "file del programma fuori da ~/NumeriPrimi: $estranei"
+[[ "$(cat "$casa/NumeriPrimi/ultimo.txt")" == "1000000" ]] || guasto "ultimo.txt di ~/NumeriPrimi"
+
+# -C: la cartella data, non quella corrente.
+mkdir altrove
+prima=$(ls -A | sort)
+"$generatore" -C altrove &
+pid=$!
+cornice
+tasti alt+f Return
+attendi 600 test -s altrove/numeriPrimi0.txt || guasto "con -C numeriPrimi0.txt non arriva nella cartella"
+esci
+[[ "$(ls -A | sort)" == "$prima" ]] || guasto "con -C la cartella corrente e' cambiata"
+
+# L'azione del desktop che chiede la cartella: il percorso scritto nella
+# finestra di scelta, poi Invio.
+mkdir scelta
+dal_desktop "Desktop Action ScegliCartella"
+scelta() { dialogo=$(xdotool search --onlyvisible --name '^Cartella dei numeri primi$' 2>/dev/null | head -n 1); [[ -n "$dialogo" ]]; }
+attendi 30 scelta || guasto "la finestra di scelta della cartella non compare"
+xdotool windowfocus --sync "$dialogo"
+sleep 0.5
+xdotool type --delay 20 "$cartella/scelta"
+tasti Return
+cornice
+tasti alt+f Return
+attendi 600 test -s scelta/numeriPrimi0.txt || guasto "numeriPrimi0.txt non arriva nella cartella scelta"
+esci
 echo "ok"

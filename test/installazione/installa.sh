@@ -235,8 +235,10 @@ for chiave in Comment GenericName Keywords; do
     [[ -n $inglese && -n $italiano && $inglese != "$italiano" ]] ||
         guasto "$chiave e $chiave[it] della voce del desktop: \"$inglese\", \"$italiano\""
 done
-esegui=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$voce")
-[[ -x $radice/usr/bin/$esegui ]] || guasto "Exec=$esegui non installato"
+# Ogni Exec, della voce e delle sue azioni.
+while read -r esegui; do
+    [[ -x $radice/usr/bin/$esegui ]] || guasto "Exec=$esegui non installato"
+done < <(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$voce")
 icona=$(sed -n 's/^Icon=//p' "$voce")
 for lato in 16 22 24 32 48 64 128 256; do
     png=$radice/usr/share/icons/hicolor/${lato}x$lato/apps/$icona.png

@@ -34,10 +34,12 @@ const Caso casi[] = {
      {"generatore: serve uno schermo grafico", "DISPLAY e WAYLAND_DISPLAY sono vuote", SENZA}},
     {"SchermoIrraggiungibile", {"DISPLAY=:987"}, {}, 1, "", false,
      {"generatore: lo schermo grafico non si apre (DISPLAY=:987)", SENZA}},
-    {"SoloWaylandIrraggiungibile", {"WAYLAND_DISPLAY=gnp-nessuno"}, {}, 1, "", false,
-     {"non si apre (WAYLAND_DISPLAY=gnp-nessuno)", SENZA}},
+    // Senza qt6-wayland manca il plugin, con qt6-wayland lo schermo non si apre.
+    {"SoloWaylandIrraggiungibile", {"WAYLAND_DISPLAY=gnp-nessuno"}, {}, 1, "", false, {"generatore: ", SENZA}},
+    // Un plugin che Qt non trova non e' uno schermo che non si apre.
     {"PiattaformaInesistente", {"QT_QPA_PLATFORM=gnp-nessuna"}, {}, 1, "", false,
-     {"non si apre (QT_QPA_PLATFORM=gnp-nessuna)", SENZA}},
+     {"generatore: manca il plugin \"gnp-nessuna\" della piattaforma grafica di Qt", "qt6-qpa-plugins",
+      "Quelli che Qt trova: ", "xcb", SENZA}},
     {"Aiuto", {}, {"--help"}, 0, AIUTO, true, {}},
     {"AiutoCorto", {"DISPLAY=:987"}, {"-h"}, 0, AIUTO, true, {}},
     {"Versione", {}, {"--version"}, 0, VERS, false, {}},
@@ -47,6 +49,23 @@ const Caso casi[] = {
       "Usa \"generatore --help\" per le opzioni."}},
     {"ArgomentoInPiu", {"DISPLAY=:987"}, {"-V", "cartella"}, 2, "", false,
      {"non previsto: cartella\n"}},
+    // -C come in primi: gli errori d'uso con 2, una cartella che non va con 1,
+    // prima di cercare lo schermo.
+    {"CartellaSenzaValore", {}, {"-C"}, 2, "", false,
+     {"generatore: all'opzione -C/--cartella manca il valore.\n", "generatore --help"}},
+    {"CartellaVuota", {}, {"--cartella="}, 2, "", false, {"-C/--cartella vuole il nome di una cartella."}},
+    {"CartellaDueVolte", {}, {"-C", ".", "--cartella", "."}, 2, "", false, {"-C/--cartella è data due volte."}},
+    {"CartellaEPersonale", {}, {"-C.", "--cartella-personale"}, 2, "", false,
+     {"-C/--cartella, --cartella-personale e --scegli-cartella non vanno insieme."}},
+    {"PersonaleEScelta", {}, {"--scegli-cartella", "--cartella-personale"}, 2, "", false,
+     {"-C/--cartella, --cartella-personale e --scegli-cartella non vanno insieme."}},
+    {"SceltaDueVolte", {}, {"--scegli-cartella", "--scegli-cartella"}, 2, "", false,
+     {"--scegli-cartella è data due volte."}},
+    {"CartellaInesistente", {"DISPLAY=:987"}, {"-C", "/nessuna/gnp"}, 1, "", false,
+     {"generatore: la cartella \"/nessuna/gnp\" non esiste.\n"}},
+    {"CartellaCheEUnFile", {}, {"--cartella", "/etc/hostname"}, 1, "", false,
+     {"generatore: \"/etc/hostname\" non è una cartella.\n"}},
+    {"CartellaBuonaSenzaSchermo", {}, {"--cartella=/"}, 1, "", false, {"serve uno schermo grafico"}},
 };
 
 // Nei nomi dei test di ctest, il caso invece dei suoi byte.
@@ -75,13 +94,73 @@ TEST_P(Generatore, RispondeSenzaAbortire) {
         EXPECT_EQ(r.err, "");
     }
     // Nessun testo di Qt, che e' inglese, e la cartella resta vuota.
-    EXPECT_EQ(r.err.find("Qt"), std::string::npos) << r.err;
+    for (const char* inglese : {"Qt platform", "This application", "Reinstalling"})
+        EXPECT_EQ(r.err.find(inglese), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("qt."), std::string::npos) << r.err;
     EXPECT_TRUE(atteso::FileVisibili(cartella.percorso).empty());
 }
 
+TEST(GeneratoreAiuto, EntraIn80Colonne) {
+    const processo::Risultato r = processo::Esegui({GENERATORE_ESEGUIBILE, "--help"});
+    ASSERT_EQ(r.codice, 0);
+    size_t inizio = 0;
+    for (size_t fine; (fine = r.out.find('\n', inizio)) != std::string::npos; inizio = fine + 1) {
+        const std::string riga = r.out.substr(inizio, fine - inizio);
+        size_t colonne = 0;  // caratteri UTF-8, non byte
+        for (unsigned char c : riga) colonne += (c & 0xC0) != 0x80;
+        EXPECT_LE(colonne, 80u) << riga;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Casi, Generatore, ::testing::ValuesIn(casi),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// Qt senza il plugin xcb, come un'installazione senza i plugin: un qt.conf
+// accanto a una copia del programma gli da' una cartella dei plugin vuota.
+TEST(GeneratoreSenzaPlugin, LoDiceENonIncolpaLoSchermo) {
+    riferimento::CartellaTemporanea cartella;
+    const auto copia = cartella.percorso / "generatore";
+    std::filesystem::copy_file(GENERATORE_ESEGUIBILE, copia);
+    std::filesystem::create_directory(cartella.percorso / "plugin");
+    riferimento::ScriviFile(cartella.percorso / "qt.conf", "[Paths]\nPlugins = " +
+                                                              (cartella.percorso / "plugin").string() + "\n");
+    const processo::Risultato r =
+        processo::Esegui({"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb", "DISPLAY=:987", copia.string()});
+    EXPECT_EQ(r.segnale, 0);
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_EQ(r.err.rfind("generatore: manca il plugin \"xcb\" della piattaforma grafica di Qt", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("qt6-qpa-plugins"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("schermo grafico non si apre"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Qt platform"), std::string::npos) << r.err;
+}
+
+// Dalla voce del desktop: ~/NumeriPrimi nasce anche se poi manca lo schermo,
+// e nella cartella personale non c'e' altro.
+TEST(GeneratoreCartellaPersonale, CreataDentroHomeMaiHomeStessa) {
+    riferimento::CartellaTemporanea cartella;
+    const auto casa = cartella.percorso / "casa";
+    std::filesystem::create_directory(casa);
+    const std::vector<std::string> comando = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                              "-u", "QT_QPA_PLATFORM", "HOME=" + casa.string(),
+                                              GENERATORE_ESEGUIBILE, "--cartella-personale"};
+    processo::Risultato r = processo::Esegui(comando);
+    EXPECT_EQ(r.codice, 1) << r.err;
+    EXPECT_NE(r.err.find("serve uno schermo grafico"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(casa / "NumeriPrimi"));
+    std::vector<std::string> voci;
+    for (const auto& voce : std::filesystem::directory_iterator(casa)) voci.push_back(voce.path().filename());
+    EXPECT_EQ(voci, std::vector<std::string>{"NumeriPrimi"});
+    EXPECT_TRUE(std::filesystem::is_empty(casa / "NumeriPrimi"));
+
+    // Un file con quel nome: il programma lo dice invece di scriverci accanto.
+    std::filesystem::remove(casa / "NumeriPrimi");
+    riferimento::ScriviFile(casa / "NumeriPrimi", "");
+    r = processo::Esegui(comando);
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.err.find("generatore: \"" + (casa / "NumeriPrimi").string() + "\" non è una cartella.\n"),
+              std::string::npos)
+        << r.err;
+}
 
 }  // namespace
 

@@ -1,0 +1,109 @@
+// I testi della barra di stato, e la ricerca delle lacune all'avvio.
+#include "BarraStato.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::string Quanti(int64_t n, const char* uno, const char* piu) {
+    return std::to_string(n) + " " + (n == 1 ? uno : piu);
+}
+
+std::string Tra(const std::string& cartella) { return "\"" + cartella + "\""; }
+
+// Oltre, --ripara durerebbe ore: meglio rifare solo quel che serve.
+constexpr int64_t TROPPI_DA_RIFARE = 1000000;
+// I tratti scritti per intero nella barra; gli altri li elenca primi.
+constexpr size_t TRATTI_MOSTRATI = 4;
+
+}  // namespace
+
+std::string TestoCartella(const std::string& cartella, int errore) {
+    std::string testo = "Cartella: " + cartella;
+    if (errore) testo += " (non ci si può scrivere: " + DescriviErrore(errore) + ")";
+    return testo;
+}
+
+std::string TestoCorseInCorso(int quante) {
+    return quante == 0 ? "Nessuna corsa in corso" : Quanti(quante, "corsa", "corse") + " in corso";
+}
+
+std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella) {
+    const int64_t inizio = fine.inizioIntervallo.Intero64();
+    if (Riuscito(fine.esito)) {
+        const int64_t ultimo = inizio == 0 ? intervalli::L : inizio + intervalli::L - 1;
+        std::string testo = "Corsa finita: ";
+        if (inizio == 0) testo += "i primi base, ";
+        testo += "intervallo " + std::to_string(inizio) + " - " + std::to_string(ultimo) + ", " +
+                 Quanti(fine.primiScritti, "primo", "primi") + " in " + intervalli::NomeFile(inizio) + ".";
+        if (fine.sostituito) testo += " Il file c'era già, diverso dal calcolo: ora è giusto.";
+        return testo;
+    }
+    switch (fine.esito) {
+        case Esito::StatoNonValido:
+            return "Corsa non partita: ultimo.txt nella cartella " + Tra(cartella) + " non è valido (" +
+                   fine.motivo + ").";
+        case Esito::FuoriIntervallo:
+            return "Corsa non partita nella cartella " + Tra(cartella) + ": " + DescriviEsito(fine.esito) + ".";
+        default: {
+            std::string testo = "Corsa fallita nella cartella " + Tra(cartella);
+            if (inizio > 0) testo += " (intervallo da " + std::to_string(inizio) + ")";
+            return testo + ": " + (fine.motivo.empty() ? DescriviEsito(fine.esito) : fine.motivo) + ".";
+        }
+    }
+}
+
+std::string PerLaShell(const std::string& cartella) {
+    bool semplice = !cartella.empty();
+    for (char c : cartella)
+        semplice = semplice && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '/' || c == '.' || c == '_' || c == '-' || c == '+' || c == ',');
+    if (semplice) return cartella;
+    std::string testo = "'";
+    for (char c : cartella) testo += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return testo + "'";
+}
+
+std::string TestoLacune(const std::string& cartella) {
+    const std::string primi = "\"primi -C " + PerLaShell(cartella);
+    const stato::Lettura stato = stato::Leggi();
+    switch (stato.tipo) {
+        case stato::Tipo::Assente:
+        case stato::Tipo::Valore: break;
+        case stato::Tipo::NonValido:
+            return "Lacune non cercate: ultimo.txt non è valido (" + stato.motivo + ").";
+        case stato::Tipo::Illeggibile:
+            return "Lacune non cercate: impossibile leggere ultimo.txt (" + stato.motivo + ").";
+        case stato::Tipo::Oltre:
+            return "Lacune non cercate: ultimo.txt va oltre " + std::to_string(numeroGrande::MASSIMO) + ".";
+    }
+    const esame::Cartella c = esame::Elenca(stato.valore);
+    if (c.erroreElenco)
+        return "Lacune non cercate: impossibile elencare i file della cartella (" +
+               DescriviErrore(c.erroreElenco) + ").";
+    if (!c.erroreSaltati.empty()) return "Lacune non cercate: " + c.erroreSaltati + ".";
+
+    int64_t quanti = 0;
+    std::vector<esame::Tratto> tratti;
+    esame::Lacune(
+        c,
+        [&](esame::Tratto t) {
+            quanti += t.ultimo - t.primo + 1;
+            tratti.push_back(t);
+            return true;
+        },
+        [](int64_t, controllo::Difetto) {});
+    if (quanti == 0) return "";
+
+    std::string elenco;
+    for (size_t i = 0; i < tratti.size() && i < TRATTI_MOSTRATI; ++i) {
+        elenco += (i ? ", " : "") + std::to_string(intervalli::Inizio(tratti[i].primo));
+        if (tratti[i].ultimo != tratti[i].primo) elenco += "-" + std::to_string(intervalli::Inizio(tratti[i].ultimo));
+    }
+    if (tratti.size() > TRATTI_MOSTRATI) elenco += ", ...";
+    std::string testo = Quanti(quanti, "intervallo", "intervalli") + " senza un file giusto (" + elenco + "): ";
+    if (quanti > TROPPI_DA_RIFARE)
+        return testo + "troppi da rifare tutti; " + primi + " --ricalcola INIZIO\" rifà quelli che servono.";
+    return testo + primi + " --ripara\" " + (quanti == 1 ? "lo" : "li") + " rifà.";
+}

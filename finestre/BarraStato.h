@@ -1,0 +1,20 @@
+// I testi della barra di stato della cornice: la cartella, le corse in
+// corso, com'e' finita l'ultima corsa e le lacune trovate all'avvio.
+#pragma once
+
+#include <string>
+
+#include "Motore.h"
+
+// `errore`: 0, o l'errno che vieta di scrivere nella cartella.
+std::string TestoCartella(const std::string& cartella, int errore);
+std::string TestoCorseInCorso(int quante);
+std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella);
+
+// Gli intervalli della cartella corrente che "primi --lacune" elencherebbe,
+// con il comando che li rifa'; vuoto se non ce ne sono. Legge ogni file:
+// da un thread di lavoro.
+std::string TestoLacune(const std::string& cartella);
+
+// La cartella scritta per la shell, tra apici solo se serve.
+std::string PerLaShell(const std::string& cartella);
