@@ -98,7 +98,8 @@ SulPosto::~SulPosto() {
 }
 
 void SulPosto::Ripristina() {
-    if (ScriviTuttoDa(fd, testo, 0) == 0) (void)::ftruncate(fd, off_t(testo.size()));
+    // Meglio che si puo': l'errore che si dira' e' quello della scrittura.
+    if (ScriviTuttoDa(fd, testo, 0) == 0 && ::ftruncate(fd, off_t(testo.size())) != 0) return;
 }
 
 int SulPosto::Sincronizza() {
