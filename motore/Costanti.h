@@ -31,6 +31,8 @@ constexpr const char* BLOCCO_PRIMI_BASE = ".primi0.lock";
 // Dove il file system non sa dare un nome senza sostituirne uno (FAT,
 // exFAT: niente link ne' RENAME_NOREPLACE), lo si da' sotto questo blocco.
 constexpr const char* BLOCCO_NOMI = ".nomi.lock";
+// Un byte per intervallo, bloccato dalla corsa che lo sta calcolando.
+constexpr const char* BLOCCO_CORSE = ".corse.lock";
 constexpr const char* SUFFISSO_TEMPORANEO = ".tmp";
 
 // Una riga si legge al piu' per tanti caratteri (buffer di 2000 con il NUL).

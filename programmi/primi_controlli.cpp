@@ -72,6 +72,21 @@ private:
     std::chrono::steady_clock::time_point ultima{};
 };
 
+// Gli intervalli che una corsa viva sta calcolando: detti a parte, non
+// sono lacune e non fanno fallire il controllo.
+void DiInCorso(const esame::Cartella& c) {
+    if (c.inCorso.empty()) return;
+    const int64_t n = int64_t(c.inCorso.size());
+    std::string primi;
+    for (size_t i = 0; i < c.inCorso.size() && i < 3; ++i)
+        primi += (i ? ", " : "") + std::to_string(intervalli::Inizio(c.inCorso[i]));
+    if (c.inCorso.size() > 3) primi += ", ...";
+    std::cerr << "primi: " << Quanti(n, "intervallo", "intervalli") << " (" << primi << ") "
+              << (n == 1 ? "è in corso" : "sono in corso")
+              << " in una corsa ancora viva: non " << (n == 1 ? "è una lacuna" : "sono lacune")
+              << ", e non " << (n == 1 ? "è stato guardato" : "sono stati guardati") << ".\n";
+}
+
 }  // namespace
 
 int Lacune() {
@@ -94,6 +109,7 @@ int Lacune() {
     std::cout.flush();
     if (!std::cout) return Errore("impossibile scrivere l'elenco.");
     AvvisaEstranei(cartella);
+    DiInCorso(cartella);
     if (cattivi == 0) return 0;
     std::string riassunto = Quanti(cattivi - int64_t(guasti.size()), "intervallo", "intervalli") + " senza file";
     if (!guasti.empty()) {
@@ -111,7 +127,7 @@ namespace {
 // Quanti file guardera' la verifica: gli intervalli rivendicati e i file
 // oltre, senza i saltati che non hanno file (contati a tratti, non uno a uno).
 int64_t DaGuardare(const esame::Cartella& c) {
-    int64_t totali = c.rivendicati;
+    int64_t totali = c.rivendicati - int64_t(c.inCorso.size());
     for (int64_t k : c.presenti) totali += k >= c.rivendicati;
     for (const saltati::Tratto& t : c.saltati) {
         const int64_t fino = std::min(t.ultimo, c.rivendicati - 1);
@@ -163,13 +179,17 @@ public:
         std::cout.flush();
         if (!std::cout) return Errore("impossibile scrivere l'elenco.");
         if (ripara) {
-            if (nonRiparati > 0) return Errore(std::to_string(nonRiparati) + " file non si sono potuti rifare.");
-            if (sbagliati > 0) std::cerr << "primi: " << sbagliati << " file rifatti, ora tutti giusti.\n";
+            if (nonRiparati > 0)
+                return Errore(std::to_string(nonRiparati) +
+                              (nonRiparati == 1 ? " file non si è potuto rifare." : " file non si sono potuti rifare."));
+            if (sbagliati > 0)
+                std::cerr << "primi: " << Quanti(sbagliati, "file rifatto, ora è giusto", "file rifatti, ora tutti giusti")
+                          << ".\n";
             return 0;
         }
         if (sbagliati == 0) return 0;
         return Errore(std::to_string(sbagliati) + " file su " + std::to_string(totali) +
-                      " non sono giusti: \"primi --ripara\" li rifà.");
+                      (sbagliati == 1 ? " non è giusto: \"primi --ripara\" lo rifà." : " non sono giusti: \"primi --ripara\" li rifà."));
     }
 
 private:
@@ -204,6 +224,7 @@ int Verifica(bool ripara, bool mostra) {
     const auto trovata = Cartella(uscita);
     if (!trovata) return uscita;
     AvvisaEstranei(*trovata);
+    DiInCorso(*trovata);
     Verificatore v(ripara, mostra, DaGuardare(*trovata));
     esame::Percorri(
         *trovata, [&v](int64_t primo, int64_t ultimo) { return v.Mancanti(primo, ultimo); },

@@ -11,6 +11,7 @@
 #include "Costanti.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
+#include "InCorso.h"
 #include "Intervalli.h"
 #include "Limite.h"
 #include "NomePrimi.h"
@@ -55,15 +56,27 @@ Cartella Elenca(int64_t stato) {
         c.erroreSaltati = std::string(costanti::FILE_SALTATI) + " non è valido: " + c.erroreSaltati;
     std::sort(c.saltati.begin(), c.saltati.end(),
               [](const saltati::Tratto& a, const saltati::Tratto& b) { return a.primo < b.primo; });
+    if (c.rivendicati > 0)
+        for (int64_t k : incorso::Tenuti(0, c.rivendicati - 1))
+            if (!std::binary_search(c.presenti.begin(), c.presenti.end(), k)) c.inCorso.push_back(k);
     return c;
 }
 
 namespace {
 
-// I mancanti [primo, ultimo] a tratti, senza gli intervalli saltati.
-bool SenzaSaltati(const Cartella& c, int64_t primo, int64_t ultimo,
+// Da non guardare: i saltati, e quelli che una corsa viva sta calcolando.
+std::vector<saltati::Tratto> DaSaltare(const Cartella& c) {
+    std::vector<saltati::Tratto> tutti = c.saltati;
+    for (int64_t k : c.inCorso) tutti.push_back({k, k});
+    std::sort(tutti.begin(), tutti.end(),
+              [](const saltati::Tratto& a, const saltati::Tratto& b) { return a.primo < b.primo; });
+    return tutti;
+}
+
+// I mancanti [primo, ultimo] a tratti, senza quelli da saltare.
+bool SenzaSaltati(const std::vector<saltati::Tratto>& salta, int64_t primo, int64_t ultimo,
                   const std::function<bool(int64_t, int64_t)>& mancanti) {
-    for (const saltati::Tratto& s : c.saltati) {
+    for (const saltati::Tratto& s : salta) {
         if (s.ultimo < primo || s.primo > ultimo) continue;
         if (s.primo > primo && !mancanti(primo, s.primo - 1)) return false;
         primo = std::max(primo, s.ultimo + 1);
@@ -75,14 +88,15 @@ bool SenzaSaltati(const Cartella& c, int64_t primo, int64_t ultimo,
 
 void Percorri(const Cartella& c, const std::function<bool(int64_t, int64_t)>& mancanti,
               const std::function<bool(int64_t)>& presente) {
+    const std::vector<saltati::Tratto> salta = DaSaltare(c);
     int64_t prossimo = 0;  // il primo indice non ancora guardato
     for (int64_t k : c.presenti) {
         const int64_t fine = std::min(k, c.rivendicati);
-        if (prossimo < fine && !SenzaSaltati(c, prossimo, fine - 1, mancanti)) return;
+        if (prossimo < fine && !SenzaSaltati(salta, prossimo, fine - 1, mancanti)) return;
         if (!presente(k)) return;
         prossimo = k + 1;
     }
-    if (prossimo < c.rivendicati) SenzaSaltati(c, prossimo, c.rivendicati - 1, mancanti);
+    if (prossimo < c.rivendicati) SenzaSaltati(salta, prossimo, c.rivendicati - 1, mancanti);
 }
 
 void Lacune(const Cartella& c, const std::function<bool(Tratto)>& ogni,

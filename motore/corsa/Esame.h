@@ -22,6 +22,9 @@ struct Cartella {
     std::vector<std::string> estranei;  // numeriPrimi*.txt che nessuna corsa scrive
     std::vector<saltati::Tratto> saltati;  // scavalcati da "primi --da": non sono lacune
     std::string erroreSaltati;             // "saltati.txt" non si capisce: non si controlla nulla
+    // Rivendicati e senza file, ma una corsa viva li sta calcolando: non
+    // sono lacune, e nessuno li guarda.
+    std::vector<int64_t> inCorso;
     int erroreElenco = 0;  // errno dell'elenco: senza elenco ogni file sembrerebbe mancare
 };
 
@@ -29,7 +32,7 @@ struct Cartella {
 Cartella Elenca(int64_t stato);
 
 // Ogni intervallo da guardare, in ordine di indice: i mancanti a tratti
-// [primo, ultimo] (senza i saltati), i presenti uno per uno. Si ferma quando
+// [primo, ultimo] (senza i saltati e quelli in corso), i presenti uno per uno. Si ferma quando
 // una chiamata torna false.
 void Percorri(const Cartella& c, const std::function<bool(int64_t primo, int64_t ultimo)>& mancanti,
               const std::function<bool(int64_t indice)>& presente);

@@ -11,6 +11,7 @@
 #include "Differita.h"
 #include "ErroreSistema.h"
 #include "FileAtomico.h"
+#include "InCorso.h"
 #include "Intervalli.h"
 #include "Limite.h"
 #include "Resoconti.h"
@@ -150,6 +151,8 @@ Rivendicazione Rivendica() {
         Letto letto = LeggiSottoBlocco();
         Rivendicazione r = Ammessa(letto.lettura);
         if (r.esito != Esito::InCorso) return r;
+        // Prima del nuovo stato: chi lo vede vede anche la corsa viva.
+        r.segno = std::make_shared<incorso::Segno>(r.ultimo / costanti::LUNGHEZZA_INTERVALLO);
         std::string dati;
         testoprimi::AccodaNumero(numeroGrande::Da64(r.ultimo + costanti::LUNGHEZZA_INTERVALLO), dati);
         r.attesa = std::make_shared<fileatomico::Differita>();

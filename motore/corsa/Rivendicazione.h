@@ -12,6 +12,9 @@
 namespace fileatomico {
 class Differita;
 }
+namespace incorso {
+class Segno;
+}
 
 struct Rivendicazione {
     Esito esito = Esito::InCorso;  // InCorso: l'intervallo e' della corsa
@@ -21,6 +24,8 @@ struct Rivendicazione {
     // Il nuovo stato sul nome (fdatasync e rename, su un thread d'aiuto): i
     // resoconti e il nome del file di primi lo aspettano, e ne hanno l'errore.
     std::shared_ptr<fileatomico::Differita> attesa;
+    // Il segno che l'intervallo e' in calcolo, per chi controlla la cartella.
+    std::shared_ptr<incorso::Segno> segno;
 };
 
 Rivendicazione Rivendica();

@@ -10,11 +10,14 @@
 #include <cerrno>
 #include <cstring>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "AiutiCorsa.h"
 #include "Cartella.h"
 #include "ErroreSistema.h"
+#include "Esame.h"
+#include "InCorso.h"
 #include "Interposte.h"
 
 namespace {
@@ -197,3 +200,51 @@ TEST(Condivise, ErrnoInItaliano) {
 }
 
 }  // namespace
+
+namespace {
+
+std::set<int64_t> Lacune(int64_t stato) {
+    std::set<int64_t> trovate;
+    esame::Lacune(
+        esame::Elenca(stato),
+        [&](esame::Tratto t) {
+            for (int64_t k = t.primo; k <= t.ultimo; ++k) trovate.insert(k);
+            return true;
+        },
+        [](int64_t, controllo::Difetto) {});
+    return trovate;
+}
+
+}  // namespace
+
+// Un intervallo che una corsa viva sta calcolando non e' una lacuna; quando
+// la corsa non c'e' piu' (anche uccisa), lo e'.
+TEST(InCorso, LacuneAccantoAUnaCorsaViva) {
+    riferimento::CartellaTemporanea cartella;
+    for (int i = 0; i < 3; ++i) NumeriPrimi().Esegui();
+    riferimento::ScriviFile("ultimo.txt", "5000000");  // 3000001 e 4000001 senza file
+    {
+        incorso::Segno viva(4);
+        EXPECT_EQ(esame::Elenca(5000000).inCorso, (std::vector<int64_t>{4}));
+        EXPECT_EQ(Lacune(5000000), (std::set<int64_t>{3}));
+    }
+    EXPECT_TRUE(esame::Elenca(5000000).inCorso.empty());
+    EXPECT_EQ(Lacune(5000000), (std::set<int64_t>{3, 4}));
+}
+
+// Una corsa vera tiene il segno del suo intervallo mentre crivella, e lo
+// lascia alla fine.
+TEST(InCorso, LaCorsaTieneIlSuoSegno) {
+    riferimento::CartellaTemporanea cartella;
+    NumeriPrimi().Esegui();
+    struct Guarda : Proprietario {
+        std::vector<int64_t> visti;
+        void ImpostaAvanzamento(int, numeroGrande, numeroGrande, numeroGrande) override {
+            if (visti.empty()) visti = esame::Elenca(2000000).inCorso;
+        }
+    };
+    auto guarda = std::make_shared<Guarda>();
+    EXPECT_EQ(CalcolaIntervallo(guarda).esito, Esito::Scritto);
+    EXPECT_EQ(guarda->visti, (std::vector<int64_t>{1}));
+    EXPECT_TRUE(incorso::Tenuti(0, 10).empty());
+}

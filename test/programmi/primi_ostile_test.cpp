@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ bool HaAperto(pid_t pid, const std::string& nome) {
         ::usleep(5000);
     }
     return false;
+}
+
+// Il processo e' fermo (SIGSTOP arrivato): "T" in /proc/<pid>/stat.
+bool Fermo(pid_t pid) {
+    const std::string stat = LeggiFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t chiusa = stat.rfind(')');
+    return chiusa != std::string::npos && chiusa + 2 < stat.size() && stat[chiusa + 2] == 'T';
 }
 
 }  // namespace
@@ -135,4 +143,37 @@ TEST(PrimiOstile, FifoSottoUnNome) {
         EXPECT_EQ(::lstat(c.nome, &s), 0);
         EXPECT_TRUE(S_ISFIFO(s.st_mode)) << "la FIFO dell'utente e' sparita";
     }
+}
+
+// --lacune e --verifica accanto a un primi al lavoro (fermato con SIGSTOP a
+// meta' di una corsa): l'intervallo che sta calcolando e' "in corso", non
+// una lacuna, e il controllo non fallisce per lui.
+TEST(PrimiOstile, ControlliAccantoAUnProcessoAlLavoro) {
+    CartellaTemporanea cartella;
+    Prepara("1000000");
+    processo::Figlio lavoro({PRIMI, "-q", "-n", "100000", "-j", "1"});
+    bool provato = false;
+    for (int tentativo = 0; tentativo < 200 && !provato; ++tentativo) {
+        ::usleep(2000);
+        lavoro.Segnala(SIGSTOP);
+        for (int i = 0; i < 200 && !Fermo(lavoro.Pid()); ++i) ::usleep(1000);
+        // Fermato dopo la rivendicazione e prima del nome: uno stato oltre l'ultimo file.
+        const std::set<uint64_t> presenti = atteso::IniziPresenti(".");
+        const std::string stato = LeggiFile("ultimo.txt");
+        const uint64_t coperto = presenti.empty() ? 0 : *presenti.rbegin() == 0 ? 1000000 : *presenti.rbegin() + 999999;
+        const bool aMeta = !stato.empty() && std::stoull(stato) > coperto;
+        if (aMeta) {
+            provato = true;
+            const processo::Risultato lacune = processo::Esegui({PRIMI, "--lacune"});
+            EXPECT_EQ(lacune.codice, 0) << processo::Descrivi(lacune);
+            EXPECT_EQ(lacune.out, "") << processo::Descrivi(lacune);
+            EXPECT_NE(lacune.err.find("in corso"), std::string::npos) << lacune.err;
+            const processo::Risultato verifica = processo::Esegui({PRIMI, "--verifica"});
+            EXPECT_EQ(verifica.codice, 0) << processo::Descrivi(verifica);
+            EXPECT_EQ(verifica.out.find("manca"), std::string::npos) << verifica.out;
+        }
+        lavoro.Segnala(SIGCONT);
+    }
+    EXPECT_TRUE(provato) << "mai fermato a meta' di una corsa";
+    lavoro.Segnala(SIGKILL);
 }
