@@ -13,16 +13,34 @@
 
 namespace cartella {
 
+// Un nome dato dall'utente come si puo' mostrare su un terminale: i
+// caratteri di controllo (ESC, a capo, ...) scritti come \xHH, mai eseguiti.
+inline std::string Mostrabile(const std::string& nome) {
+    static const char esa[] = "0123456789abcdef";
+    std::string m;
+    for (char c : nome) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) {
+            m += "\\x";
+            m += esa[u >> 4];
+            m += esa[u & 15];
+        } else {
+            m += c;
+        }
+    }
+    return m;
+}
+
 // nullopt se ora e' la cartella corrente, altrimenti il perche' no.
 inline std::optional<std::string> Entra(const std::string& cartella) {
+    const std::string nome = "\"" + Mostrabile(cartella) + "\"";
     struct stat st {};
     if (::stat(cartella.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return "la cartella \"" + cartella + "\" non esiste.";
-        return "la cartella \"" + cartella + "\" non è accessibile: " + DescriviErrore(errno) + ".";
+        if (errno == ENOENT || errno == ENOTDIR) return "la cartella " + nome + " non esiste.";
+        return "la cartella " + nome + " non è accessibile: " + DescriviErrore(errno) + ".";
     }
-    if (!S_ISDIR(st.st_mode)) return "\"" + cartella + "\" non è una cartella.";
-    if (::chdir(cartella.c_str()) != 0)
-        return "impossibile entrare nella cartella \"" + cartella + "\": " + DescriviErrore(errno) + ".";
+    if (!S_ISDIR(st.st_mode)) return nome + " non è una cartella.";
+    if (::chdir(cartella.c_str()) != 0) return "impossibile entrare nella cartella " + nome + ": " + DescriviErrore(errno) + ".";
     return std::nullopt;
 }
 

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <iostream>
+#include <new>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -205,7 +207,7 @@ void Rilascia(QtMessageHandler precedente) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Principale(int argc, char** argv) {
     // Aiuto, versione, errori d'uso e la cartella prima di QApplication:
     // funzionano anche senza schermo.
     Opzioni o;
@@ -270,4 +272,16 @@ int main(int argc, char** argv) {
     std::cout.flush();
     std::fflush(nullptr);
     std::quick_exit(codice);
+}
+
+int main(int argc, char** argv) {
+    // Oltre ulimit -f una scrittura fallisce con EFBIG e la corsa lo dice,
+    // invece di chiudere la finestra in silenzio.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        return Principale(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "generatore: memoria esaurita: il sistema non ne concede abbastanza.\n";
+        return USCITA_ERRORE;
+    }
 }

@@ -5,14 +5,17 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "Motore.h"
+#include "cartella.h"
 #include "primi_comune.h"
 #include "primi_controlli.h"
 #include "primi_corse.h"
@@ -43,18 +46,6 @@ int CartellaScrivibile() {
     ::close(fd);
     ::unlink(nome);
     return 0;
-}
-
-std::optional<std::string> EntraNellaCartella(const std::string& cartella) {
-    struct stat st {};
-    if (::stat(cartella.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return "la cartella \"" + cartella + "\" non esiste.";
-        return "la cartella \"" + cartella + "\" non è accessibile: " + DescriviErrore(errno) + ".";
-    }
-    if (!S_ISDIR(st.st_mode)) return "\"" + cartella + "\" non è una cartella.";
-    if (::chdir(cartella.c_str()) != 0)
-        return "impossibile entrare nella cartella \"" + cartella + "\": " + DescriviErrore(errno) + ".";
-    return std::nullopt;
 }
 
 int Ricalcola(const std::string& testo) {
@@ -195,7 +186,7 @@ std::optional<int> Leggi(int argc, char** argv, Opzioni& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Principale(int argc, char** argv) {
     Opzioni o;
     if (auto uscita = Leggi(argc, argv, o)) return *uscita;
     if (o.versione) {
@@ -211,9 +202,10 @@ int main(int argc, char** argv) {
     }
     corse.insieme = int(std::max(1u, std::thread::hardware_concurrency()));
     if (!o.insieme.empty()) {
-        const auto v = LeggiIntero(o.insieme, 100000);
+        const auto v = LeggiIntero(o.insieme, primi::MASSIMO_INSIEME);
         if (!v || *v < 1)
-            return ErroreUso("-j/--insieme vuole un numero intero di corse insieme, almeno 1, non \"" + o.insieme +
+            return ErroreUso("-j/--insieme vuole un numero intero di corse insieme, da 1 a " +
+                             std::to_string(primi::MASSIMO_INSIEME) + ", non \"" + cartella::Mostrabile(o.insieme) +
                              "\".");
         corse.insieme = int(*v);
     }
@@ -225,7 +217,7 @@ int main(int argc, char** argv) {
     }
 
     if (!o.cartella.empty())
-        if (auto errore = EntraNellaCartella(o.cartella)) return Errore(*errore);
+        if (auto errore = cartella::Entra(o.cartella)) return Errore(*errore);
     const bool terminale = ::isatty(STDERR_FILENO);
     corse.mostra = !o.silenzioso && terminale;
     corse.riassunto = o.dettagli || (!o.silenzioso && terminale);
@@ -235,10 +227,24 @@ int main(int argc, char** argv) {
     if (const int errore = CartellaScrivibile()) {
         std::error_code e;
         const std::string qui = o.cartella.empty() ? std::filesystem::current_path(e).string() : o.cartella;
-        return Errore("nella cartella \"" + qui + "\" non si può scrivere: " + DescriviErrore(errore) + ".");
+        return Errore("nella cartella \"" + cartella::Mostrabile(qui) + "\" non si può scrivere: " +
+                      DescriviErrore(errore) + ".");
     }
     esame::PulisciCartella();
     if (!o.ricalcola.empty()) return Ricalcola(o.ricalcola);  // vuoto: rifiutato da Leggi
     if (o.ripara) return primi::Verifica(true, corse.mostra);
     return primi::EseguiCorse(corse);
+}
+
+int main(int argc, char** argv) {
+    // Oltre il limite della dimensione dei file (ulimit -f) una scrittura
+    // fallisce con EFBIG e lo si dice, invece di morire in silenzio.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        return Principale(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Errore("memoria esaurita: il sistema non ne concede abbastanza (ulimit -v, o -j troppo alto). "
+                      "I file già scritti sono interi; un intervallo rivendicato senza file lo trova "
+                      "\"primi --lacune\".");
+    }
 }

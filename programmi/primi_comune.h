@@ -12,6 +12,9 @@ namespace primi {
 
 constexpr int USCITA_ERRORE = 1;
 constexpr int USCITA_USO = 2;
+// -j: oltre, la memoria delle corse insieme (fino a 18 MB l'una in cima ai
+// numeri) non sta piu' in una macchina comune, e due core non ne traggono nulla.
+constexpr int MASSIMO_INSIEME = 64;
 
 inline int Errore(const std::string& messaggio) {
     std::cerr << "primi: " << messaggio << '\n';

@@ -177,3 +177,43 @@ TEST(PrimiOstile, ControlliAccantoAUnProcessoAlLavoro) {
     EXPECT_TRUE(provato) << "mai fermato a meta' di una corsa";
     lavoro.Segnala(SIGKILL);
 }
+
+// Con un limite alla dimensione dei file (ulimit -f) la scrittura fallisce
+// e lo si dice, come un disco pieno: niente morte silenziosa per SIGXFSZ.
+TEST(PrimiOstile, LimiteDellaDimensioneDeiFile) {
+    CartellaTemporanea cartella;
+    Prepara("1000000");
+    processo::Figlio f({"/bin/sh", "-c", "ulimit -f 100; exec " + PRIMI + " -q -n 3"});
+    const processo::Risultato r = f.Attendi();
+    EXPECT_EQ(r.segnale, 0) << processo::Descrivi(r);
+    EXPECT_EQ(r.codice, 1) << processo::Descrivi(r);
+    EXPECT_NE(r.err.find("impossibile scrivere numeriPrimi1000001.txt: file troppo grande"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(atteso::Nome(1000001)));
+    for (const auto& voce : fs::directory_iterator("."))
+        EXPECT_FALSE(voce.path().filename().string().ends_with(".tmp")) << voce.path();
+}
+
+// Quel che l'utente scrive torna nei messaggi senza caratteri di controllo
+// eseguiti dal terminale; -j oltre il suo massimo si rifiuta, senza corse.
+TEST(PrimiOstile, ArgomentiOstili) {
+    const struct {
+        std::vector<std::string> argomenti;
+        int uscita;
+        const char* detto;
+    } casi[] = {
+        {{"-C", "a\x1b[2Jb\nc"}, 1, "la cartella \"a\\x1b[2Jb\\x0ac\" non esiste."},
+        {{"-j", "65", "-n", "1"}, 2, "da 1 a 64"},
+        {{"-j", "100000", "-n", "1"}, 2, "da 1 a 64"},
+    };
+    for (const auto& c : casi) {
+        CartellaTemporanea cartella;
+        std::vector<std::string> argomenti = c.argomenti;
+        argomenti.insert(argomenti.begin(), PRIMI);
+        const processo::Risultato r = processo::Esegui(argomenti);
+        EXPECT_EQ(r.codice, c.uscita) << processo::Descrivi(r);
+        EXPECT_NE(r.err.find(c.detto), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists("ultimo.txt"));
+    }
+}
