@@ -49,31 +49,40 @@ struct Crivello::Stato {
         Segmento();
     }
 
-    // Passa a f i primi di [inizio, fine], in ordine, segmento dopo segmento.
+    // Chiama f(da, fino) per ogni segmento crivellato che tocca [inizio,
+    // fine], con la parte che vi cade; false da f ferma.
     template <class F>
-    void Percorri(int64_t inizio, int64_t fine, F&& f) {
+    bool PerSegmento(int64_t inizio, int64_t fine, F&& f) {
         // Oltre il massimo un numero non sta in un numeroGrande.
         fine = std::min(fine, numeroGrande::MASSIMO);
         if (inizio < 0) inizio = 0;
-        if (fine < inizio) return;
+        if (fine < inizio) return true;
         // Il segmento crivellato vale per ogni pagina che vi cade, anche
         // all'indietro; oltre, si prosegue con il seguente o si riparte.
         const uint64_t da0 = uint64_t(inizio);
         if (!pronto || da0 < basso || da0 > alto + 1) Riparti(da0);
-        // 2, 3 e 5 non stanno sulla ruota.
-        for (int64_t piccolo : {2, 3, 5})
-            if (inizio <= piccolo && piccolo <= fine) f(uint64_t(piccolo));
         const uint64_t a = uint64_t(fine);
         for (uint64_t da = da0;; da = alto + 1) {
             if (da > alto) Segmento();
-            const uint64_t fino = std::min(a, alto);
+            if (!f(da, std::min(a, alto))) return false;
+            if (a <= alto) return true;
+        }
+    }
+
+    // Passa a f i primi di [inizio, fine], in ordine, segmento dopo segmento.
+    template <class F>
+    void Percorri(int64_t inizio, int64_t fine, F&& f) {
+        // 2, 3 e 5 non stanno sulla ruota.
+        for (int64_t piccolo : {2, 3, 5})
+            if (inizio <= piccolo && piccolo <= std::min(fine, numeroGrande::MASSIMO)) f(uint64_t(piccolo));
+        PerSegmento(inizio, fine, [&](uint64_t da, uint64_t fino) {
             const uint32_t i0 = uint32_t((da - basso) / 30);
             const uint32_t i1 = uint32_t((fino - basso) / 30) + 1;
             PerOgniSuperstite(segmento.data(), i0, i1, basso / 30, [&](uint64_t n) {
                 if (n >= da && n <= fino) f(n);
             });
-            if (a <= alto) break;
-        }
+            return true;
+        });
     }
 };
 
@@ -90,4 +99,10 @@ Crivello::~Crivello() = default;
 void Crivello::Pagina(int64_t inizio, int64_t fine, std::vector<uint64_t>& primi) {
     primi.clear();
     stato->Percorri(inizio, fine, [&primi](uint64_t n) { primi.push_back(n); });
+}
+
+bool Crivello::Fette(int64_t inizio, int64_t fine, const Fetta& f) {
+    return stato->PerSegmento(inizio, fine, [&](uint64_t da, uint64_t fino) {
+        return f(stato->segmento.data(), stato->basso / 30, da, fino);
+    });
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,13 @@ public:
     // altra pagina e' giusta lo stesso, ma puo' far crivellare tutto un
     // segmento da capo. Numeri oltre numeroGrande::MASSIMO non ci sono.
     void Pagina(int64_t inizio, int64_t fine, std::vector<uint64_t>& primi);
+
+    // Per i tratti lunghi, senza farne numeri: ogni segmento crivellato che
+    // tocca [inizio, fine], con la parte [da, fino] che vi cade;
+    // il byte i di s copre i numeri da 30 * (base + i). 2, 3 e 5 non stanno
+    // sulla ruota. false da f ferma, e Fette torna false.
+    using Fetta = std::function<bool(const uint8_t* s, uint64_t base, uint64_t da, uint64_t fino)>;
+    bool Fette(int64_t inizio, int64_t fine, const Fetta& f);
 
 private:
     struct Stato;
