@@ -106,7 +106,7 @@ int Conta(int64_t a, int64_t b) {
 namespace {
 
 std::string Intervallo(int64_t k) {
-    return std::to_string(intervalli::Inizio(k)) + "-" + std::to_string((k + 1) * intervalli::L);
+    return std::to_string(intervalli::Inizio(k)) + "-" + std::to_string(intervalli::Fine(k));
 }
 
 std::string RigaStato(const stato::Lettura& l) {

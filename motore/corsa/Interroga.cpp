@@ -14,9 +14,7 @@
 namespace interroga {
 namespace {
 
-// L'intervallo k copre [k * L + 1, (k + 1) * L]; i primi base [0, L].
-int64_t Primo(int64_t k) { return intervalli::Inizio(k); }
-int64_t Ultimo(int64_t k) { return (k + 1) * intervalli::L; }
+// L'intervallo k copre [Inizio(k), Fine(k)].
 int64_t IndiceDi(int64_t n) { return n <= intervalli::L ? 0 : (n - 1) / intervalli::L; }
 
 // Chiama f(v) per ogni numero di un testo gia' controllato entro [a, b].
@@ -59,11 +57,11 @@ bool Primi::Percorri(int64_t a, int64_t b, File&& file, Calcolo&& calcolo) {
     b = std::min(b, numeroGrande::MASSIMO);
     auto p = std::lower_bound(presenti.begin(), presenti.end(), IndiceDi(a));
     int64_t da = a;  // il primo numero non ancora dato
-    for (; da <= b && p != presenti.end() && Primo(*p) <= b; ++p) {
-        const int64_t fino = std::min(b, Ultimo(*p));
+    for (; da <= b && p != presenti.end() && intervalli::Inizio(*p) <= b; ++p) {
+        const int64_t fino = std::min(b, intervalli::Fine(*p));
         const std::string* t = Testo(*p);
         if (!t) continue;  // resta a chi calcola
-        const int64_t inizio = std::max(da, Primo(*p));
+        const int64_t inizio = std::max(da, intervalli::Inizio(*p));
         if (da < inizio && !calcolo(da, inizio - 1)) return false;
         if (!file(*t, inizio, fino)) return false;
         da = fino + 1;

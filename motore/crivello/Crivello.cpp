@@ -18,7 +18,8 @@ struct Crivello::Stato {
     std::vector<uint32_t> divisori;
     uint32_t limiteTenuti;
     Setaccio setaccio{divisori};
-    std::vector<uint8_t> segmento = std::vector<uint8_t>(parametri::BYTE_SEGMENTO + 8, 0);
+    uint32_t lun = parametri::BYTE_SEGMENTO;  // byte per segmento
+    std::vector<uint8_t> segmento;
     uint64_t basso = 0;  // il segmento copre [basso, alto]
     uint64_t alto = 0;
     bool pronto = false;
@@ -29,7 +30,6 @@ struct Crivello::Stato {
     // Crivella il segmento che comincia a setaccio.Base().
     void Segmento() {
         const uint64_t base = setaccio.Base();
-        const uint32_t lun = parametri::BYTE_SEGMENTO;
         basso = 30 * base;
         alto = 30 * (base + lun) - 1;
         const uint64_t radice = RadiceIntera(alto);
@@ -86,7 +86,9 @@ struct Crivello::Stato {
     }
 };
 
-Crivello::Crivello(std::vector<uint32_t> divisori) : stato(std::make_unique<Stato>()) {
+Crivello::Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento) : stato(std::make_unique<Stato>()) {
+    stato->lun = std::min(byteSegmento, parametri::BYTE_SEGMENTO_MASSIMO);
+    stato->segmento.assign(stato->lun + 8, 0);
     stato->divisori = std::move(divisori);
     auto& d = stato->divisori;
     d.erase(std::upper_bound(d.begin(), d.end(), parametri::MASSIMO_TENUTO), d.end());

@@ -12,11 +12,14 @@
 #include <memory>
 #include <vector>
 
+#include "ParametriCrivello.h"
+
 class Crivello {
 public:
     // divisori: i primi crescenti da 2, senza buchi (i primi base, o anche
     // solo {2}). Quelli che mancano fino alla radice li trova da se'.
-    explicit Crivello(std::vector<uint32_t> divisori);
+    // byteSegmento: al piu' parametri::BYTE_SEGMENTO_MASSIMO.
+    explicit Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento = parametri::BYTE_SEGMENTO);
     ~Crivello();
     Crivello(const Crivello&) = delete;
     Crivello& operator=(const Crivello&) = delete;

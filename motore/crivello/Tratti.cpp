@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ParametriCrivello.h"
 #include "Ruota.h"
 #include "Setaccio.h"
 #include "numeroGrande.h"
@@ -36,7 +37,7 @@ int64_t Accesi(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, uint8_
 
 }  // namespace
 
-CrivelloTratti::CrivelloTratti() : crivello({2}) {}
+CrivelloTratti::CrivelloTratti() : crivello({2}, parametri::BYTE_SEGMENTO_TRATTI) {}
 
 int64_t CrivelloTratti::Conta(int64_t a, int64_t b) {
     b = std::min(b, numeroGrande::MASSIMO);

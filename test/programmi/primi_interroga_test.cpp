@@ -87,6 +87,14 @@ TEST(PrimiInterroga, LontanoComePrimesieve) {
         {214748364799000000, 214748364799999999},  // la cima
     };
     for (const auto& k : casi) Confronta(k.a, k.b, DaPrimesieve(k.a, k.b));
+    // Conti su molti segmenti, con i divisori grandi che passano dall'uno
+    // all'altro nei secchi.
+    for (const auto& k : {std::pair<uint64_t, uint64_t>{1000000000000000, 1000000100000000},
+                          {200000000000000007, 200000000030000000}}) {
+        const auto r = processo::Esegui(
+            {PRIMESIEVE, std::to_string(k.first), std::to_string(k.second), "-c", "-q"});
+        EXPECT_EQ(Primi({"--conta", std::to_string(k.first), std::to_string(k.second)}).out, r.out);
+    }
     EXPECT_EQ(Primi({"--conta", "214748364799999999", "214748364799999999"}).out, "0\n");
     EXPECT_TRUE(atteso::FileVisibili(c.percorso).empty());
 }
@@ -140,7 +148,7 @@ TEST(PrimiInterroga, Stato) {
     uintmax_t byte = 0;
     for (const char* n : {"numeriPrimi0.txt", "numeriPrimi2000001.txt", "numeriPrimi10000001.txt"})
         byte += fs::file_size(c.percorso / n);
-    for (const std::string riga :
+    for (const std::string& riga :
          {"cartella: " + fs::canonical(c.percorso).string() + "\n", std::string("stato: 11000000, 11 intervalli rivendicati\n"),
           std::string("ultimo file: numeriPrimi10000001.txt, intervallo 10000001-11000000\n"),
           std::string("file dei primi: 3 presenti, 1 mancante\n"),
