@@ -37,9 +37,11 @@ private:
     char dati[1 << 13];
 };
 
+// Mai distrutto: std::cout si svuota ancora all'uscita, dopo gli oggetti
+// statici del programma.
 BufferStdout& Buffer() {
-    static BufferStdout b;
-    return b;
+    static BufferStdout* b = new BufferStdout;
+    return *b;
 }
 
 }  // namespace
