@@ -15,10 +15,16 @@
 #include "numeroGrande.h"
 
 struct Crivello::Stato {
+    // Il ciclo srotolato vale per i primi con almeno otto multipli per
+    // segmento, e un segmento piu' lungo ne ha di piu'.
+    explicit Stato(uint32_t lun)
+        : lun(lun), setaccio(divisori, uint32_t(uint64_t(parametri::LIMITE_SROTOLATO) * lun / parametri::BYTE_SEGMENTO)),
+          segmento(lun + 8, 0) {}
+
     std::vector<uint32_t> divisori;
     uint32_t limiteTenuti;
-    Setaccio setaccio{divisori};
-    uint32_t lun = parametri::BYTE_SEGMENTO;  // byte per segmento
+    const uint32_t lun;  // byte per segmento
+    Setaccio setaccio;
     std::vector<uint8_t> segmento;
     uint64_t basso = 0;  // il segmento copre [basso, alto]
     uint64_t alto = 0;
@@ -86,9 +92,8 @@ struct Crivello::Stato {
     }
 };
 
-Crivello::Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento) : stato(std::make_unique<Stato>()) {
-    stato->lun = std::min(byteSegmento, parametri::BYTE_SEGMENTO_MASSIMO);
-    stato->segmento.assign(stato->lun + 8, 0);
+Crivello::Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento)
+    : stato(std::make_unique<Stato>(std::min(byteSegmento, parametri::BYTE_SEGMENTO_MASSIMO))) {
     stato->divisori = std::move(divisori);
     auto& d = stato->divisori;
     d.erase(std::upper_bound(d.begin(), d.end(), parametri::MASSIMO_TENUTO), d.end());

@@ -103,7 +103,7 @@ void Setaccio::Attiva(std::size_t fine) {
             const int c = ruota::BIT[p % 30];
             *t++ = Tenuto{p / 30, uint32_t(c), uint32_t(byte - base),
                           ruota::GIRO[std::size_t(c)][std::size_t(ruota::BIT[m - 30 * byte])]};
-            piccoli += p < parametri::LIMITE_SROTOLATO;
+            piccoli += p < limiteSrotolato;
         }
     }
     prossimo = fine;
