@@ -113,6 +113,33 @@ misura() {
     riga "$nome" "$medianaNostra" "$medianaAltra" "$obiettivo" "$memoria"
 }
 
+# domanda NOME OBIETTIVO -c|-p DA A: primi --conta o --elenca contro
+# primesieve -c o -p, un thread, l'uscita su file. La cartella e' vuota:
+# tutto si calcola, nessun file da leggere.
+domanda_primi() {  # OPZIONE DA A
+    "$PRIMI" -C "$base/w" "$1" "$2" "$3" > "$lavoro/noi.txt"
+}
+domanda_primesieve() {  # -c|-p DA A
+    "$PRIMESIEVE" "$2" "$3" "$1" -t 1 -q > "$lavoro/ps.txt"
+}
+domanda() {
+    local nome=$1 obiettivo=$2 modo=$3 da=$4 a=$5 opzione=--conta
+    [[ $modo == -p ]] && opzione=--elenca
+    local -a noi=() loro=()
+    local i
+    prepara "$base/w" ""
+    for ((i = 0; i < RIPETIZIONI; i++)); do
+        noi+=("$(millisecondi domanda_primi "$opzione" "$da" "$a")")
+        loro+=("$(millisecondi domanda_primesieve "$modo" "$da" "$a")")
+    done
+    cmp -s "$lavoro/noi.txt" "$lavoro/ps.txt" || { echo "$nome: primi e primesieve non danno lo stesso" >&2; exit 1; }
+    local memoria
+    memoria=$(picco bash -c 'exec "$1" -C "$2" "$3" "$4" "$5" > "$6"' _ "$PRIMI" "$base/w" "$opzione" "$da" "$a" \
+        "$lavoro/noi.txt")
+    rm -f "$lavoro/noi.txt" "$lavoro/ps.txt"
+    riga "$nome" "$(mediana "${noi[@]}")" "$(mediana "${loro[@]}")" "$obiettivo" "$memoria"
+}
+
 # I punti del grafico: inizio, ms per intervallo di primi e di primesieve.
 declare -A puntoNostro puntoAltro
 punto() {  # S (dopo una misura -n 10 -j 1 da S contro primesieve)
@@ -133,6 +160,10 @@ for S in 1000000 1000000000 100000000000 10000000000000 1000000000000000 3000000
     punto "$S"
 done
 misura "prima corsa (primi base) / primesieve" 1.0 "" "" "primesieve 2 1000999"
+domanda "--conta 0 10^9 / primesieve -c" 1.5 -c 0 1000000000
+domanda "--conta 10^15 +10^9 / primesieve -c" 1.5 -c 1000000000000000 1000001000000000
+domanda "--elenca 0 10^9 / primesieve -p" 1.5 -p 0 1000000000
+domanda "--elenca 10^15 +10^9 / primesieve -p" 1.5 -p 1000000000000000 1000001000000000
 misura "-n 10 -j 2 / -n 10 -j 1, da 1000000" - 1000000 "-n 10 -j 2" "-n 10 -j 1"
 dieciConUno=$medianaAltra
 # Senza obiettivo: a regime, dove la parte fissa di ogni processo pesa poco.

@@ -31,7 +31,7 @@ _primi() {
             COMPREPLY=($(compgen -W "$lacune" -- "$cur"))
             return
             ;;
-        -n | --corse | -j | --insieme | --da)
+        -n | --corse | -j | --insieme | --da | --elenca | --conta)
             return
             ;;
     esac
@@ -40,7 +40,7 @@ _primi() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-n --corse -j --insieme -C --cartella -q
             --silenzioso -v --dettagli -V --version -h --help --lacune
-            --verifica --ripara --ricalcola --da' -- "$cur"))
+            --verifica --ripara --ricalcola --da --stato --elenca --conta' -- "$cur"))
     fi
 } &&
     complete -F _primi primi

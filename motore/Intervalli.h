@@ -16,6 +16,10 @@ constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
 
 constexpr int64_t Inizio(int64_t k) { return k == 0 ? 0 : k * L + 1; }
 
+// L'ultimo numero dell'intervallo k (i primi base coprono 0 .. L): il file
+// va oltre, fino alla pagina che porta un primo dopo questo.
+constexpr int64_t Fine(int64_t k) { return (k + 1) * L; }
+
 // L'indice di un inizio, se lo e' davvero.
 constexpr std::optional<int64_t> Indice(int64_t inizio) {
     if (inizio == 0) return 0;

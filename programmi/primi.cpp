@@ -1,5 +1,6 @@
 // primi: il generatore senza finestre. Le opzioni, la cartella, e il comando
-// scelto: le corse, il ricalcolo di un intervallo, o i controlli dei file.
+// scelto: le corse, il ricalcolo di un intervallo, i controlli dei file o le
+// domande sui primi.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +17,12 @@
 
 #include "Motore.h"
 #include "cartella.h"
+#include "primi_aiuto.h"
 #include "primi_comune.h"
 #include "primi_controlli.h"
 #include "primi_corse.h"
+#include "primi_interroga.h"
+#include "primi_uscita.h"
 #include "versione.h"
 
 namespace {
@@ -80,8 +84,9 @@ int Ricalcola(const std::string& testo) {
 // Le opzioni lette, prima di ogni controllo dei loro valori.
 struct Opzioni {
     std::string corse, insieme, cartella, ricalcola, da;
+    std::vector<std::string> elenca, conta;  // A e B
     bool silenzioso = false, dettagli = false, versione = false;
-    bool lacune = false, verifica = false, ripara = false;
+    bool lacune = false, verifica = false, ripara = false, stato = false;
 };
 
 // Il nome di un'opzione per i messaggi: "-n/--corse" o "--lacune".
@@ -95,7 +100,8 @@ std::string Nome(const CLI::Option* o) {
 // valore a un'opzione che non ne prende.
 std::optional<std::string> Controlla(const CLI::App& app) {
     for (const CLI::Option* o : app.get_options()) {
-        if (o->count() > 1) return "l'opzione " + Nome(o) + " è data più di una volta.";
+        if (o->count() > size_t(std::max(1, o->get_expected_min())))
+            return "l'opzione " + Nome(o) + " è data più di una volta.";
         if (o->get_expected_min() == 0 && o->count() == 1 && o->results().front() != "true")
             return "l'opzione " + Nome(o) + " non prende un valore (\"" + o->results().front() + "\").";
     }
@@ -103,6 +109,7 @@ std::optional<std::string> Controlla(const CLI::App& app) {
 }
 
 void Prepara(CLI::App& app, Opzioni& o) {
+    app.formatter(std::make_shared<primi::FormatoAiuto>());
     app.option_defaults()->group("Opzioni")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.set_help_flag("-h,--help", "Mostra questo aiuto ed esce");
     auto formato = app.get_formatter();
@@ -121,7 +128,9 @@ void Prepara(CLI::App& app, Opzioni& o) {
                    "sono lacune. In una cartella vuota prima si calcolano i primi base")
         ->type_name("N");
     app.add_flag("-q,--silenzioso", o.silenzioso, "Nessuna riga di avanzamento");
-    app.add_flag("-v,--dettagli", o.dettagli, "Alla fine una riga di riassunto anche senza terminale");
+    app.add_flag("-v,--dettagli", o.dettagli,
+                 "Alla fine una riga di riassunto anche senza terminale (anche per --lacune, --verifica e "
+                 "--ripara quando va tutto bene)");
     app.add_flag("-V,--version", o.versione, "Mostra la versione ed esce");
     app.add_flag("--lacune", o.lacune,
                  "Elenca gli intervalli rivendicati senza un file giusto (mancante, vuoto, troncato o "
@@ -136,6 +145,17 @@ void Prepara(CLI::App& app, Opzioni& o) {
                    "Calcola nel suo file l'intervallo che inizia a INIZIO (0 per i primi base), senza "
                    "toccare ultimo.txt: un file uguale resta, uno diverso si sostituisce")
         ->type_name("INIZIO");
+    app.add_flag("--stato", o.stato,
+                 "Riassume la cartella: lo stato, l'ultimo file, i file presenti e mancanti, i tratti "
+                 "saltati, lo spazio sul disco");
+    app.add_option("--elenca", o.elenca,
+                   "Scrive i primi p con A <= p <= B, uno per riga, una volta ciascuno: dai file giusti della "
+                   "cartella dove ci sono, calcolati altrove. Fino a " + std::to_string(numeroGrande::MASSIMO))
+        ->expected(2)
+        ->type_name("A B");
+    app.add_option("--conta", o.conta, "Quanti sono i primi p con A <= p <= B, come per --elenca")
+        ->expected(2)
+        ->type_name("A B");
     app.footer(
         "ultimo.txt deve contenere solo cifre, un multiplo di 1000000, al più seguito da un a capo; senza il "
         "file si comincia dai primi base. Con qualunque altro contenuto nessuna corsa parte e nulla "
@@ -144,10 +164,22 @@ void Prepara(CLI::App& app, Opzioni& o) {
         "diverso lo sostituisce e lo dice. Un disco pieno o un errore di scrittura non lasciano file a metà; "
         "un'interruzione di corrente può lasciare un file vuoto o troncato, o riportare indietro ultimo.txt: "
         "--lacune e --verifica li trovano, --ripara li rifà.\n\n"
+        "--stato, --elenca e --conta non rivendicano nulla e non scrivono file. I file vicini condividono "
+        "qualche primo: per contarli o elencarli una volta sola ci sono --elenca e --conta.\n\n"
         "Su un terminale una riga mostra l'intervallo e la pagina di una corsa in corso, e alla fine un "
         "riassunto; interrotto, primi dice quali intervalli restano senza file.\n\n"
         "Esce con 0 quando ogni corsa ha scritto il suo file (o i controlli sono andati bene), con 1 dopo "
         "un errore e con 2 per opzioni sbagliate.");
+}
+
+// Il comando scelto, per i messaggi.
+const char* NomeComando(const Opzioni& o, const CLI::App& app) {
+    if (o.lacune) return "--lacune";
+    if (o.verifica) return "--verifica";
+    if (o.ripara) return "--ripara";
+    if (app.count("--ricalcola")) return "--ricalcola";
+    if (o.stato) return "--stato";
+    return o.elenca.empty() ? "--conta" : "--elenca";
 }
 
 // Legge argv in `o`; un codice d'uscita se ha gia' finito (aiuto, errore).
@@ -170,23 +202,54 @@ std::optional<int> Leggi(int argc, char** argv, Opzioni& o) {
         // "--corse: 1 required N missing": il nome e' prima dei due punti.
         const std::string testo = e.what();
         const CLI::Option* o = app.get_option_no_throw(testo.substr(0, testo.find(':')));
+        if (o && o->get_expected_min() == 2) return ErroreUso("all'opzione " + Nome(o) + " mancano i valori, A e B.");
         return ErroreUso("all'opzione " + (o ? Nome(o) : testo.substr(0, testo.find(':'))) + " manca il valore.");
     } catch (const CLI::ParseError& e) {
         return ErroreUso("opzioni non valide (" + std::string(e.what()) + ").");
     }
     if (auto errore = Controlla(app)) return ErroreUso(*errore);
-    const int comandi = int(o.lacune) + int(o.verifica) + int(o.ripara) + int(app.count("--ricalcola") > 0);
-    if (comandi > 1) return ErroreUso("--lacune, --verifica, --ripara e --ricalcola vanno da soli.");
+    const int comandi = int(o.lacune) + int(o.verifica) + int(o.ripara) + int(app.count("--ricalcola") > 0) +
+                        int(o.stato) + int(!o.elenca.empty()) + int(!o.conta.empty());
+    if (comandi > 1)
+        return ErroreUso("--lacune, --verifica, --ripara, --ricalcola, --stato, --elenca e --conta vanno da soli.");
     if (comandi == 1 && (app.count("-n") || app.count("-j") || app.count("--da")))
-        return ErroreUso("-n, -j e --da vanno solo con le corse, non con --lacune, --verifica, --ripara o --ricalcola.");
+        return ErroreUso("-n, -j e --da vanno solo con le corse, non con " + std::string(NomeComando(o, app)) + ".");
     if (app.count("-C") && o.cartella.empty()) return ErroreUso("-C/--cartella vuole il nome di una cartella.");
     if (app.count("--ricalcola") && o.ricalcola.empty()) return ErroreUso("--ricalcola vuole l'inizio di un intervallo.");
     return std::nullopt;
 }
 
-}  // namespace
+// A e B di --elenca o --conta, o l'uscita con l'errore d'uso.
+std::optional<std::pair<int64_t, int64_t>> Tratto(const std::vector<std::string>& v, const char* opzione,
+                                                  int& uscita) {
+    const std::string vuole =
+        std::string(opzione) + " vuole due numeri interi, A e B, da 0 a " + std::to_string(numeroGrande::MASSIMO);
+    if (v.size() != 2) {
+        uscita = ErroreUso(vuole + ".");
+        return std::nullopt;
+    }
+    const auto a = LeggiIntero(v[0], numeroGrande::MASSIMO), b = LeggiIntero(v[1], numeroGrande::MASSIMO);
+    if (a && b) return std::pair{*a, *b};
+    uscita = ErroreUso(vuole + ", non \"" + v[0] + " " + v[1] + "\".");
+    return std::nullopt;
+}
 
-int Principale(int argc, char** argv) {
+// --elenca o --conta con il loro tratto.
+struct Domanda {
+    bool elenca;
+    int64_t a, b;
+};
+
+// La domanda chiesta, se c'e'; `uscita` diventa l'errore d'uso se A o B non vanno.
+std::optional<Domanda> LeggiDomanda(const Opzioni& o, int& uscita) {
+    const bool elenca = !o.elenca.empty();
+    if (!elenca && o.conta.empty()) return std::nullopt;
+    const auto t = Tratto(elenca ? o.elenca : o.conta, elenca ? "--elenca" : "--conta", uscita);
+    if (!t) return std::nullopt;
+    return Domanda{elenca, t->first, t->second};
+}
+
+int Esegui(int argc, char** argv) {
     Opzioni o;
     if (auto uscita = Leggi(argc, argv, o)) return *uscita;
     if (o.versione) {
@@ -216,13 +279,19 @@ int Principale(int argc, char** argv) {
         corse.da = *v;
     }
 
+    int uscita = 0;
+    const auto domanda = LeggiDomanda(o, uscita);
+    if (uscita) return uscita;
+
     if (!o.cartella.empty())
         if (auto errore = cartella::Entra(o.cartella)) return Errore(*errore);
+    if (domanda) return domanda->elenca ? primi::Elenca(domanda->a, domanda->b) : primi::Conta(domanda->a, domanda->b);
+    if (o.stato) return primi::Stato();
     const bool terminale = ::isatty(STDERR_FILENO);
     corse.mostra = !o.silenzioso && terminale;
     corse.riassunto = o.dettagli || (!o.silenzioso && terminale);
-    if (o.lacune) return primi::Lacune();
-    if (o.verifica) return primi::Verifica(false, corse.mostra);
+    if (o.lacune) return primi::Lacune(corse.riassunto);
+    if (o.verifica) return primi::Verifica(false, corse.mostra, corse.riassunto);
 
     if (const int errore = CartellaScrivibile()) {
         std::error_code e;
@@ -232,19 +301,29 @@ int Principale(int argc, char** argv) {
     }
     esame::PulisciCartella();
     if (!o.ricalcola.empty()) return Ricalcola(o.ricalcola);  // vuoto: rifiutato da Leggi
-    if (o.ripara) return primi::Verifica(true, corse.mostra);
+    if (o.ripara) return primi::Verifica(true, corse.mostra, corse.riassunto);
     return primi::EseguiCorse(corse);
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
-    // Oltre il limite della dimensione dei file (ulimit -f) una scrittura
-    // fallisce con EFBIG e lo si dice, invece di morire in silenzio.
+    // Una pipe chiusa e' un errore di scrittura come un disco pieno: con il
+    // segnale primi finirebbe senza dire nulla. Oltre il limite della
+    // dimensione dei file (ulimit -f) una scrittura fallisce con EFBIG e lo
+    // si dice, invece di morire in silenzio.
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    primi::PreparaStdout();
+    int uscita;
     try {
-        return Principale(argc, argv);
+        uscita = Esegui(argc, argv);
     } catch (const std::bad_alloc&) {
         return Errore("memoria esaurita: il sistema non ne concede abbastanza (ulimit -v, o -j troppo alto). "
                       "I file già scritti sono interi; un intervallo rivendicato senza file lo trova "
                       "\"primi --lacune\".");
     }
+    std::cout.flush();
+    if (uscita == 0 && !std::cout) return primi::ErroreScrittura(primi::ErroreStdout());
+    return uscita;
 }

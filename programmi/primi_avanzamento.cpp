@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "primi_comune.h"
 
 namespace {
 
 constexpr auto PERIODO = std::chrono::milliseconds(200);
+constexpr double TEMPO_MISURABILE = 0.05;  // secondi
 constexpr int64_t L = intervalli::L;
 constexpr int64_t PAGINA = costanti::LUNGHEZZA_PAGINA;
 // Pagine di una corsa: 1001 per i primi base e per quasi ogni intervallo.
@@ -31,15 +34,6 @@ void ScriviTutto(const std::string& testo) {
         p += n;
         resta -= size_t(n);
     }
-}
-
-// 12,3: la virgola decimale all'italiana.
-std::string Decimale(double v, int cifre = 1) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", cifre, v);
-    std::string s = buf;
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
 }
 
 std::string Durata(double secondi) {
@@ -68,6 +62,30 @@ std::size_t LarghezzaRiga() {
     winsize w{};
     const std::size_t colonne = ioctl(STDERR_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_col > 0 ? w.ws_col : 80;
     return std::max<std::size_t>(colonne, 11) - 1;
+}
+
+bool Ridisegno::CapisceSequenze() {
+    const char* term = std::getenv("TERM");
+    return term && *term && std::string_view(term) != "dumb";
+}
+
+std::string Ridisegno::Riga(const std::string& testo) {
+    std::string s = "\r" + testo;
+    if (sequenze)
+        s += "\x1b[K";
+    else if (lunga > testo.size())
+        s.append(lunga - testo.size(), ' ');
+    lunga = testo.size();
+    sporca = true;
+    return s;
+}
+
+std::string Ridisegno::Pulisci() {
+    if (!sporca) return "";
+    sporca = false;
+    const std::size_t n = lunga;
+    lunga = 0;
+    return sequenze ? "\r\x1b[K" : "\r" + std::string(n, ' ') + "\r";
 }
 
 class Indicatore::Ascolto : public Proprietario {
@@ -127,9 +145,13 @@ std::vector<int64_t> Indicatore::SenzaFile() const {
 std::string Indicatore::Riassunto() const {
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - partenza).count();
     std::lock_guard l(lucchetto);
-    return primi::Quanti(finite, "corsa", "corse") + ", " + std::to_string(primiScritti) + " primi scritti in " +
-           Decimale(t, t < 10 ? 2 : 1) + " s, " + Decimale(t > 0 ? double(finite) * L / t / 1e6 : 0) +
-           " milioni di numeri al secondo";
+    std::string riassunto = primi::Quanti(finite, "corsa", "corse") + ", " + std::to_string(primiScritti) +
+                            " primi scritti in " + primi::Decimale(t, t < 10 ? 2 : 1) + " s";
+    // Un tempo scritto con due decimali sotto TEMPO_MISURABILE darebbe la
+    // velocita' con un errore oltre il 10%.
+    if (t >= TEMPO_MISURABILE)
+        riassunto += ", " + primi::Decimale(double(finite) * L / t / 1e6) + " milioni di numeri al secondo";
+    return riassunto;
 }
 
 std::string Indicatore::Riga(std::size_t colonne) const {
@@ -147,7 +169,7 @@ std::string Indicatore::Riga(std::size_t colonne) const {
         ++inVolo;
         fatto += double(std::min(c.pagina.load(std::memory_order_relaxed) - 1, PAGINE)) / PAGINE;
     }
-    const std::string velocita = Decimale(t > 0 ? fatto * L / t / 1e6 : 0);
+    const std::string velocita = primi::Decimale(t > 0 ? fatto * L / t / 1e6 : 0);
     const double frazione = totali > 0 ? fatto / totali : 1;
     const std::string resto =
         frazione >= 0.001 && t >= 0.1 ? Durata(t * (1 - frazione) / frazione) : "--:--";
@@ -187,7 +209,7 @@ void Indicatore::Ciclo() {
     std::unique_lock l(lucchetto);
     while (!sveglia.wait_for(l, PERIODO, [this] { return fermo; })) {
         l.unlock();
-        ScriviTutto("\r" + Riga(LarghezzaRiga()) + "\x1b[K");
+        ScriviTutto(ridisegno.Riga(Riga(LarghezzaRiga())));
         l.lock();
     }
 }
@@ -200,5 +222,5 @@ void Indicatore::Termina() {
     }
     sveglia.notify_all();
     if (disegnatore.joinable()) disegnatore.join();
-    if (mostra) ScriviTutto("\r\x1b[K");
+    if (mostra) ScriviTutto(ridisegno.Pulisci());
 }

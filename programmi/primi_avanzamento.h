@@ -20,6 +20,23 @@
 // certi terminali.
 std::size_t LarghezzaRiga();
 
+// Una riga ridisegnata con \r. Dove TERM manca o e' "dumb" il terminale non
+// capisce le sequenze: il resto della riga di prima si copre di spazi invece
+// di cancellarlo con ESC[K.
+class Ridisegno {
+public:
+    explicit Ridisegno(bool sequenze = CapisceSequenze()) : sequenze(sequenze) {}
+    std::string Riga(const std::string& testo);
+    std::string Pulisci();  // vuota se non c'e' nulla da pulire
+
+    static bool CapisceSequenze();
+
+private:
+    const bool sequenze;
+    std::size_t lunga = 0;  // la riga disegnata per ultima
+    bool sporca = false;
+};
+
 class Indicatore {
 public:
     // `posti`: quante corse vanno insieme al piu'; ogni posto fa le sue una
@@ -74,5 +91,6 @@ private:
     int64_t primiScritti = 0;
     std::vector<int64_t> senzaFile;  // rivendicati da corse finite senza il file
     std::atomic<int> mostrato{-1};   // il posto della riga: l'ultima corsa partita
+    Ridisegno ridisegno;             // del disegnatore, e di Termina dopo di lui
     std::thread disegnatore;
 };

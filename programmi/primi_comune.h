@@ -2,6 +2,9 @@
 // d'errore e il testo degli stati rifiutati.
 #pragma once
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -19,6 +22,22 @@ constexpr int MASSIMO_INSIEME = 64;
 inline int Errore(const std::string& messaggio) {
     std::cerr << "primi: " << messaggio << '\n';
     return USCITA_ERRORE;
+}
+
+// Una scrittura su stdout fallita (disco pieno, una pipe chiusa): `e`
+// l'errno, 0 se non si sa.
+inline int ErroreScrittura(int e) {
+    const std::string perche = e == EPIPE ? "chi leggeva ha chiuso la pipe" : e ? DescriviErrore(e) : "";
+    return Errore("impossibile scrivere su standard output" + (perche.empty() ? "" : ": " + perche) + ".");
+}
+
+// 12,3: la virgola decimale all'italiana.
+inline std::string Decimale(double v, int cifre = 1) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", cifre, v);
+    std::string s = buf;
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
 }
 
 // "1 intervallo", "3 intervalli".

@@ -12,6 +12,7 @@
 
 #include "primi_avanzamento.h"
 #include "primi_comune.h"
+#include "primi_uscita.h"
 
 namespace primi {
 namespace {
@@ -58,17 +59,13 @@ public:
         const auto ora = std::chrono::steady_clock::now();
         if (!mostra || ora - ultima < std::chrono::milliseconds(200)) return;
         ultima = ora;
-        std::cerr << "\r\x1b[K" << testo.substr(0, LarghezzaRiga()) << std::flush;
-        sporca = true;
+        std::cerr << ridisegno.Riga(testo.substr(0, LarghezzaRiga())) << std::flush;
     }
-    void Pulisci() {
-        if (sporca) std::cerr << "\r\x1b[K" << std::flush;
-        sporca = false;
-    }
+    void Pulisci() { std::cerr << ridisegno.Pulisci() << std::flush; }
 
 private:
     const bool mostra;
-    bool sporca = false;
+    Ridisegno ridisegno;
     std::chrono::steady_clock::time_point ultima{};
 };
 
@@ -87,9 +84,21 @@ void DiInCorso(const esame::Cartella& c) {
               << ", e non " << (n == 1 ? "è stato guardato" : "sono stati guardati") << ".\n";
 }
 
+// Oltre tanti intervalli senza file rifarli tutti non e' un consiglio:
+// ognuno costa una corsa, e uno stato portato avanti a mano ne lascia miliardi.
+constexpr int64_t MASSIMO_DA_RIPARARE = 1000;
+
+// Che cosa fare di `quanti` file mancanti o sbagliati, dopo i due punti.
+std::string Consiglio(int64_t quanti) {
+    if (quanti <= MASSIMO_DA_RIPARARE) return quanti == 1 ? "\"primi --ripara\" lo rifà" : "\"primi --ripara\" li rifà";
+    return "troppi da rifare tutti con \"primi --ripara\", una corsa ciascuno. \"primi --ricalcola INIZIO\" "
+           "rifà soltanto quelli che servono; per cominciare lontano, \"primi --da N\" in una cartella nuova "
+           "segna come saltati gli intervalli prima di N, che non sono lacune";
+}
+
 }  // namespace
 
-int Lacune() {
+int Lacune(bool dettagli) {
     int uscita = 0;
     const auto trovata = Cartella(uscita);
     if (!trovata) return uscita;
@@ -107,25 +116,30 @@ int Lacune() {
         },
         [&](int64_t k, controllo::Difetto d) { guasti.push_back(NomeDi(k) + " " + controllo::Nome(d)); });
     std::cout.flush();
-    if (!std::cout) return Errore("impossibile scrivere l'elenco.");
+    if (!std::cout) return ErroreScrittura(ErroreStdout());
     AvvisaEstranei(cartella);
     DiInCorso(cartella);
-    if (cattivi == 0) return 0;
+    if (cattivi == 0) {
+        const int64_t guardati = DaGuardare(cartella);
+        if (dettagli)
+            std::cerr << "primi: nessuna lacuna, " << Quanti(guardati, "file ben fatto", "file ben fatti") << ".\n";
+        return 0;
+    }
     std::string riassunto = Quanti(cattivi - int64_t(guasti.size()), "intervallo", "intervalli") + " senza file";
     if (!guasti.empty()) {
         riassunto += ", " + Quanti(int64_t(guasti.size()), "file guasto", "file guasti") + " (";
         for (size_t i = 0; i < guasti.size() && i < 5; ++i) riassunto += (i ? ", " : "") + guasti[i];
         riassunto += guasti.size() > 5 ? ", ...)" : ")";
     }
-    std::cerr << "primi: " << riassunto << ". \"primi --ripara\" li rifà; \"primi --verifica\" "
+    if (cattivi > MASSIMO_DA_RIPARARE) {
+        std::cerr << "primi: " << riassunto << ": " << Consiglio(cattivi) << ".\n";
+        return 0;
+    }
+    std::cerr << "primi: " << riassunto << ". " << Consiglio(cattivi) << "; \"primi --verifica\" "
               << "confronta anche ogni file con il calcolo.\n";
     return 0;
 }
 
-namespace {
-
-// Quanti file guardera' la verifica: gli intervalli rivendicati e i file
-// oltre, senza i saltati che non hanno file (contati a tratti, non uno a uno).
 int64_t DaGuardare(const esame::Cartella& c) {
     int64_t totali = c.rivendicati - int64_t(c.inCorso.size());
     for (int64_t k : c.presenti) totali += k >= c.rivendicati;
@@ -139,11 +153,14 @@ int64_t DaGuardare(const esame::Cartella& c) {
     return totali;
 }
 
+namespace {
+
 // --verifica e --ripara: ogni file confrontato con il calcolo, i tratti
 // mancanti e i file sbagliati su stdout, e con `ripara` rifatti.
 class Verificatore {
 public:
-    Verificatore(bool ripara, bool mostra, int64_t totali) : ripara(ripara), riga(mostra), totali(totali) {}
+    Verificatore(bool ripara, bool mostra, bool dettagli, int64_t totali)
+        : ripara(ripara), dettagli(dettagli), riga(mostra), totali(totali) {}
 
     bool Mancanti(int64_t primo, int64_t ultimo) {
         if (!ripara) {
@@ -177,7 +194,7 @@ public:
     int Esito() {
         riga.Pulisci();
         std::cout.flush();
-        if (!std::cout) return Errore("impossibile scrivere l'elenco.");
+        if (!std::cout) return ErroreScrittura(ErroreStdout());
         if (ripara) {
             if (nonRiparati > 0)
                 return Errore(std::to_string(nonRiparati) +
@@ -185,11 +202,16 @@ public:
             if (sbagliati > 0)
                 std::cerr << "primi: " << Quanti(sbagliati, "file rifatto, ora è giusto", "file rifatti, ora tutti giusti")
                           << ".\n";
+            else if (dettagli)
+                std::cerr << "primi: " << Quanti(totali, "file giusto", "file giusti") << ", nessuno da rifare.\n";
             return 0;
         }
-        if (sbagliati == 0) return 0;
+        if (sbagliati == 0) {
+            if (dettagli) std::cerr << "primi: " << Quanti(totali, "file giusto", "file giusti") << ".\n";
+            return 0;
+        }
         return Errore(std::to_string(sbagliati) + " file su " + std::to_string(totali) +
-                      (sbagliati == 1 ? " non è giusto: \"primi --ripara\" lo rifà." : " non sono giusti: \"primi --ripara\" li rifà."));
+                      (sbagliati == 1 ? " non è giusto: " : " non sono giusti: ") + Consiglio(sbagliati) + ".");
     }
 
 private:
@@ -211,7 +233,7 @@ private:
         return ripara;
     }
 
-    const bool ripara;
+    const bool ripara, dettagli;
     Riga riga;
     const int64_t totali;
     int64_t fatti = 0, sbagliati = 0, nonRiparati = 0;
@@ -219,13 +241,13 @@ private:
 
 }  // namespace
 
-int Verifica(bool ripara, bool mostra) {
+int Verifica(bool ripara, bool mostra, bool dettagli) {
     int uscita = 0;
     const auto trovata = Cartella(uscita);
     if (!trovata) return uscita;
     AvvisaEstranei(*trovata);
     DiInCorso(*trovata);
-    Verificatore v(ripara, mostra, DaGuardare(*trovata));
+    Verificatore v(ripara, mostra, dettagli, DaGuardare(*trovata));
     esame::Percorri(
         *trovata, [&v](int64_t primo, int64_t ultimo) { return v.Mancanti(primo, ultimo); },
         [&v](int64_t k) { return v.Presente(k); });

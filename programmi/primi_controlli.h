@@ -3,14 +3,24 @@
 // codice d'uscita.
 #pragma once
 
+#include <cstdint>
+
+#include "Motore.h"
+
 namespace primi {
 
 // Gli intervalli rivendicati senza un file giusto, con il controllo veloce:
-// su stdout una riga per tratto, INIZIO o PRIMO-ULTIMO; il riassunto su stderr.
-int Lacune();
+// su stdout una riga per tratto, INIZIO o PRIMO-ULTIMO. Il riassunto su
+// stderr quando qualcosa non va, e con `dettagli` anche se va tutto bene.
+int Lacune(bool dettagli);
 
 // Ogni file confrontato con il calcolo; con `ripara` quelli che mancano o
-// non sono giusti si rifanno. `mostra`: la riga di avanzamento su stderr.
-int Verifica(bool ripara, bool mostra);
+// non sono giusti si rifanno. `mostra`: la riga di avanzamento su stderr;
+// `dettagli` come per Lacune.
+int Verifica(bool ripara, bool mostra, bool dettagli);
+
+// Quanti file dovrebbero esserci: gli intervalli rivendicati e i file oltre,
+// senza i saltati che non hanno file.
+int64_t DaGuardare(const esame::Cartella& c);
 
 }  // namespace primi

@@ -15,10 +15,17 @@
 #include "numeroGrande.h"
 
 struct Crivello::Stato {
+    // Il ciclo srotolato vale per i primi con almeno otto multipli per
+    // segmento, e un segmento piu' lungo ne ha di piu'.
+    explicit Stato(uint32_t lun)
+        : lun(lun), setaccio(divisori, uint32_t(uint64_t(parametri::LIMITE_SROTOLATO) * lun / parametri::BYTE_SEGMENTO)),
+          segmento(lun + 8, 0) {}
+
     std::vector<uint32_t> divisori;
     uint32_t limiteTenuti;
-    Setaccio setaccio{divisori};
-    std::vector<uint8_t> segmento = std::vector<uint8_t>(parametri::BYTE_SEGMENTO + 8, 0);
+    const uint32_t lun;  // byte per segmento
+    Setaccio setaccio;
+    std::vector<uint8_t> segmento;
     uint64_t basso = 0;  // il segmento copre [basso, alto]
     uint64_t alto = 0;
     bool pronto = false;
@@ -29,7 +36,6 @@ struct Crivello::Stato {
     // Crivella il segmento che comincia a setaccio.Base().
     void Segmento() {
         const uint64_t base = setaccio.Base();
-        const uint32_t lun = parametri::BYTE_SEGMENTO;
         basso = 30 * base;
         alto = 30 * (base + lun) - 1;
         const uint64_t radice = RadiceIntera(alto);
@@ -49,35 +55,45 @@ struct Crivello::Stato {
         Segmento();
     }
 
-    // Passa a f i primi di [inizio, fine], in ordine, segmento dopo segmento.
+    // Chiama f(da, fino) per ogni segmento crivellato che tocca [inizio,
+    // fine], con la parte che vi cade; false da f ferma.
     template <class F>
-    void Percorri(int64_t inizio, int64_t fine, F&& f) {
+    bool PerSegmento(int64_t inizio, int64_t fine, F&& f) {
         // Oltre il massimo un numero non sta in un numeroGrande.
         fine = std::min(fine, numeroGrande::MASSIMO);
         if (inizio < 0) inizio = 0;
-        if (fine < inizio) return;
+        if (fine < inizio) return true;
         // Il segmento crivellato vale per ogni pagina che vi cade, anche
         // all'indietro; oltre, si prosegue con il seguente o si riparte.
         const uint64_t da0 = uint64_t(inizio);
         if (!pronto || da0 < basso || da0 > alto + 1) Riparti(da0);
-        // 2, 3 e 5 non stanno sulla ruota.
-        for (int64_t piccolo : {2, 3, 5})
-            if (inizio <= piccolo && piccolo <= fine) f(uint64_t(piccolo));
         const uint64_t a = uint64_t(fine);
         for (uint64_t da = da0;; da = alto + 1) {
             if (da > alto) Segmento();
-            const uint64_t fino = std::min(a, alto);
+            if (!f(da, std::min(a, alto))) return false;
+            if (a <= alto) return true;
+        }
+    }
+
+    // Passa a f i primi di [inizio, fine], in ordine, segmento dopo segmento.
+    template <class F>
+    void Percorri(int64_t inizio, int64_t fine, F&& f) {
+        // 2, 3 e 5 non stanno sulla ruota.
+        for (int64_t piccolo : {2, 3, 5})
+            if (inizio <= piccolo && piccolo <= std::min(fine, numeroGrande::MASSIMO)) f(uint64_t(piccolo));
+        PerSegmento(inizio, fine, [&](uint64_t da, uint64_t fino) {
             const uint32_t i0 = uint32_t((da - basso) / 30);
             const uint32_t i1 = uint32_t((fino - basso) / 30) + 1;
             PerOgniSuperstite(segmento.data(), i0, i1, basso / 30, [&](uint64_t n) {
                 if (n >= da && n <= fino) f(n);
             });
-            if (a <= alto) break;
-        }
+            return true;
+        });
     }
 };
 
-Crivello::Crivello(std::vector<uint32_t> divisori) : stato(std::make_unique<Stato>()) {
+Crivello::Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento)
+    : stato(std::make_unique<Stato>(std::min(byteSegmento, parametri::BYTE_SEGMENTO_MASSIMO))) {
     stato->divisori = std::move(divisori);
     auto& d = stato->divisori;
     d.erase(std::upper_bound(d.begin(), d.end(), parametri::MASSIMO_TENUTO), d.end());
@@ -90,4 +106,10 @@ Crivello::~Crivello() = default;
 void Crivello::Pagina(int64_t inizio, int64_t fine, std::vector<uint64_t>& primi) {
     primi.clear();
     stato->Percorri(inizio, fine, [&primi](uint64_t n) { primi.push_back(n); });
+}
+
+bool Crivello::Fette(int64_t inizio, int64_t fine, const Fetta& f) {
+    return stato->PerSegmento(inizio, fine, [&](uint64_t da, uint64_t fino) {
+        return f(stato->segmento.data(), stato->basso / 30, da, fino);
+    });
 }

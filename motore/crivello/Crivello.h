@@ -8,14 +8,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "ParametriCrivello.h"
 
 class Crivello {
 public:
     // divisori: i primi crescenti da 2, senza buchi (i primi base, o anche
     // solo {2}). Quelli che mancano fino alla radice li trova da se'.
-    explicit Crivello(std::vector<uint32_t> divisori);
+    // byteSegmento: al piu' parametri::BYTE_SEGMENTO_MASSIMO.
+    explicit Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento = parametri::BYTE_SEGMENTO);
     ~Crivello();
     Crivello(const Crivello&) = delete;
     Crivello& operator=(const Crivello&) = delete;
@@ -25,6 +29,13 @@ public:
     // altra pagina e' giusta lo stesso, ma puo' far crivellare tutto un
     // segmento da capo. Numeri oltre numeroGrande::MASSIMO non ci sono.
     void Pagina(int64_t inizio, int64_t fine, std::vector<uint64_t>& primi);
+
+    // Per i tratti lunghi, senza farne numeri: ogni segmento crivellato che
+    // tocca [inizio, fine], con la parte [da, fino] che vi cade;
+    // il byte i di s copre i numeri da 30 * (base + i). 2, 3 e 5 non stanno
+    // sulla ruota. false da f ferma, e Fette torna false.
+    using Fetta = std::function<bool(const uint8_t* s, uint64_t base, uint64_t da, uint64_t fino)>;
+    bool Fette(int64_t inizio, int64_t fine, const Fetta& f);
 
 private:
     struct Stato;

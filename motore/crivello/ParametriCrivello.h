@@ -9,6 +9,13 @@ namespace parametri {
 // un intervallo intero con le sue pagine oltre la fine, in un colpo solo,
 // e sta nella cache L1 (48 KiB) insieme al resto.
 constexpr uint32_t BYTE_SEGMENTO = 34000;
+// I tratti lunghi (primi --conta, --elenca) non hanno pagine da servire:
+// segmenti piu' lunghi, nella cache L2, passano meno volte sui divisori
+// tenuti e sui secchi. Quattro volte e' il meglio misurato (otto e sedici
+// perdono un poco).
+constexpr uint32_t BYTE_SEGMENTO_TRATTI = 4 * BYTE_SEGMENTO;
+// Il segmento piu' lungo: i secchi e i campi dei tenuti sono fatti per lui.
+constexpr uint32_t BYTE_SEGMENTO_MASSIMO = BYTE_SEGMENTO_TRATTI;
 
 // I divisori che il crivello tiene da una pagina all'altra (con il loro
 // prossimo multiplo) arrivano almeno fin qui, 8 byte l'uno. Oltre, i primi

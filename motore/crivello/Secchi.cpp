@@ -26,9 +26,9 @@ static_assert(parametri::BYTE_RICORDATI <= parametri::BYTE_SEGMENTO);
 
 // I multipli nei secchi vanno dalla finestra in corso al confine, che un
 // passo mette a FINESTRE_ORIZZONTE dalla finestra dove si trova; un
-// segmento ne attraversa al piu' BYTE_SEGMENTO / BYTE_FINESTRA + 2.
+// segmento ne attraversa al piu' BYTE_SEGMENTO_MASSIMO / BYTE_FINESTRA + 2.
 constexpr uint64_t SECCHI =
-    std::bit_ceil(uint64_t(parametri::FINESTRE_ORIZZONTE) + parametri::BYTE_SEGMENTO / BYTE_FINESTRA + 2);
+    std::bit_ceil(uint64_t(parametri::FINESTRE_ORIZZONTE) + parametri::BYTE_SEGMENTO_MASSIMO / BYTE_FINESTRA + 2);
 static_assert((uint64_t(numeroGrande::MASSIMO) + SECCHI * NUMERI_FINESTRA) / parametri::LIMITE_TENUTI <
                   (uint64_t(1) << 51),
               "i quozienti in virgola mobile di Multipli sbagliano al piu' di uno");
@@ -196,7 +196,7 @@ uint64_t Secchi::Costo(uint64_t base, uint64_t d) const {
 }
 
 void Secchi::Colpisci(uint8_t* s, uint64_t base, uint32_t lun, uint64_t d, uint64_t fino) {
-    assert(d >= NUMERI_FINESTRA && lun <= parametri::BYTE_SEGMENTO);
+    assert(d >= NUMERI_FINESTRA && lun <= parametri::BYTE_SEGMENTO_MASSIMO);
     const uint64_t b0 = base, b1 = base + lun;
     if (Costo(base, d) == UINT64_MAX) {
         Riparti(base, d, fino);

@@ -13,13 +13,13 @@
 
 namespace {
 
-static_assert((uint64_t(numeroGrande::MASSIMO) + 30 * parametri::BYTE_SEGMENTO) / (presetaccio::ULTIMO_PRIMO + 1) <
+static_assert((uint64_t(numeroGrande::MASSIMO) + 30 * parametri::BYTE_SEGMENTO_MASSIMO) / (presetaccio::ULTIMO_PRIMO + 1) <
                   (uint64_t(1) << 51),
               "i quozienti in virgola mobile di Multipli sbagliano al piu' di uno");
 // I campi di Tenuto: il quoziente di un primo tenuto, e il byte del suo
 // prossimo multiplo, al piu' un segmento e sette passi della ruota avanti.
 static_assert(parametri::MASSIMO_TENUTO / 30 < (1u << 29), "il quoziente di un tenuto sta in 29 bit");
-static_assert(parametri::BYTE_SEGMENTO + 7 * (parametri::MASSIMO_TENUTO / 30 + 1) < (1u << 29),
+static_assert(parametri::BYTE_SEGMENTO_MASSIMO + 7 * (parametri::MASSIMO_TENUTO / 30 + 1) < (1u << 29),
               "il byte del prossimo multiplo di un tenuto sta in 29 bit");
 
 using ruota::RESIDUI;
@@ -103,7 +103,7 @@ void Setaccio::Attiva(std::size_t fine) {
             const int c = ruota::BIT[p % 30];
             *t++ = Tenuto{p / 30, uint32_t(c), uint32_t(byte - base),
                           ruota::GIRO[std::size_t(c)][std::size_t(ruota::BIT[m - 30 * byte])]};
-            piccoli += p < parametri::LIMITE_SROTOLATO;
+            piccoli += p < limiteSrotolato;
         }
     }
     prossimo = fine;

@@ -6,13 +6,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "ParametriCrivello.h"
 #include "Ruota.h"
 
 class Setaccio {
 public:
     // primi: crescenti da 2, senza buchi; resta di chi chiama e puo' crescere
     // fra un segmento e l'altro.
-    explicit Setaccio(const std::vector<uint32_t>& primi) : primi(primi) {}
+    // Sotto limiteSrotolato un primo ha il ciclo srotolato: chi crivella
+    // segmenti piu' lunghi lo alza con loro.
+    explicit Setaccio(const std::vector<uint32_t>& primi, uint32_t limiteSrotolato = parametri::LIMITE_SROTOLATO)
+        : primi(primi), limiteSrotolato(limiteSrotolato) {}
 
     // Il prossimo segmento comincia dal numero 30 * base.
     void Inizia(uint64_t base);
@@ -37,8 +41,9 @@ private:
     void Attiva(std::size_t fine);
 
     const std::vector<uint32_t>& primi;
+    const uint32_t limiteSrotolato;
     std::vector<Tenuto> tenuti;  // crescenti
-    std::size_t piccoli = 0;      // i primi tenuti sotto LIMITE_SROTOLATO
+    std::size_t piccoli = 0;      // i primi tenuti sotto limiteSrotolato
     std::size_t prossimo = 0;  // in primi, il prossimo da attivare
     uint64_t base = 0;
 };

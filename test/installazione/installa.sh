@@ -272,6 +272,8 @@ casi=(
     "-n |"
     "-C lavoro --ricalcola |0 1000001 2000001"
     "--cartella lavoro -q --ricalcola 1|1000001"
+    "--co|--conta --corse"
+    "--elenca 5 6 --st|--stato"
 )
 for caso in "${casi[@]}"; do
     riga=${caso%%|*}

@@ -117,9 +117,20 @@ inline Risultato Esegui(const std::vector<std::string>& argomenti) {
     return Figlio(argomenti).Attendi();
 }
 
+// L'ambiente di questo processo con TERM a `term` (nullptr: senza TERM).
+inline std::vector<std::string> AmbienteConTerm(const char* term) {
+    std::vector<std::string> ambiente;
+    for (char** v = environ; *v; ++v)
+        if (std::string(*v).rfind("TERM=", 0) != 0) ambiente.push_back(*v);
+    if (term) ambiente.push_back(std::string("TERM=") + term);
+    return ambiente;
+}
+
 // Lo stderr del processo e' un terminale finto di `colonne` colonne: torna
-// tutto cio' che il processo vi ha scritto. stdout va su /dev/null.
-inline Risultato EseguiSuTerminale(const std::vector<std::string>& argomenti, int colonne = 100) {
+// tutto cio' che il processo vi ha scritto. stdout va su /dev/null. TERM e'
+// `term` (nullptr: senza TERM), qualunque sia quello di chi prova.
+inline Risultato EseguiSuTerminale(const std::vector<std::string>& argomenti, int colonne = 100,
+                                   const char* term = "xterm") {
     const int padrone = posix_openpt(O_RDWR | O_NOCTTY);
     if (padrone < 0 || grantpt(padrone) != 0 || unlockpt(padrone) != 0)
         throw std::runtime_error("posix_openpt");
@@ -145,8 +156,12 @@ inline Risultato EseguiSuTerminale(const std::vector<std::string>& argomenti, in
     std::vector<char*> argv;
     for (const std::string& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> ambiente = AmbienteConTerm(term);
+    std::vector<char*> envp;
+    for (std::string& v : ambiente) envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int e = posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ);
+    const int e = posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&azioni);
     ::close(servo);
     if (e != 0) throw std::runtime_error("posix_spawn " + argomenti[0]);

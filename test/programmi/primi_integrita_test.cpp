@@ -128,9 +128,11 @@ TEST(PrimiIntegrita, VerificaSulTerminale) {
         const auto r = processo::EseguiSuTerminale({PRIMI_ESEGUIBILE, "--verifica"}, colonne);
         EXPECT_EQ(r.codice, 0) << r.err;
         EXPECT_NE(r.err.find("\r\x1b[Kprimi: "), std::string::npos) << atteso::Visibile(r.err);
-        EXPECT_EQ(r.err.substr(r.err.rfind('\r')), "\r\x1b[K");  // niente resta sulla riga
+        // Niente resta sulla riga; poi il riassunto, anche se va tutto bene.
+        EXPECT_EQ(r.err.substr(r.err.rfind('\r')), "\r\x1b[Kprimi: 3 file giusti.\n");
         for (size_t p = r.err.find("\r\x1b[K"); p != std::string::npos; p = r.err.find("\r\x1b[K", p + 1)) {
             const size_t fine = r.err.find_first_of("\r\n", p + 1);
+            if (fine != std::string::npos && r.err[fine] == '\n') continue;  // il riassunto puo' andare a capo
             const std::string riga = r.err.substr(p + 4, fine == std::string::npos ? std::string::npos : fine - p - 4);
             EXPECT_LT(riga.size(), size_t(std::max(colonne, 11))) << colonne << ": " << atteso::Visibile(riga);
         }

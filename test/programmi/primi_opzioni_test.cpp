@@ -58,6 +58,15 @@ TEST(PrimiOpzioni, ErroriDUso) {
         {{"-n", "2", "--ripara"}, "vanno solo con le corse"},
         {{"--ricalcola", ""}, "--ricalcola vuole l'inizio di un intervallo"},
         {{"--verifica", "--ripara"}, "vanno da soli"},
+        {{"--elenca"}, "all'opzione --elenca mancano i valori, A e B"},
+        {{"--conta", "5"}, "--conta vuole due numeri interi, A e B"},
+        {{"--elenca", "1", "x"}, "--elenca vuole due numeri interi, A e B, da 0 a 214748364799999999, non \"1 x\""},
+        {{"--conta", "0", "214748364800000000"}, "--conta vuole due numeri interi"},
+        {{"--conta", "1", "2", "--conta", "3", "4"}, "--conta è data più di una volta"},
+        {{"--stato=1"}, "--stato non prende un valore"},
+        {{"--stato", "--lacune"}, "vanno da soli"},
+        {{"--elenca", "1", "2", "--conta", "1", "2"}, "vanno da soli"},
+        {{"-n", "2", "--conta", "1", "2"}, "non con --conta"},
         {{"--sconosciuta"}, "non previst"},
         {{"altro"}, "non previst"},
     };
@@ -86,7 +95,7 @@ TEST(PrimiOpzioni, VersioneEFormeLunghe) {
     }
     const auto aiuto = Primi({"--help"});
     for (const char* o : {"--corse", "--insieme", "--cartella", "--silenzioso", "--dettagli", "--version", "--da",
-                          "--lacune", "--verifica", "--ripara", "--ricalcola"})
+                          "--lacune", "--verifica", "--ripara", "--ricalcola", "--stato", "--elenca", "--conta"})
         EXPECT_NE(aiuto.out.find(o), std::string::npos) << o;
     // Le forme lunghe fanno quel che fanno le corte.
     const fs::path dati = c.percorso / "dati";
@@ -107,8 +116,9 @@ TEST(PrimiOpzioni, RiassuntoConDettagli) {
     EXPECT_EQ(r.codice, 0);
     size_t scritti = 0;
     for (uint64_t inizio : {2000001, 3000001, 4000001}) scritti += atteso::Primi(inizio).size();
+    // La velocita' solo con un tempo che si misura (la tabella delle maniere).
     EXPECT_TRUE(std::regex_match(r.err, std::regex("primi: 3 corse, " + std::to_string(scritti) +
-                                                   R"( primi scritti in \d+,\d+ s, \d+,\d milioni di numeri al secondo\.\n)")))
+                                                   R"( primi scritti in \d+,\d+ s(, \d+,\d milioni di numeri al secondo)?\.\n)")))
         << r.err;
     r = Primi({"-v"});
     EXPECT_NE(r.err.find("primi: 1 corsa, "), std::string::npos) << r.err;

@@ -1,0 +1,67 @@
+// Conteggi ed elenchi dai segmenti del crivello: 2, 3 e 5 a parte, poi i
+// bit della ruota.
+#include "Tratti.h"
+
+#include <algorithm>
+
+#include "ParametriCrivello.h"
+#include "Ruota.h"
+#include "Setaccio.h"
+#include "numeroGrande.h"
+
+namespace {
+
+constexpr uint64_t FUORI_RUOTA[] = {2, 3, 5};
+
+// I bit di un byte della ruota per i numeri da `r` in su (r in 0..30).
+uint8_t DaResto(uint64_t r) {
+    uint8_t m = 0;
+    for (int b = 0; b < 8; ++b) m |= uint8_t(uint64_t(ruota::RESIDUI[b]) >= r) << b;
+    return m;
+}
+
+// I bit accesi di s[i0, i1), con il primo byte tenuto da `testa` e l'ultimo
+// da `coda`.
+int64_t Accesi(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, uint8_t coda) {
+    if (i1 - i0 == 1) return __builtin_popcount(unsigned(s[i0] & testa & coda));
+    int64_t n = __builtin_popcount(unsigned(s[i0] & testa)) + __builtin_popcount(unsigned(s[i1 - 1] & coda));
+    uint64_t i = i0 + 1;
+    for (; i + 8 <= i1 - 1; i += 8) {
+        uint64_t w;
+        __builtin_memcpy(&w, s + i, 8);
+        n += __builtin_popcountll(w);
+    }
+    for (; i < i1 - 1; ++i) n += __builtin_popcount(unsigned(s[i]));
+    return n;
+}
+
+}  // namespace
+
+CrivelloTratti::CrivelloTratti() : crivello({2}, parametri::BYTE_SEGMENTO_TRATTI) {}
+
+int64_t CrivelloTratti::Conta(int64_t a, int64_t b) {
+    b = std::min(b, numeroGrande::MASSIMO);
+    int64_t n = 0;
+    for (uint64_t p : FUORI_RUOTA) n += a <= int64_t(p) && int64_t(p) <= b;
+    crivello.Fette(a, b, [&n](const uint8_t* s, uint64_t base, uint64_t da, uint64_t fino) {
+        const uint64_t i0 = da / 30 - base, i1 = fino / 30 - base + 1;
+        n += Accesi(s, i0, i1, DaResto(da % 30), uint8_t(~DaResto(fino % 30 + 1)));
+        return true;
+    });
+    return n;
+}
+
+bool CrivelloTratti::Elenca(int64_t a, int64_t b, const Blocco& f) {
+    b = std::min(b, numeroGrande::MASSIMO);
+    blocco.clear();
+    for (uint64_t p : FUORI_RUOTA)
+        if (a <= int64_t(p) && int64_t(p) <= b) blocco.push_back(p);
+    if (!blocco.empty() && !f(blocco.data(), blocco.size())) return false;
+    return crivello.Fette(a, b, [&](const uint8_t* s, uint64_t base, uint64_t da, uint64_t fino) {
+        blocco.clear();
+        PerOgniSuperstite(s, uint32_t(da / 30 - base), uint32_t(fino / 30 - base + 1), base, [&](uint64_t n) {
+            if (n >= da && n <= fino) blocco.push_back(n);
+        });
+        return blocco.empty() || f(blocco.data(), blocco.size());
+    });
+}

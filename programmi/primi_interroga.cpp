@@ -1,0 +1,181 @@
+// --stato, --elenca e --conta. Le righe su stdout passano da un buffer
+// proprio, scritto con write: un numero per riga, a milioni.
+#include "primi_interroga.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "primi_comune.h"
+#include "primi_controlli.h"
+
+namespace primi {
+namespace {
+
+// stdout a blocchi; il primo errore di scrittura ferma tutto.
+class Uscita {
+public:
+    ~Uscita() { Svuota(); }
+
+    bool Numeri(const uint64_t* v, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (usati + 24 > sizeof buffer && !Svuota()) return false;
+            usati = std::size_t(std::to_chars(buffer + usati, buffer + sizeof buffer, v[i]).ptr - buffer);
+            buffer[usati++] = '\n';
+        }
+        return true;
+    }
+
+    bool Svuota() {
+        for (std::size_t fatto = 0; fatto < usati && !errore;) {
+            const ssize_t n = ::write(STDOUT_FILENO, buffer + fatto, usati - fatto);
+            if (n < 0 && errno != EINTR) errore = errno;
+            if (n > 0) fatto += std::size_t(n);
+        }
+        usati = 0;
+        return !errore;
+    }
+
+    int Errore() const { return errore; }
+
+private:
+    char buffer[1 << 16];
+    std::size_t usati = 0;
+    int errore = 0;
+};
+
+// I file non usati perche' guasti, in una frase: i loro primi sono stati
+// calcolati, la risposta resta giusta.
+void DiScartati(const std::vector<interroga::Scartato>& scartati) {
+    if (scartati.empty()) return;
+    auto nome = [](const interroga::Scartato& s) { return intervalli::NomeFile(intervalli::Inizio(s.indice)); };
+    if (scartati.size() == 1) {
+        std::cerr << "primi: " << nome(scartati[0]) << " è " << controllo::Nome(scartati[0].difetto)
+                  << ": non usato, i suoi primi sono stati calcolati.\n";
+        return;
+    }
+    std::cerr << "primi: " << scartati.size() << " file guasti non usati, i loro primi sono stati calcolati (";
+    for (std::size_t i = 0; i < scartati.size() && i < 3; ++i)
+        std::cerr << (i ? ", " : "") << nome(scartati[i]) << " " << controllo::Nome(scartati[i].difetto);
+    std::cerr << (scartati.size() > 3 ? ", ...).\n" : ").\n");
+}
+
+// I file della cartella per le domande; lo stato non conta: un file giusto
+// vale anche oltre lo stato o in un tratto saltato.
+std::optional<interroga::Primi> Fonte(int& uscita) {
+    esame::Cartella c = esame::Elenca(0);
+    if (c.erroreElenco) {
+        uscita = primi::Errore("impossibile elencare i file della cartella: " + DescriviErrore(c.erroreElenco) + ".");
+        return std::nullopt;
+    }
+    return std::optional<interroga::Primi>(std::in_place, std::move(c.presenti));
+}
+
+}  // namespace
+
+int Elenca(int64_t a, int64_t b) {
+    int uscita = 0;
+    auto fonte = Fonte(uscita);
+    if (!fonte) return uscita;
+    Uscita out;
+    const bool finito = fonte->Elenca(a, b, [&out](const uint64_t* v, std::size_t n) { return out.Numeri(v, n); });
+    if (finito) out.Svuota();
+    if (out.Errore()) return ErroreScrittura(out.Errore());
+    DiScartati(fonte->Scartati());
+    return 0;
+}
+
+int Conta(int64_t a, int64_t b) {
+    int uscita = 0;
+    auto fonte = Fonte(uscita);
+    if (!fonte) return uscita;
+    std::cout << fonte->Conta(a, b) << '\n';
+    DiScartati(fonte->Scartati());
+    return 0;
+}
+
+namespace {
+
+std::string Intervallo(int64_t k) {
+    return std::to_string(intervalli::Inizio(k)) + "-" + std::to_string(intervalli::Fine(k));
+}
+
+std::string RigaStato(const stato::Lettura& l) {
+    switch (l.tipo) {
+        case stato::Tipo::Assente: return "nessuno (ultimo.txt non c'è): la prima corsa calcola i primi base";
+        case stato::Tipo::Valore:
+            return std::to_string(l.valore) + ", " +
+                   Quanti(intervalli::Rivendicati(l.valore), "intervallo rivendicato", "intervalli rivendicati");
+        case stato::Tipo::Oltre: return "oltre i numeri che il programma sa trattare";
+        case stato::Tipo::NonValido: return "ultimo.txt non è valido: " + l.motivo;
+        case stato::Tipo::Illeggibile: return "impossibile leggere ultimo.txt: " + l.motivo;
+    }
+    return "";
+}
+
+std::string RigaSaltati(const esame::Cartella& c) {
+    if (!c.erroreSaltati.empty()) return c.erroreSaltati;
+    if (c.saltati.empty()) return "nessuno";
+    int64_t quanti = 0;
+    for (const saltati::Tratto& t : c.saltati) quanti += t.ultimo - t.primo + 1;
+    std::string riga = Quanti(quanti, "intervallo", "intervalli") + " in saltati.txt (";
+    for (std::size_t i = 0; i < c.saltati.size() && i < 3; ++i) {
+        const saltati::Tratto& t = c.saltati[i];
+        riga += (i ? ", " : "") + std::to_string(intervalli::Inizio(t.primo));
+        if (t.ultimo != t.primo) riga += "-" + std::to_string(intervalli::Inizio(t.ultimo));
+    }
+    return riga + (c.saltati.size() > 3 ? ", ...)" : ")");
+}
+
+// I byte dei file dei primi e quelli che occupano sul disco.
+std::string RigaSpazio(const esame::Cartella& c) {
+    int64_t byte = 0, disco = 0;
+    for (int64_t k : c.presenti) {
+        struct stat st {};
+        if (::stat(intervalli::NomeFile(intervalli::Inizio(k)).c_str(), &st) != 0) continue;
+        byte += st.st_size;
+        disco += int64_t(st.st_blocks) * 512;
+    }
+    return std::to_string(byte) + " byte nei file dei primi, " + std::to_string(disco) + " sul disco (" +
+           Decimale(double(disco) / (1 << 20)) + " MiB)";
+}
+
+}  // namespace
+
+int Stato() {
+    const stato::Lettura l = stato::Leggi();
+    const bool valido = l.tipo == stato::Tipo::Assente || l.tipo == stato::Tipo::Valore;
+    const esame::Cartella c = esame::Elenca(l.tipo == stato::Tipo::Valore ? l.valore : 0);
+    if (c.erroreElenco)
+        return Errore("impossibile elencare i file della cartella: " + DescriviErrore(c.erroreElenco) + ".");
+    std::error_code e;
+    std::cout << "cartella: " << std::filesystem::current_path(e).string() << '\n'
+              << "stato: " << RigaStato(l) << '\n';
+    std::cout << "ultimo file: "
+              << (c.presenti.empty() ? std::string("nessuno")
+                                     : intervalli::NomeFile(intervalli::Inizio(c.presenti.back())) + ", intervallo " +
+                                           Intervallo(c.presenti.back()))
+              << '\n';
+    const int64_t oltre = c.presenti.end() - std::lower_bound(c.presenti.begin(), c.presenti.end(), c.rivendicati);
+    std::cout << "file dei primi: " << Quanti(int64_t(c.presenti.size()), "presente", "presenti");
+    if (valido && oltre > 0) std::cout << " (" << oltre << " oltre lo stato)";
+    if (valido && c.erroreSaltati.empty())
+        std::cout << ", " << Quanti(DaGuardare(c) - int64_t(c.presenti.size()), "mancante", "mancanti");
+    std::cout << '\n';
+    if (!c.estranei.empty())
+        std::cout << "altri file: " << c.estranei.size() << " (" << c.estranei.front()
+                  << (c.estranei.size() > 1 ? ", ...)" : ")") << " che nessuna corsa scrive\n";
+    std::cout << "saltati: " << RigaSaltati(c) << '\n' << "spazio: " << RigaSpazio(c) << '\n';
+    return valido ? 0 : USCITA_ERRORE;
+}
+
+}  // namespace primi
