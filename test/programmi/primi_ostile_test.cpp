@@ -217,3 +217,24 @@ TEST(PrimiOstile, ArgomentiOstili) {
         EXPECT_FALSE(fs::exists("ultimo.txt"));
     }
 }
+
+// Poca memoria concessa: le corse che non l'hanno finiscono con un
+// messaggio italiano e l'uscita 1, senza abort e senza nomi a meta'.
+TEST(PrimiOstile, MemoriaNegata) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer riserva piu' di un limite di memoria da 100 MB";
+#endif
+    CartellaTemporanea cartella;
+    Prepara("1000000");
+    // In cima ai numeri una corsa chiede decine di MB per i divisori grandi.
+    processo::Figlio f(
+        {"/bin/sh", "-c", "ulimit -v 100000; exec " + PRIMI + " -q -n 4 -j 4 --da 214748364700000000"});
+    const processo::Risultato r = f.Attendi();
+    EXPECT_EQ(r.segnale, 0) << processo::Descrivi(r);
+    EXPECT_EQ(r.codice, 1) << processo::Descrivi(r);
+    EXPECT_NE(r.err.find("memoria esaurita"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.err;
+    for (uint64_t inizio : atteso::IniziPresenti(".")) EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", inizio)) << inizio;
+    for (const auto& voce : fs::directory_iterator("."))
+        EXPECT_FALSE(voce.path().filename().string().ends_with(".tmp")) << voce.path();
+}
