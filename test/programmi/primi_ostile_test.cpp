@@ -55,8 +55,8 @@ bool Fermo(pid_t pid) {
 // Un file di primi da 4 GB (sparso) con 1 GB di memoria concessa: i
 // controlli lo leggono solo fin dove un file giusto puo' arrivare.
 TEST(PrimiOstile, FileEnormeSottoUnLimiteDiMemoria) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer riserva piu' di un limite di memoria da 1 GB";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "i sanitizer riservano piu' di un limite di memoria da 1 GB";
 #endif
     CartellaTemporanea cartella;
     Prepara("2000000");
@@ -221,8 +221,8 @@ TEST(PrimiOstile, ArgomentiOstili) {
 // Poca memoria concessa: le corse che non l'hanno finiscono con un
 // messaggio italiano e l'uscita 1, senza abort e senza nomi a meta'.
 TEST(PrimiOstile, MemoriaNegata) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer riserva piu' di un limite di memoria da 100 MB";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "i sanitizer riservano piu' di un limite di memoria da 100 MB";
 #endif
     CartellaTemporanea cartella;
     Prepara("1000000");
