@@ -7,7 +7,7 @@
 set -uo pipefail
 PRIMI=$(realpath "$1")
 GIRI=${GIRI:-3}
-PROCESSI=${PROCESSI:-6}  # per giro, meta' su ogni mount
+PROCESSI=${PROCESSI:-12}  # per giro, meta' su ogni mount
 salta() { echo "SALTATO: $*"; exit 77; }
 [[ $(id -u) -eq 0 ]] || salta "serve root per montare"
 [[ -c /dev/fuse ]] || salta "questa macchina non ha FUSE (/dev/fuse)"
