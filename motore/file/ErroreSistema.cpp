@@ -49,7 +49,7 @@ const char* Frase(int codice) {
         case ENETUNREACH: return "rete non raggiungibile";
         case EREMOTEIO: return "errore di lettura o scrittura sulla macchina remota";
         case ECANCELED: return "operazione annullata";
-        case EPIPE: return "l'altra parte ha chiuso la pipe";
+        case EPIPE: return "chi leggeva ha chiuso la pipe";
         case NON_FILE: return "non è un file normale (una FIFO, un dispositivo o un socket)";
         default: return nullptr;
     }
