@@ -35,11 +35,15 @@ int Apri(const char* nome, std::string& temporaneo, int& fd) {
             if (errno == EEXIST) continue;
             return errno;
         }
-        if (::flock(fd, LOCK_EX) != 0) {
+        // Senza attendere: se il blocco e' gia' di un altro, e' la pulizia di
+        // un altro processo che sta per toglierlo. Su GlusterFS un flock che
+        // aspetta un file appena tolto non torna piu'.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             ::close(fd);
             ::unlink(temporaneo.c_str());
             fd = -1;
+            if (e == EWOULDBLOCK || e == EINTR) continue;
             return e;
         }
         // Pulito da un altro processo fra la creazione e il blocco: da capo.

@@ -25,16 +25,24 @@ pulisci() {
   for m in "$LAVORO"/m1 "$LAVORO"/m2; do mountpoint -q "$m" && umount -l "$m"; done
   gluster --mode=script volume stop "$VOLUME" force >/dev/null 2>&1
   gluster --mode=script volume delete "$VOLUME" >/dev/null 2>&1
-  [[ $AVVIATO -eq 1 ]] && pkill -x glusterd && pkill -x glusterfsd
+  if [[ $AVVIATO -eq 1 ]]; then
+    pkill -x glusterd; pkill -x glusterfsd; pkill -f 'glusterfs.*glustershd'
+    # Un glusterd che si chiude ancora farebbe fallire chi parte subito dopo.
+    for _ in $(seq 50); do pgrep -x glusterd >/dev/null || break; sleep 0.2; done
+  fi
   rm -rf "$LAVORO"
 }
 trap pulisci EXIT
 fallito() { echo "FALLITO: $*"; exit 1; }
 
-if ! pgrep -x glusterd >/dev/null; then
+# Un glusterd che risponde si usa; altrimenti se ne avvia uno (uno che non
+# risponde, magari ancora in chiusura, prima si ferma).
+if ! gluster --mode=script volume list >/dev/null 2>&1; then
+  pkill -x glusterd
+  for _ in $(seq 50); do pgrep -x glusterd >/dev/null || break; sleep 0.2; done
   glusterd --log-file="$LAVORO/glusterd.log" || salta "glusterd non parte"
   AVVIATO=1
-  for _ in $(seq 50); do gluster --mode=script volume list >/dev/null 2>&1 && break; sleep 0.2; done
+  for _ in $(seq 75); do gluster --mode=script volume list >/dev/null 2>&1 && break; sleep 0.2; done
 fi
 mkdir -p "$LAVORO"/{b1,b2,m1,m2}
 # Un glusterd appena partito puo' non rispondere ancora: qualche tentativo.
