@@ -18,6 +18,9 @@
 namespace fileatomico {
 namespace {
 
+// Il file system non sa fare l'operazione: non e' un errore del disco.
+bool NonSupportata(int e) { return e == EPERM || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
+
 bool StessoFile(int fd, const std::string& nome) {
     struct stat a, b;
     if (::fstat(fd, &a) != 0 || ::lstat(nome.c_str(), &b) != 0) return false;
@@ -40,6 +43,9 @@ int Apri(const char* nome, std::string& temporaneo, int& fd) {
         // aspetta un file appena tolto non torna piu'.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
+            // Un file system senza blocchi: il temporaneo resta senza, e la
+            // pulizia, che non puo' bloccarlo, non lo tocca.
+            if (e == ENOLCK || NonSupportata(e)) return 0;
             ::close(fd);
             ::unlink(temporaneo.c_str());
             fd = -1;
@@ -77,12 +83,6 @@ int Temporaneo::Rinomina(const char* a) {
     return 0;
 }
 
-namespace {
-
-// Il file system non sa fare l'operazione: non e' un errore del disco.
-bool NonSupportata(int e) { return e == EPERM || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
-
-}  // namespace
 
 int Temporaneo::Collega(const char* a) {
     // Un collegamento non sostituisce mai: se `a` c'e' gia', EEXIST.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -247,4 +248,31 @@ TEST(InCorso, LaCorsaTieneIlSuoSegno) {
     EXPECT_EQ(CalcolaIntervallo(guarda).esito, Esito::Scritto);
     EXPECT_EQ(guarda->visti, (std::vector<int64_t>{1}));
     EXPECT_TRUE(incorso::Tenuti(0, 10).empty());
+}
+
+namespace {
+
+// flock rifiutato sui temporanei, come da un file system senza blocchi.
+int SenzaBlocchiSuiTemporanei(const interposte::Chiamata& c) {
+    if (std::strcmp(c.funzione, "flock") != 0) return 0;
+    char nome[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(c.fd)).c_str(), nome, sizeof nome - 1);
+    if (n <= 0) return 0;
+    return std::string(nome, size_t(n)).ends_with(".tmp") ? EOPNOTSUPP : 0;
+}
+
+}  // namespace
+
+// Dove i temporanei non si possono bloccare i file si scrivono lo stesso,
+// interi; la pulizia non tocca i temporanei che non sa bloccare.
+TEST(Condivise, TemporaneiSenzaBlocco) {
+    interposte::Con regola(SenzaBlocchiSuiTemporanei);
+    riferimento::CartellaTemporanea cartella;
+    for (int corsa = 0; corsa < 2; ++corsa) {
+        NumeriPrimi motore;
+        motore.Esegui();
+        EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << motore.Fine().motivo;
+    }
+    EXPECT_TRUE(LeggiFile(aiuti::NomePrimi(1000001)) == aiuti::FileAtteso(1000000));
+    EXPECT_FALSE(aiuti::CiSonoTemporanei());
 }
