@@ -85,9 +85,9 @@ struct Letto {
     std::shared_ptr<fileatomico::SulPosto> file;  // vuoto: si sostituisce per nome
 };
 
-Letto LeggiSottoBlocco() {
+Letto LeggiSottoBlocco(bool condivisa) {
     Letto l;
-    if (!cartella::Corrente().condivisa) {
+    if (!condivisa) {
         l.lettura = stato::Leggi();
         return l;
     }
@@ -101,8 +101,7 @@ Letto LeggiSottoBlocco() {
 
 // Dove il blocco non arriva alle altre macchine non si rivendica: due
 // macchine prenderebbero lo stesso intervallo.
-bool BloccoSoloQui(Rivendicazione& r) {
-    const cartella::Natura n = cartella::Corrente();
+bool BloccoSoloQui(Rivendicazione& r, const cartella::Natura& n) {
     if (n.bloccoSoloQui.empty()) return false;
     r.esito = Esito::ErroreFile;
     r.motivo = "la cartella è su un file system condiviso (" + n.bloccoSoloQui + "), e " +
@@ -115,8 +114,8 @@ bool BloccoSoloQui(Rivendicazione& r) {
 // Prima ancora del blocco, un rifiuto non lascia nemmeno il suo file. Dove
 // lo stato si riscrive al suo posto, pero', una lettura senza blocco puo'
 // cadere a meta' di una scrittura: li' decide solo quella sotto il blocco.
-bool RifiutoSenzaBlocco(Rivendicazione& r, bool ammessa) {
-    if (cartella::Corrente().condivisa) return false;
+bool RifiutoSenzaBlocco(Rivendicazione& r, bool ammessa, bool condivisa) {
+    if (condivisa) return false;
     const stato::Lettura l = stato::Leggi();
     r = ammessa ? Ammessa(l) : Accetta(l);
     return r.esito != Esito::InCorso;
@@ -125,14 +124,17 @@ bool RifiutoSenzaBlocco(Rivendicazione& r, bool ammessa) {
 }  // namespace
 
 Rivendicazione LeggiStato() {
-    if (Rivendicazione r; RifiutoSenzaBlocco(r, false)) return r;
+    const bool condivisa = cartella::Corrente().condivisa;
+    if (Rivendicazione r; RifiutoSenzaBlocco(r, false, condivisa)) return r;
     BloccoUltimo blocco;
-    return Accetta(LeggiSottoBlocco().lettura);
+    return Accetta(LeggiSottoBlocco(condivisa).lettura);
 }
 
 Rivendicazione Rivendica() {
-    if (Rivendicazione r; RifiutoSenzaBlocco(r, true)) return r;
-    if (Rivendicazione r; BloccoSoloQui(r)) return r;
+    // Il file system della cartella, guardato una volta per rivendicazione.
+    const cartella::Natura natura = cartella::Corrente();
+    if (Rivendicazione r; RifiutoSenzaBlocco(r, true, natura.condivisa)) return r;
+    if (Rivendicazione r; BloccoSoloQui(r, natura)) return r;
     auto blocco = std::make_shared<BloccoUltimo>();
     // Fermati mentre si aspettava il blocco: rivendicare lascerebbe solo
     // un intervallo in piu' senza file.
@@ -148,7 +150,7 @@ Rivendicazione Rivendica() {
         return r;
     }
     for (int volta = 0;; ++volta) {
-        Letto letto = LeggiSottoBlocco();
+        Letto letto = LeggiSottoBlocco(natura.condivisa);
         Rivendicazione r = Ammessa(letto.lettura);
         if (r.esito != Esito::InCorso) return r;
         // Prima del nuovo stato: chi lo vede vede anche la corsa viva.
@@ -160,7 +162,7 @@ Rivendicazione Rivendica() {
         int e;
         if (letto.file) {
             e = fileatomico::SulPosto::RiscriviDopo(std::move(letto.file), dati, *r.attesa, rilascia);
-        } else if (letto.lettura.tipo == stato::Tipo::Assente && cartella::Corrente().condivisa) {
+        } else if (letto.lettura.tipo == stato::Tipo::Assente && natura.condivisa) {
             // Il primo stato di una cartella condivisa nasce con un nome nuovo,
             // che il server rifiuta se c'e' gia': un "manca" visto da una cache
             // vecchia non fa rivendicare di nuovo dai primi base.
@@ -180,9 +182,10 @@ Rivendicazione Rivendica() {
 
 Rivendicazione SaltaA(int64_t da) {
     constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
-    if (Rivendicazione r; BloccoSoloQui(r)) return r;
+    const cartella::Natura natura = cartella::Corrente();
+    if (Rivendicazione r; BloccoSoloQui(r, natura)) return r;
     BloccoUltimo blocco;
-    Letto letto = LeggiSottoBlocco();
+    Letto letto = LeggiSottoBlocco(natura.condivisa);
     Rivendicazione r = Accetta(letto.lettura);
     if (int e = blocco.Errore(); e && r.esito == Esito::InCorso) {
         r.esito = Esito::ErroreFile;
