@@ -16,7 +16,7 @@ namespace fileatomico {
 namespace {
 
 // Quante volte si riapre per nome un file che un altro client ha sostituito.
-constexpr int TENTATIVI = 8;
+constexpr int TENTATIVI = 9;  // le attese arrivano a 1,3 s, oltre le cache di GlusterFS
 constexpr std::size_t ALLINEAMENTO = 4096;  // basta a O_DIRECT su ogni disco
 
 int ScriviTuttoDa(int fd, std::string_view dati, off_t da) {
@@ -59,12 +59,15 @@ int LeggiDiretto(const char* nome, int fd, std::size_t massimo, std::string& tes
         letti += std::size_t(n);
     }
     testo.assign(area.get(), std::min(letti, massimo));
-    return 0;
+    // Uno stato scritto dal programma non e' mai vuoto: un client che ha
+    // visto il file quando era un temporaneo appena creato ne crede ancora
+    // la lunghezza 0 (GlusterFS per un secondo). Si riprova come un ESTALE.
+    return testo.empty() ? ENODATA : 0;
 }
 
 // ESTALE si riprova sempre; ENOENT, che puo' essere un file che manca
 // davvero, solo un paio di volte.
-bool Riprova(int e, int tentativo) { return e == ESTALE || (e == ENOENT && tentativo < 3); }
+bool Riprova(int e, int tentativo) { return e == ESTALE || e == ENODATA || (e == ENOENT && tentativo < 3); }
 
 }  // namespace
 
@@ -85,7 +88,8 @@ int SulPosto::Apri(const char* nome, std::size_t massimo, std::shared_ptr<SulPos
         }
         if (!S_ISREG(s.st_mode) || s.st_nlink != 1) return ENOTSUP;
         e = LeggiDiretto(nome, p->fd, massimo, p->testo);
-        if (e == 0) {
+        // Vuoto davvero, dopo i tentativi: lo dira' il controllo dello stato.
+        if (e == 0 || (e == ENODATA && tentativo + 1 == TENTATIVI)) {
             aperto = std::move(p);
             return 0;
         }
