@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Frasi.h"
+
 namespace {
 
 std::string Quanti(int64_t n, const char* uno, const char* piu) {
@@ -45,11 +47,11 @@ std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella)
             return "Corsa non partita: ultimo.txt nella cartella " + Tra(cartella) + " non è valido (" +
                    fine.motivo + ").";
         case Esito::FuoriIntervallo:
-            return "Corsa non partita nella cartella " + Tra(cartella) + ": " + DescriviEsito(fine.esito) + ".";
+            return "Corsa non partita nella cartella " + Tra(cartella) + ": " + frasi::Esito(fine.esito) + ".";
         default: {
             std::string testo = "Corsa fallita nella cartella " + Tra(cartella);
             if (inizio > 0) testo += " (intervallo da " + std::to_string(inizio) + ")";
-            return testo + ": " + (fine.motivo.empty() ? DescriviEsito(fine.esito) : fine.motivo) + ".";
+            return testo + ": " + (fine.motivo.empty() ? frasi::Esito(fine.esito) : fine.motivo) + ".";
         }
     }
 }
@@ -67,18 +69,15 @@ std::string PerLaShell(const std::string& cartella) {
 
 std::string TestoLacune(const std::string& cartella) {
     const std::string primi = "\"primi -C " + PerLaShell(cartella);
-    const stato::Lettura stato = stato::Leggi();
-    switch (stato.tipo) {
-        case stato::Tipo::Assente:
-        case stato::Tipo::Valore: break;
-        case stato::Tipo::NonValido:
-            return "Lacune non cercate: ultimo.txt non è valido (" + stato.motivo + ").";
-        case stato::Tipo::Illeggibile:
-            return "Lacune non cercate: impossibile leggere ultimo.txt (" + stato.motivo + ").";
-        case stato::Tipo::Oltre:
+    const StatoCartella stato = GuardaStato();
+    switch (stato.esito) {
+        case Esito::Fatto: break;
+        case Esito::StatoNonValido: return "Lacune non cercate: ultimo.txt non è valido (" + stato.perche + ").";
+        case Esito::FuoriIntervallo:
             return "Lacune non cercate: ultimo.txt va oltre " + std::to_string(numeroGrande::MASSIMO) + ".";
+        default: return "Lacune non cercate: impossibile leggere ultimo.txt (" + stato.perche + ").";
     }
-    const esame::Cartella c = esame::Elenca(stato.valore);
+    const esame::Cartella c = esame::Elenca(stato.ultimo);
     if (c.erroreElenco)
         return "Lacune non cercate: impossibile elencare i file della cartella (" +
                DescriviErrore(c.erroreElenco) + ").";

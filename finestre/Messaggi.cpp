@@ -2,7 +2,7 @@
 // programma e quel che si dice di una corsa finita male.
 #include "Messaggi.h"
 
-#include "Motore.h"
+#include "Frasi.h"
 
 namespace {
 
@@ -46,19 +46,18 @@ stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
     const stringa dove = stringa(" nella cartella \"") + cartella.c_str() + "\": ";
     switch (fine.esito) {
     case Esito::FuoriIntervallo:
-        return stringa("Nessun nuovo intervallo") + dove + DescriviEsito(fine.esito) + ".";
+        return stringa("Nessun nuovo intervallo") + dove + frasi::Esito(fine.esito) + ".";
     case Esito::StatoNonValido:
         return stringa("Nessun nuovo intervallo") + dove + "ultimo.txt non è valido (" + fine.motivo.c_str() +
-               ").\nDeve contenere solo la fine dell'ultimo intervallo rivendicato, un multiplo di "
-               "1000000 come 2000000.\nNessun file è cambiato.";
+               ").\n" + frasi::ContenutoDelloStato().c_str() + ".\nNessun file è cambiato.";
     case Esito::ErroreFile: {
-        stringa testo = stringa("Errore") + dove + DescriviEsito(fine.esito);
+        stringa testo = stringa("Errore") + dove + frasi::Esito(fine.esito);
         if (fine.rivendicato && fine.inizioIntervallo > 0)
             testo += stringa(" (intervallo che inizia da ") + fine.inizioIntervallo.Testo() + ")";
         testo += ".";
         // Quale file e perche': senza, l'utente non saprebbe che cosa rimediare.
         if (!fine.motivo.empty()) testo += stringa("\n") + fine.motivo.c_str() + ".";
-        if (!fine.rivendicato) testo += "\nNessun intervallo è stato rivendicato.";
+        if (!fine.rivendicato) testo += stringa("\n") + frasi::NESSUNO_RIVENDICATO;
         return testo;
     }
     default:

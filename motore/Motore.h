@@ -14,6 +14,8 @@
 #include "Intervalli.h"
 #include "Limite.h"
 #include "NumeriPrimi.h"
+#include "Fermata.h"
 #include "Resoconti.h"
 #include "Rivendicazione.h"
 #include "Stato.h"
+#include "StatoCartella.h"

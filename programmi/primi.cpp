@@ -66,18 +66,18 @@ int Ricalcola(const std::string& testo) {
             return 0;
         case Esito::NonRivendicato: {
             // Lo fara' la corsa che lo rivendica: calcolarlo ora non serve.
-            const stato::Lettura l = stato::Leggi();
+            const StatoCartella s = GuardaStato();
             return Errore("l'intervallo " + testo + " non è ancora stato rivendicato (ultimo.txt: " +
-                          (l.tipo == stato::Tipo::Assente ? "assente" : std::to_string(l.valore)) +
+                          (s.senzaFile ? "assente" : std::to_string(s.ultimo)) +
                           "): lo calcolerà una corsa normale.");
         }
-        case Esito::StatoNonValido: return Errore(primi::StatoRifiutato(fine.motivo));
+        case Esito::StatoNonValido: return Errore(frasi::StatoNonAccettato(fine.esito, fine.motivo));
         case Esito::FuoriIntervallo:
             return Errore("l'intervallo " + testo + " andrebbe oltre " + std::to_string(numeroGrande::MASSIMO) +
                           ", il numero più grande che il programma sa trattare.");
         default:
             return Errore("impossibile calcolare " + nome + ": " +
-                          (fine.motivo.empty() ? DescriviEsito(fine.esito) : fine.motivo) + ".");
+                          (fine.motivo.empty() ? frasi::Esito(fine.esito) : fine.motivo) + ".");
     }
 }
 

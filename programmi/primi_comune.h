@@ -1,5 +1,5 @@
 // Quel che i comandi di primi condividono: i codici d'uscita, i messaggi
-// d'errore e il testo degli stati rifiutati.
+// d'errore e lo stato per i controlli.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "Frasi.h"
 #include "Motore.h"
 
 namespace primi {
@@ -57,32 +58,12 @@ inline int ErroreUso(const std::string& messaggio) {
     return USCITA_USO;
 }
 
-inline std::string MessaggioFuoriIntervallo() {
-    return "lo stato in ultimo.txt non lascia un intervallo intero entro " + std::to_string(numeroGrande::MASSIMO) +
-           ", il numero più grande che il programma sa trattare. Nessun intervallo è stato rivendicato e nessun "
-           "file è stato scritto.";
-}
-
-// Perche' "ultimo.txt" non e' uno stato, e che cosa deve contenere.
-inline std::string StatoRifiutato(const std::string& motivo) {
-    return "ultimo.txt non è valido: " + motivo +
-           ". Deve contenere solo la fine dell'ultimo intervallo rivendicato, un multiplo di "
-           "1000000 come 2000000, al più seguito da un a capo; senza il file si riparte dai primi "
-           "base. Nessun intervallo è stato rivendicato e nessun file è cambiato.";
-}
-
 // Lo stato per i comandi che guardano la cartella: il valore, o l'uscita
 // con il suo messaggio.
 inline std::optional<int64_t> StatoPerControlli(int& uscita) {
-    const stato::Lettura l = stato::Leggi();
-    switch (l.tipo) {
-        case stato::Tipo::Assente: return 0;
-        case stato::Tipo::Valore: return l.valore;
-        case stato::Tipo::Oltre: uscita = Errore(MessaggioFuoriIntervallo()); return std::nullopt;
-        case stato::Tipo::NonValido: uscita = Errore(StatoRifiutato(l.motivo)); return std::nullopt;
-        case stato::Tipo::Illeggibile: break;
-    }
-    uscita = Errore("impossibile leggere ultimo.txt: " + l.motivo + ".");
+    const StatoCartella s = GuardaStato();
+    if (s.Accettato()) return s.ultimo;
+    uscita = Errore(frasi::StatoNonAccettato(s));
     return std::nullopt;
 }
 

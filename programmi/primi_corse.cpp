@@ -103,10 +103,10 @@ private:
 // Il messaggio di una corsa finita male.
 std::string Fallita(int indice, const FineCorsa& f) {
     const int64_t inizio = f.inizioIntervallo.Intero64();
-    const std::string perche = f.motivo.empty() ? DescriviEsito(f.esito) : f.motivo;
+    const std::string perche = f.motivo.empty() ? frasi::Esito(f.esito) : f.motivo;
     switch (f.esito) {
-        case Esito::FuoriIntervallo: return MessaggioFuoriIntervallo();
-        case Esito::StatoNonValido: return StatoRifiutato(f.motivo);
+        case Esito::FuoriIntervallo:
+        case Esito::StatoNonValido: return frasi::StatoNonAccettato(f.esito, f.motivo);
         case Esito::InCorso: return "la corsa " + std::to_string(indice + 1) + " non è finita: " + perche + ".";
         default: break;
     }
@@ -115,28 +115,20 @@ std::string Fallita(int indice, const FineCorsa& f) {
                " calcola.";
     };
     // Prima della rivendicazione non c'e' nulla da rifare: solo il perche'.
-    if (!f.rivendicato) return "una corsa non è partita: " + perche + ". Nessun intervallo è stato rivendicato.";
+    if (!f.rivendicato) return "una corsa non è partita: " + perche + ". " + frasi::NESSUNO_RIVENDICATO;
     const std::string intervallo = "la corsa dell'intervallo " + std::to_string(inizio);
     if (inizio == 0) return "una corsa non ha scritto i primi base: " + perche + ". " + rimedio(0);
     if (f.fileScritto) return intervallo + " ha scritto il suo file, ma non i primi base: " + perche + ". " + rimedio(0);
     return intervallo + " non ha scritto il suo file: " + perche + ". L'intervallo resta rivendicato. " + rimedio(inizio);
 }
 
-// Se prima del salto servono i primi base: una cartella nuova, o lo stato 0.
-bool PrimaIPrimiBase() {
-    const stato::Lettura l = stato::Leggi();
-    return l.tipo == stato::Tipo::Assente || (l.tipo == stato::Tipo::Valore && l.valore == 0);
-}
-
 // Il salto di --da: vuoto se e' riuscito, altrimenti il perche'.
 std::string Salta(int64_t da) {
-    const Rivendicazione r = SaltaA(da);
-    switch (r.esito) {
-        case Esito::InCorso: return "";
-        case Esito::SaltoNonValido: return "--da " + std::to_string(da) + ": " + r.motivo + ". Nulla è cambiato.";
-        case Esito::FuoriIntervallo: return MessaggioFuoriIntervallo();
-        case Esito::StatoNonValido: return StatoRifiutato(r.motivo);
-        default: return r.motivo + ".";
+    const Salto s = SaltaA(da);
+    switch (s.esito) {
+        case Esito::Fatto: return "";
+        case Esito::SaltoNonValido: return "--da " + std::to_string(da) + ": " + frasi::SaltoRifiutato(da, s) + ". Nulla è cambiato.";
+        default: return frasi::StatoNonAccettato(s.esito, s.motivo);
     }
 }
 
@@ -231,7 +223,7 @@ void Lavora(Fila& fila, int posti) {
 }  // namespace
 
 int EseguiCorse(const Corse& o) {
-    const bool primaBase = o.da && PrimaIPrimiBase();
+    const bool primaBase = o.da && GuardaStato().PrimiBaseDaFare();
     const int totali = o.quante + int(primaBase);
     const sigset_t segnali = Segnali();
     ::pthread_sigmask(SIG_BLOCK, &segnali, nullptr);

@@ -109,17 +109,16 @@ std::string Intervallo(int64_t k) {
     return std::to_string(intervalli::Inizio(k)) + "-" + std::to_string(intervalli::Fine(k));
 }
 
-std::string RigaStato(const stato::Lettura& l) {
-    switch (l.tipo) {
-        case stato::Tipo::Assente: return "nessuno (ultimo.txt non c'è): la prima corsa calcola i primi base";
-        case stato::Tipo::Valore:
-            return std::to_string(l.valore) + ", " +
-                   Quanti(intervalli::Rivendicati(l.valore), "intervallo rivendicato", "intervalli rivendicati");
-        case stato::Tipo::Oltre: return "oltre i numeri che il programma sa trattare";
-        case stato::Tipo::NonValido: return "ultimo.txt non è valido: " + l.motivo;
-        case stato::Tipo::Illeggibile: return "impossibile leggere ultimo.txt: " + l.motivo;
+std::string RigaStato(const StatoCartella& s) {
+    if (s.senzaFile) return "nessuno (ultimo.txt non c'è): la prima corsa calcola i primi base";
+    switch (s.esito) {
+        case Esito::Fatto:
+            return std::to_string(s.ultimo) + ", " +
+                   Quanti(intervalli::Rivendicati(s.ultimo), "intervallo rivendicato", "intervalli rivendicati");
+        case Esito::FuoriIntervallo: return "oltre i numeri che il programma sa trattare";
+        case Esito::StatoNonValido: return "ultimo.txt non è valido: " + s.perche;
+        default: return Motivo(s);
     }
-    return "";
 }
 
 std::string RigaSaltati(const esame::Cartella& c) {
@@ -152,9 +151,9 @@ std::string RigaSpazio(const esame::Cartella& c) {
 }  // namespace
 
 int Stato() {
-    const stato::Lettura l = stato::Leggi();
-    const bool valido = l.tipo == stato::Tipo::Assente || l.tipo == stato::Tipo::Valore;
-    const esame::Cartella c = esame::Elenca(l.tipo == stato::Tipo::Valore ? l.valore : 0);
+    const StatoCartella l = GuardaStato();
+    const bool valido = l.Accettato();
+    const esame::Cartella c = esame::Elenca(valido ? l.ultimo : 0);
     if (c.erroreElenco)
         return Errore("impossibile elencare i file della cartella: " + DescriviErrore(c.erroreElenco) + ".");
     std::error_code e;

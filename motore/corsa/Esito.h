@@ -2,7 +2,8 @@
 #pragma once
 
 enum class Esito {
-    InCorso,
+    InCorso,          // la corsa non e' ancora finita
+    Fatto,            // fatto quel che si chiedeva: uno stato accettato, un salto, una rivendicazione
     PrimiBase,        // prima corsa: scritti i primi base
     Scritto,          // scritto il file dell'intervallo
     FuoriIntervallo,  // lo stato non lascia un intervallo entro il massimo
@@ -14,8 +15,5 @@ enum class Esito {
     Interrotta,       // fermata prima di scrivere il file (FermaLeCorse)
     MemoriaEsaurita,  // il sistema ha negato la memoria: nessun nome a meta'
 };
-
-// Una frase italiana per ogni esito, per i messaggi all'utente.
-const char* DescriviEsito(Esito esito);
 
 inline bool Riuscito(Esito e) { return e == Esito::Scritto || e == Esito::PrimiBase; }

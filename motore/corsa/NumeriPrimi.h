@@ -1,8 +1,7 @@
-// NumeriPrimi: il motore di una corsa, con i campi e le operazioni che la
-// cornice e i test conoscono. Esegui chiama in ordine i passi della corsa
-// (rivendicazione, primi base, pagine, file), che si passano i valori come
-// argomenti; i campi ne tengono solo il riflesso. Le operazioni sulle liste
-// e sui file sono quelle documentate, per chi le chiama direttamente.
+// NumeriPrimi: la faccia di una corsa con i campi e le operazioni che la
+// cornice, i test e chi usa le liste di nodi conoscono. Esegui e Ricalcola
+// passano alla Corsa, e i campi ne riflettono i valori; le operazioni
+// sulle liste e sui file passano alle loro stanze.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +10,10 @@
 #include <string_view>
 
 #include "Avanzamento.h"
+#include "Corsa.h"
 #include "Elemento.h"
 #include "Esito.h"
 #include "numeroGrande.h"
-
-class Resoconti;
-namespace fileatomico {
-class Differita;
-}
 
 class NumeriPrimi {
 public:
@@ -53,10 +48,10 @@ public:
     bool Sostituito() const { return fine.sostituito; }
     // Come e' finita, per chi la guarda.
     const FineCorsa& Fine() const { return fine; }
-    // La fine di una corsa a cui e' mancata la memoria.
-    FineCorsa SenzaMemoria();
 
     void Esegui();
+    // I primi base nella lista: dal loro file, scritto prima se manca con
+    // lo stesso passo di una corsa. Una volta sola per motore.
     void PreparaPrimiBase();
 
     // Rifa' il file dell'intervallo che inizia a `inizio` (1000001, 2000001,
@@ -81,19 +76,9 @@ public:
     void AccodaPrimo(_myElement*& elemento);
 
 private:
-    // I primi base (`primiBase`) o l'intervallo dallo stato `stato`, e il
-    // suo file, il cui nome aspetta `attesa`.
-    void CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUltimaPagina, fileatomico::Differita& attesa);
-    void Scrivi(int64_t inizio, std::string_view testo, Resoconti& resoconti, fileatomico::Differita& attesa);
-    void Concludi(Esito esito, std::string motivo = {});
+    // I valori di `corsa` nei campi.
+    void Rifletti(const Corsa& corsa);
     void Errore(const char* cosa, const std::string& nome, int codice);
 
     FineCorsa fine;
 };
-
-// Procedura del thread di lavoro: una corsa intera con quel proprietario,
-// che ne sente anche la fine.
-FineCorsa CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario);
-
-// Il ricalcolo di un intervallo (NumeriPrimi::Ricalcola) da solo.
-FineCorsa RicalcolaIntervallo(int64_t inizio, std::shared_ptr<Proprietario> proprietario = nullptr);

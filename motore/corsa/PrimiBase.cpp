@@ -13,7 +13,7 @@
 #include "FileAtomico.h"
 #include "Lettura.h"
 #include "NomePrimi.h"
-#include "Resoconti.h"
+#include "Fermata.h"
 #include "TestoPrimi.h"
 
 namespace primibase {

@@ -1,17 +1,9 @@
 // La fila dei resoconti che aspettano la rivendicazione.
 #include "Resoconti.h"
 
-#include <atomic>
-
 #include "Costanti.h"
 #include "Differita.h"
-
-namespace {
-std::atomic<bool> fermate{false};
-}
-
-void FermaLeCorse() { fermate = true; }
-bool CorseFermate() { return fermate; }
+#include "Fermata.h"
 
 Resoconti::Resoconti(std::shared_ptr<Proprietario> proprietario, int numero, int64_t inizio, int64_t fine,
                      fileatomico::Differita& attesa)
@@ -28,14 +20,15 @@ bool Resoconti::Pagina(int64_t finePagina) {
     ultimo = int(finePagina % costanti::LUNGHEZZA_INTERVALLO);
     if (inFila.empty() && attesa.Fatta()) return Riferisci(ultimo);
     inFila.push_back(ultimo);
-    return attesa.Fatta() ? Fine() : true;
+    if (!attesa.Fatta()) return true;
+    Svuota();
+    return attesa.Attendi() == 0;
 }
 
-bool Resoconti::Fine() {
+void Resoconti::Svuota() {
     for (int avanzamento : inFila)
         if (!Riferisci(avanzamento)) break;
     inFila.clear();
-    return attesa.Attendi() == 0 && !CorseFermate();
 }
 
 bool Resoconti::Riferisci(int avanzamento) {

@@ -1,8 +1,8 @@
-// I resoconti di una corsa a chi la guarda, uno prima di ogni pagina dopo la
-// prima (la prima e' annunciata dalla rivendicazione).
-// Nessuno prima che la rivendicazione sia sul nome: fino ad allora restano in
-// fila e la corsa crivella invece di aspettare il disco; poi escono tutti, in
-// ordine e con i loro valori. Nessuno se la rivendicazione e' fallita.
+// I resoconti di una corsa a chi la guarda: uno prima di ogni pagina dopo
+// la prima. Nessuno prima che la rivendicazione sia sul nome: fino ad
+// allora restano in fila e la corsa crivella invece di aspettare il disco;
+// poi escono tutti, in ordine e con i loro valori. Nessuno se la
+// rivendicazione e' fallita.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +14,6 @@
 namespace fileatomico {
 class Differita;
 }
-
-// Ferma le corse del processo: ognuna smette alla pagina seguente, e nessuna
-// da' piu' il nome al suo file (esito Interrotta). Da qualunque thread, per
-// sempre: serve a chi chiude il processo.
-void FermaLeCorse();
-bool CorseFermate();
 
 class Resoconti {
 public:
@@ -33,9 +27,8 @@ public:
     // Prima della pagina che finisce a `finePagina`. false: la rivendicazione
     // e' fallita o le corse sono fermate, e la corsa si ferma.
     bool Pagina(int64_t finePagina);
-    // Quelli ancora in fila, a corsa finita. false come sopra: allora il
-    // file non prende il nome.
-    bool Fine();
+    // Quelli ancora in fila, a corsa finita.
+    void Svuota();
     // L'avanzamento dell'ultima pagina annunciata.
     int Avanzamento() const { return ultimo; }
 

@@ -14,7 +14,7 @@
 #include "InCorso.h"
 #include "Intervalli.h"
 #include "Limite.h"
-#include "Resoconti.h"
+#include "Fermata.h"
 #include "Saltati.h"
 #include "Stato.h"
 #include "SulPosto.h"
@@ -47,31 +47,21 @@ private:
     fileatomico::Blocco blocco;
 };
 
-// Lo stato letto, o il suo rifiuto: una cifra indovinata rivendicherebbe
-// l'intervallo sbagliato.
+// Una rivendicazione che parte dallo stato letto, o il suo rifiuto: una
+// cifra indovinata rivendicherebbe l'intervallo sbagliato.
 Rivendicazione Accetta(const stato::Lettura& l) {
+    const StatoCartella s = Significato(l);
     Rivendicazione r;
-    r.ultimo = l.valore;
-    switch (l.tipo) {
-        case stato::Tipo::Assente:
-        case stato::Tipo::Valore: break;
-        case stato::Tipo::Oltre: r.esito = Esito::FuoriIntervallo; break;
-        case stato::Tipo::NonValido:
-            r.esito = Esito::StatoNonValido;
-            r.motivo = l.motivo;
-            break;
-        case stato::Tipo::Illeggibile:
-            r.esito = Esito::ErroreFile;
-            r.motivo = std::string("impossibile leggere ") + costanti::FILE_ULTIMO + ": " + l.motivo;
-            break;
-    }
+    r.esito = s.esito;
+    r.ultimo = s.ultimo;
+    r.motivo = Motivo(s);
     return r;
 }
 
 // Accettato e con un intervallo intero entro il massimo.
 Rivendicazione Ammessa(const stato::Lettura& l) {
     Rivendicazione r = Accetta(l);
-    if (r.esito != Esito::InCorso) return r;
+    if (r.esito != Esito::Fatto) return r;
     r.fineUltimaPagina = limite::FineUltimaPagina(r.ultimo);
     if (r.fineUltimaPagina < 0) r.esito = Esito::FuoriIntervallo;
     return r;
@@ -118,16 +108,17 @@ bool RifiutoSenzaBlocco(Rivendicazione& r, bool ammessa, bool condivisa) {
     if (condivisa) return false;
     const stato::Lettura l = stato::Leggi();
     r = ammessa ? Ammessa(l) : Accetta(l);
-    return r.esito != Esito::InCorso;
+    return r.esito != Esito::Fatto;
 }
 
 }  // namespace
 
-Rivendicazione LeggiStato() {
+StatoCartella LeggiStato() {
     const bool condivisa = cartella::Corrente().condivisa;
-    if (Rivendicazione r; RifiutoSenzaBlocco(r, false, condivisa)) return r;
+    // Come per la rivendicazione: un rifiuto non aspetta il blocco.
+    if (const StatoCartella s = condivisa ? StatoCartella{} : GuardaStato(); !s.Accettato()) return s;
     BloccoUltimo blocco;
-    return Accetta(LeggiSottoBlocco(condivisa).lettura);
+    return Significato(LeggiSottoBlocco(condivisa).lettura);
 }
 
 Rivendicazione Rivendica() {
@@ -152,7 +143,7 @@ Rivendicazione Rivendica() {
     for (int volta = 0;; ++volta) {
         Letto letto = LeggiSottoBlocco(natura.condivisa);
         Rivendicazione r = Ammessa(letto.lettura);
-        if (r.esito != Esito::InCorso) return r;
+        if (r.esito != Esito::Fatto) return r;
         // Prima del nuovo stato: chi lo vede vede anche la corsa viva.
         r.segno = std::make_shared<incorso::Segno>(r.ultimo / costanti::LUNGHEZZA_INTERVALLO);
         std::string dati;
@@ -180,49 +171,44 @@ Rivendicazione Rivendica() {
     }
 }
 
-Rivendicazione SaltaA(int64_t da) {
+Salto SaltaA(int64_t da) {
     constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
+    Salto s;
+    const auto esce = [&s](Esito esito, std::string motivo = {}) {
+        s.esito = esito;
+        s.motivo = std::move(motivo);
+        return s;
+    };
+    const auto rifiuta = [&s](SaltoRifiutato perche) {
+        s.esito = Esito::SaltoNonValido;
+        s.perche = perche;
+        return s;
+    };
     const cartella::Natura natura = cartella::Corrente();
-    if (Rivendicazione r; BloccoSoloQui(r, natura)) return r;
+    if (Rivendicazione r; BloccoSoloQui(r, natura)) return esce(r.esito, r.motivo);
     BloccoUltimo blocco;
     Letto letto = LeggiSottoBlocco(natura.condivisa);
-    Rivendicazione r = Accetta(letto.lettura);
-    if (int e = blocco.Errore(); e && r.esito == Esito::InCorso) {
-        r.esito = Esito::ErroreFile;
-        r.motivo = Impossibile("bloccare", costanti::BLOCCO_ULTIMO, e);
-    }
-    if (r.esito != Esito::InCorso) return r;
-    const auto rifiuta = [&r](std::string motivo) {
-        r.esito = Esito::SaltoNonValido;
-        r.motivo = std::move(motivo);
-        return r;
-    };
-    if (da % L != 0) return rifiuta(std::to_string(da) + " non è un multiplo di " + std::to_string(L));
-    if (r.ultimo == 0) return rifiuta("prima vanno calcolati i primi base");
-    if (da < r.ultimo)
-        return rifiuta(std::to_string(da) + " è prima dello stato, " + std::to_string(r.ultimo) +
-                       ": quegli intervalli sono già rivendicati");
-    if (limite::FineUltimaPagina(da) < 0) {
-        r.esito = Esito::FuoriIntervallo;
-        return r;
-    }
-    if (da == r.ultimo) return r;
-    const saltati::Tratto tratto{r.ultimo / L, da / L - 1};
-    if (int e = saltati::Aggiungi(tratto)) {
-        r.esito = Esito::ErroreFile;
-        r.motivo = std::string("impossibile scrivere ") + costanti::FILE_SALTATI + ": " +
-                   (e == EINVAL ? std::string("il file che c'è non si capisce") : DescriviErrore(e));
-        return r;
-    }
+    const StatoCartella stato = Significato(letto.lettura);
+    s.ultimo = stato.ultimo;
+    if (!stato.Accettato()) return esce(stato.esito, Motivo(stato));
+    if (int e = blocco.Errore()) return esce(Esito::ErroreFile, Impossibile("bloccare", costanti::BLOCCO_ULTIMO, e));
+    if (da % L != 0) return rifiuta(SaltoRifiutato::NonMultiplo);
+    if (stato.PrimiBaseDaFare()) return rifiuta(SaltoRifiutato::SenzaPrimiBase);
+    if (da < s.ultimo) return rifiuta(SaltoRifiutato::PrimaDelloStato);
+    if (limite::FineUltimaPagina(da) < 0) return esce(Esito::FuoriIntervallo);
+    if (da == s.ultimo) return s;
+    const saltati::Tratto tratto{s.ultimo / L, da / L - 1};
+    if (int e = saltati::Aggiungi(tratto))
+        return esce(Esito::ErroreFile, std::string("impossibile scrivere ") + costanti::FILE_SALTATI + ": " +
+                                           (e == EINVAL ? std::string("il file che c'è non si capisce") : DescriviErrore(e)));
     std::string dati;
     testoprimi::AccodaNumero(numeroGrande::Da64(da), dati);
     if (int e = letto.file ? letto.file->Riscrivi(dati) : fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati)) {
-        r.esito = Esito::ErroreFile;
-        r.motivo = Impossibile("scrivere", costanti::FILE_ULTIMO, e);
+        esce(Esito::ErroreFile, Impossibile("scrivere", costanti::FILE_ULTIMO, e));
         if (int t = saltati::Togli(tratto))
-            r.motivo += std::string("; e ") + costanti::FILE_SALTATI + " conta ancora come saltati gli intervalli da " +
+            s.motivo += std::string("; e ") + costanti::FILE_SALTATI + " conta ancora come saltati gli intervalli da " +
                         std::to_string(intervalli::Inizio(tratto.primo)) + " a " +
                         std::to_string(intervalli::Inizio(tratto.ultimo)) + " (" + DescriviErrore(t) + ")";
     }
-    return r;
+    return s;
 }

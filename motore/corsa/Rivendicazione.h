@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Esito.h"
+#include "StatoCartella.h"
 
 namespace fileatomico {
 class Differita;
@@ -17,7 +18,7 @@ class Segno;
 }
 
 struct Rivendicazione {
-    Esito esito = Esito::InCorso;  // InCorso: l'intervallo e' della corsa
+    Esito esito = Esito::Fatto;    // Fatto: l'intervallo e' della corsa
     std::string motivo;            // perche' no
     int64_t ultimo = 0;            // lo stato letto: l'intervallo comincia a ultimo + 1
     int64_t fineUltimaPagina = 0;  // la pagina che porta il primo oltre la fine
@@ -30,13 +31,18 @@ struct Rivendicazione {
 
 Rivendicazione Rivendica();
 
-// Lo stato come lo accetterebbe una corsa, senza rivendicare: esito
-// InCorso e `ultimo`, o il rifiuto.
-Rivendicazione LeggiStato();
+// Perche' un salto non si fa.
+enum class SaltoRifiutato { NonMultiplo, SenzaPrimiBase, PrimaDelloStato };
+
+struct Salto {
+    Esito esito = Esito::Fatto;
+    int64_t ultimo = 0;       // lo stato di prima
+    SaltoRifiutato perche{};  // con SaltoNonValido
+    std::string motivo;       // con StatoNonValido ed ErroreFile
+};
 
 // Lo stato portato avanti fino a `da` (un multiplo di 1000000, non prima
 // dello stato, dopo i primi base), come un passo solo con le
 // rivendicazioni: gli intervalli scavalcati vanno prima in "saltati.txt",
 // che li toglie dalle lacune, poi lo stato. Con lo stato gia' a `da`, nulla.
-// Esito InCorso se fatto; `ultimo` e' lo stato di prima.
-Rivendicazione SaltaA(int64_t da);
+Salto SaltaA(int64_t da);

@@ -19,6 +19,7 @@
 #include "Ambiente.h"
 #include "BarraStato.h"
 #include "Costanti.h"
+#include "Frasi.h"
 #include "Riferimento.h"
 #include "Risorse.h"
 
@@ -205,7 +206,7 @@ TEST(TestiBarra, FineDiUnaCorsa) {
         {{1, Esito::StatoNonValido, numeroGrande(0), "il file è vuoto"},
          "Corsa non partita: ultimo.txt nella cartella \"/dati\" non è valido (il file è vuoto)."},
         {{1, Esito::FuoriIntervallo, numeroGrande(0), ""},
-         std::string("Corsa non partita nella cartella \"/dati\": ") + DescriviEsito(Esito::FuoriIntervallo) + "."},
+         std::string("Corsa non partita nella cartella \"/dati\": ") + frasi::Esito(Esito::FuoriIntervallo) + "."},
     };
     for (const auto& c : casi) EXPECT_EQ(TestoCorsaFinita(c.fine, qui), c.testo);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AiutiCorsa.h"
+#include "Fermata.h"
 #include "Limite.h"
 #include "NumeriPrimi.h"
 #include "Resoconti.h"

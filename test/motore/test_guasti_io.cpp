@@ -273,7 +273,7 @@ TEST(GuastiIO, SaltoSenzaStatoNonLasciaSaltati) {
             const bool stato = std::string(c.percorso) == "ultimo.txt" || std::string(c.da) == "ultimo.txt";
             return (f == "rename" || f == "renameat2") && stato ? EIO : 0;
         });
-        const Rivendicazione r = SaltaA(9000000);
+        const Salto r = SaltaA(9000000);
         EXPECT_EQ(r.esito, Esito::ErroreFile);
         EXPECT_NE(r.motivo.find("ultimo.txt"), std::string::npos) << r.motivo;
     }
@@ -281,7 +281,7 @@ TEST(GuastiIO, SaltoSenzaStatoNonLasciaSaltati) {
     EXPECT_EQ(LeggiFile("saltati.txt"), "1000001\n");
     EXPECT_FALSE(aiuti::CiSonoTemporanei());
     // Senza guasti lo stesso salto riesce, e i saltati lo contano.
-    EXPECT_EQ(SaltaA(9000000).esito, Esito::InCorso);
+    EXPECT_EQ(SaltaA(9000000).esito, Esito::Fatto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "9000000");
     EXPECT_EQ(LeggiFile("saltati.txt"), "1000001\n2000001-8000001\n");
 }

@@ -1,0 +1,29 @@
+// Quel che si dice all'utente degli esiti del motore, con le stesse parole
+// da primi e dalla finestra.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Motore.h"
+
+namespace frasi {
+
+// Una frase per ogni esito.
+const char* Esito(::Esito esito);
+
+// Che cosa deve contenere "ultimo.txt", senza il punto.
+std::string ContenutoDelloStato();
+
+// Detto di ogni rifiuto che arriva prima della rivendicazione.
+inline constexpr const char* NESSUNO_RIVENDICATO = "Nessun intervallo è stato rivendicato.";
+
+// Uno stato che nessuna corsa accetta, come lo dice primi: `motivo` come
+// in FineCorsa::motivo.
+std::string StatoNonAccettato(::Esito esito, const std::string& motivo);
+inline std::string StatoNonAccettato(const StatoCartella& s) { return StatoNonAccettato(s.esito, Motivo(s)); }
+
+// Perche' il salto a `da` non si fa.
+std::string SaltoRifiutato(int64_t da, const Salto& salto);
+
+}  // namespace frasi
