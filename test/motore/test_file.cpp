@@ -267,6 +267,27 @@ TEST(LeggiPrimi, FileAssenteLasciaLaLista) {
     EXPECT_EQ(motore.coda, nullptr);
 }
 
+// Senza file i primi base si scrivono come li scrive una corsa e vanno
+// nella lista una volta sola; con il file si leggono da li', anche se
+// diverso dal calcolo.
+TEST(PreparaPrimiBase, DalCalcoloODalFileUnaVolta) {
+    riferimento::CartellaTemporanea cartella;
+    const std::vector<uint64_t> attesi = riferimento::PrimiTra(2, 1000999);
+    NumeriPrimi motore;
+    motore.PreparaPrimiBase();
+    EXPECT_EQ(motore.primiCaricati, 1);
+    EXPECT_EQ(riferimento::LeggiFile("numeriPrimi0.txt"), aiuti::FileBase());
+    EXPECT_FALSE(std::filesystem::exists("ultimo.txt"));
+    EXPECT_EQ(Valori(motore.testa), attesi);
+    motore.PreparaPrimiBase();
+    EXPECT_EQ(Valori(motore.testa).size(), attesi.size());
+
+    riferimento::ScriviFile("numeriPrimi0.txt", "2\t3\t5\t");
+    NumeriPrimi altro;
+    altro.PreparaPrimiBase();
+    EXPECT_EQ(Valori(altro.testa), (std::vector<uint64_t>{2, 3, 5}));
+}
+
 // Una riga piu' lunga di 1999 caratteri prosegue nella successiva: il
 // numero tagliato diventa due campi e il primo cade.
 TEST(LeggiPrimi, RigheOltre1999Caratteri) {
