@@ -48,7 +48,9 @@ DMDIFrame::DMDIFrame(stringa titolo, DMDIClient* cliente)
 
     // Gli agganci girano sui thread delle corse; Chiudi() garantisce che
     // nessuno sia in corso quando cornice e cliente se ne vanno.
-    registro->ImpostaRidisegno([cliente] { cliente->RidisegnaFinestra(); });
+    registro->ImpostaInoltro([this](int numero, numeroGrande inizio, numeroGrande fine, numeroGrande avanzamento) {
+        ImpostaAvanzamento(numero, inizio, fine, avanzamento);
+    });
     registro->ImpostaAvvisoFine([this](const FineCorsa& fine) {
         QMetaObject::invokeMethod(
             this, [this, fine] { AvvisaFine(fine); }, Qt::QueuedConnection);
@@ -133,8 +135,7 @@ void DMDIFrame::AssegnaMenu(int risorsa) {
         QAction* azione = tendina->addAction(QString::fromUtf8(voce.testo));
         azione->setObjectName(QString::fromUtf8(voce.nome));
         azione->setData(voce.id);
-        for (const Risposta& risposta : tabellaRisposte)
-            if (risposta.id == voce.id) connect(azione, &QAction::triggered, this, risposta.gestore);
+        connect(azione, &QAction::triggered, this, [this, id = voce.id] { Comando(id); });
     }
 }
 
@@ -193,5 +194,6 @@ void DMDIFrame::AvvisaFine(const FineCorsa& fine) {
 
 void DMDIFrame::ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
                                    numeroGrande fineIntervallo, numeroGrande avanzamento) {
-    registro->ImpostaAvanzamento(numeroIntervallo, inizioIntervallo, fineIntervallo, avanzamento);
+    registro->Memorizza({numeroIntervallo, inizioIntervallo, fineIntervallo, avanzamento});
+    cliente->RidisegnaFinestra();
 }

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include "Motore.h"
+#include "RegistroAvanzamento.h"
 #include "stringa.h"
 
 class DMDIClient;
@@ -34,7 +35,8 @@ public:
     void CmAiuto();
     void CmAbout();
 
-    // Dai thread delle corse.
+    // Dai thread delle corse, attraverso il registro finche' e' aperto:
+    // i quattro valori nel registro, poi il ridisegno della finestra.
     void ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
                             numeroGrande fineIntervallo, numeroGrande avanzamento);
     // I quattro campi dell'avanzamento, che le corse aggiornano e la

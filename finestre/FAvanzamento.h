@@ -2,8 +2,8 @@
 // letti dal registro che le corse aggiornano.
 #pragma once
 
-#include "Motore.h"
 #include "Finestra.h"
+#include "RegistroAvanzamento.h"
 
 struct RigheAvanzamento {
     stringa prima;

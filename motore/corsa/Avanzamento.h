@@ -3,9 +3,7 @@
 // cornice, il programma a riga di comando o i test.
 #pragma once
 
-#include <atomic>
-#include <functional>
-#include <mutex>
+#include <cstdint>
 #include <string>
 
 #include "Esito.h"
@@ -36,44 +34,4 @@ public:
                                     numeroGrande fineIntervallo, numeroGrande avanzamento) = 0;
     // A corsa finita (anche rifiutata o fallita), dal thread della corsa.
     virtual void FineEsecuzione(const FineCorsa& /*fine*/) {}
-};
-
-struct ValoriAvanzamento {
-    int numeroIntervallo = 0;
-    numeroGrande inizioIntervallo;
-    numeroGrande fineIntervallo;
-    numeroGrande avanzamento;
-};
-
-// Il registro condiviso fra la cornice e le corse (shared_ptr): la cornice
-// lo chiude prima di distruggere quel che possiede, e da allora i resoconti
-// non cambiano nulla e non toccano nessuna finestra.
-class RegistroAvanzamento : public Proprietario {
-public:
-    void ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
-                            numeroGrande fineIntervallo, numeroGrande avanzamento) override;
-    void FineEsecuzione(const FineCorsa& fine) override;
-
-    // I tre numeri (e il numero della corsa) come un insieme coerente.
-    ValoriAvanzamento Leggi() const;
-
-    // Agganci della finestra: chiamati fuori dal lucchetto dei valori.
-    void ImpostaRidisegno(std::function<void()> richiesta);
-    void ImpostaAvvisoFine(std::function<void(const FineCorsa&)> avviso);
-
-    // Smette di accettare resoconti; al ritorno nessun aggancio e' in corso
-    // ne' verra' piu' chiamato.
-    void Chiudi();
-    bool Chiuso() const;
-
-private:
-    mutable std::mutex lucchettoValori;  // solo per copiare i quattro valori
-    ValoriAvanzamento valori;
-
-    // Tenuto da un resoconto dal controllo di `accetta` fino alla fine del
-    // suo aggancio: cosi' Chiudi aspetta i resoconti in volo.
-    mutable std::mutex lucchettoAgganci;
-    std::atomic<bool> accetta{true};  // scritto sotto lucchettoAgganci
-    std::function<void()> ridisegno;
-    std::function<void(const FineCorsa&)> avvisoFine;
 };

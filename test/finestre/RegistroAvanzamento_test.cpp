@@ -7,12 +7,20 @@
 #include <thread>
 #include <vector>
 
-#include "Avanzamento.h"
-#include "NumeriPrimi.h"
+#include "RegistroAvanzamento.h"
 
 namespace {
 
 int64_t V(const numeroGrande& n) { return n.Intero64(); }
+
+// Come la cornice: i valori nel registro, poi `ridisegno`.
+template <class F>
+void Inoltra(RegistroAvanzamento& r, F ridisegno) {
+    r.ImpostaInoltro([&r, ridisegno](int n, numeroGrande a, numeroGrande b, numeroGrande c) mutable {
+        r.Memorizza({n, a, b, c});
+        ridisegno();
+    });
+}
 
 TEST(RegistroAvanzamento, PrimaDiOgniResocontoTuttoZero) {
     RegistroAvanzamento r;
@@ -28,7 +36,7 @@ TEST(RegistroAvanzamento, OgniResocontoSostituisceIQuattroValoriEChiedeUnRidiseg
     RegistroAvanzamento r;
     r.ImpostaAvanzamento(1, numeroGrande(5), numeroGrande(6), numeroGrande(7));  // nessun aggancio
     int ridisegni = 0;
-    r.ImpostaRidisegno([&] { ++ridisegni; });
+    Inoltra(r, [&] { ++ridisegni; });
     r.ImpostaAvanzamento(3, numeroGrande(0), numeroGrande(1000000), numeroGrande(1000));
     r.ImpostaAvanzamento(4, numeroGrande::Da64(1000001), numeroGrande::Da64(2000000), numeroGrande(2001));
     ValoriAvanzamento v = r.Leggi();
@@ -42,7 +50,7 @@ TEST(RegistroAvanzamento, OgniResocontoSostituisceIQuattroValoriEChiedeUnRidiseg
 TEST(RegistroAvanzamento, DopoChiudiNienteCambiaENessunAggancioSiChiama) {
     RegistroAvanzamento r;
     int ridisegni = 0, fini = 0;
-    r.ImpostaRidisegno([&] { ++ridisegni; });
+    Inoltra(r, [&] { ++ridisegni; });
     r.ImpostaAvvisoFine([&](const FineCorsa&) { ++fini; });
     r.ImpostaAvanzamento(2, numeroGrande(10), numeroGrande(20), numeroGrande(30));
     r.FineEsecuzione({2, Esito::Scritto, numeroGrande(10), ""});
@@ -51,7 +59,7 @@ TEST(RegistroAvanzamento, DopoChiudiNienteCambiaENessunAggancioSiChiama) {
 
     r.ImpostaAvanzamento(9, numeroGrande(90), numeroGrande(91), numeroGrande(92));
     r.FineEsecuzione({9, Esito::Scritto, numeroGrande(90), ""});
-    r.ImpostaRidisegno([&] { ridisegni += 100; });
+    Inoltra(r, [&] { ridisegni += 100; });
     r.ImpostaAvanzamento(9, numeroGrande(90), numeroGrande(91), numeroGrande(92));
 
     ValoriAvanzamento v = r.Leggi();  // i valori dell'ultimo resoconto accettato restano
@@ -92,7 +100,7 @@ TEST(RegistroAvanzamento, ChiudiAspettaLAggancioInVolo) {
     std::atomic<int> agganciFiniti{0};
     std::atomic<int> fineAggancio{-1}, ritornoChiudi{-1};
     bool primo = true;
-    r.ImpostaRidisegno([&] {
+    Inoltra(r, [&] {
         if (primo) {
             primo = false;
             entrato.set_value();
@@ -131,7 +139,7 @@ TEST(RegistroAvanzamento, ChiudiAspettaLAggancioInVolo) {
 TEST(RegistroAvanzamento, LetturaSempreCoerenteConMoltiThread) {
     RegistroAvanzamento r;
     std::atomic<long> ridisegni{0};
-    r.ImpostaRidisegno([&] { ++ridisegni; });
+    Inoltra(r, [&] { ++ridisegni; });
     std::atomic<bool> fine{false}, lettoreInCorsa{false};
     constexpr int THREAD = 4, RESOCONTI = 20000;
     long letture = 0, incoerenti = 0;

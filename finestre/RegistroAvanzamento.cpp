@@ -1,6 +1,6 @@
 // Il registro dei quattro valori: copiati sotto un lucchetto, e gli agganci
 // della finestra chiamati fuori da quello.
-#include "Avanzamento.h"
+#include "RegistroAvanzamento.h"
 
 #include <utility>
 
@@ -11,15 +11,12 @@ void RegistroAvanzamento::ImpostaAvanzamento(int numeroIntervallo, numeroGrande 
                                              numeroGrande fineIntervallo,
                                              numeroGrande avanzamento) {
     std::lock_guard agganci(lucchettoAgganci);
-    if (!accetta.load()) return;
-    {
-        std::lock_guard lucchetto(lucchettoValori);
-        valori.numeroIntervallo = numeroIntervallo;
-        valori.inizioIntervallo = inizioIntervallo;
-        valori.fineIntervallo = fineIntervallo;
-        valori.avanzamento = avanzamento;
-    }
-    if (ridisegno) ridisegno();
+    if (accetta.load() && inoltro) inoltro(numeroIntervallo, inizioIntervallo, fineIntervallo, avanzamento);
+}
+
+void RegistroAvanzamento::Memorizza(const ValoriAvanzamento& nuovi) {
+    std::lock_guard lucchetto(lucchettoValori);
+    valori = nuovi;
 }
 
 void RegistroAvanzamento::FineEsecuzione(const FineCorsa& fine) {
@@ -33,9 +30,9 @@ ValoriAvanzamento RegistroAvanzamento::Leggi() const {
     return valori;
 }
 
-void RegistroAvanzamento::ImpostaRidisegno(std::function<void()> richiesta) {
+void RegistroAvanzamento::ImpostaInoltro(Inoltro nuovo) {
     std::lock_guard agganci(lucchettoAgganci);
-    if (accetta.load()) ridisegno = std::move(richiesta);
+    if (accetta.load()) inoltro = std::move(nuovo);
 }
 
 void RegistroAvanzamento::ImpostaAvvisoFine(std::function<void(const FineCorsa&)> avviso) {
@@ -46,14 +43,14 @@ void RegistroAvanzamento::ImpostaAvvisoFine(std::function<void(const FineCorsa&)
 void RegistroAvanzamento::Chiudi() {
     // Gli agganci si distruggono fuori dal lucchetto: potrebbero tenere
     // oggetti della finestra il cui distruttore chiede altro.
-    std::function<void()> vecchioRidisegno;
+    Inoltro vecchioInoltro;
     std::function<void(const FineCorsa&)> vecchioAvviso;
     {
         std::lock_guard agganci(lucchettoAgganci);
         accetta.store(false);
-        vecchioRidisegno = std::move(ridisegno);
+        vecchioInoltro = std::move(inoltro);
         vecchioAvviso = std::move(avvisoFine);
-        ridisegno = nullptr;
+        inoltro = nullptr;
         avvisoFine = nullptr;
     }
 }
