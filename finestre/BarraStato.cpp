@@ -84,10 +84,10 @@ std::string TestoLacune(const std::string& cartella) {
     if (!c.erroreSaltati.empty()) return "Lacune non cercate: " + c.erroreSaltati + ".";
 
     int64_t quanti = 0;
-    std::vector<esame::Tratto> tratti;
+    std::vector<esame::Lacuna> tratti;
     esame::Lacune(
         c,
-        [&](esame::Tratto t) {
+        [&](esame::Lacuna t) {
             quanti += t.ultimo - t.primo + 1;
             tratti.push_back(t);
             return true;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "Motore.h"
+
 namespace limite {
 
 // Primalita' esatta per ogni intero a 64 bit (Miller-Rabin con basi fisse).
@@ -17,8 +19,7 @@ int64_t FineUltimaPagina(int64_t ultimo);
 // grande della sua ultima pagina. -1 come FineUltimaPagina.
 int64_t UltimoPrimo(int64_t ultimo);
 
-// L'indice (Intervalli.h) dell'ultimo intervallo che una corsa puo'
-// calcolare: dopo, FineUltimaPagina e' -1.
-int64_t UltimoIndice();
+// UltimoIndice (Motore.h): dopo l'ultimo intervallo calcolabile
+// FineUltimaPagina e' -1.
 
 }  // namespace limite

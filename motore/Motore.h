@@ -1,21 +1,254 @@
-// Il motore visto da fuori: tutto quel che finestre/ e programmi/ ne usano.
-// Una corsa e il ricalcolo di un intervallo (con chi ne riceve l'avanzamento
-// e la fine), lo stato della cartella, le lacune, la verifica, la
-// riparazione, le domande sui primi di un tratto, l'ultimo intervallo
-// calcolabile, gli errno in italiano. Come si scrivono i file e dove sta la
-// memoria resta nelle stanze.
+// Il motore visto da fuori: ogni chiamata che finestre/ e programmi/ vi
+// possono fare, con i tipi che ne tornano. Le stanze (corsa/, crivello/,
+// file/, liste/) restano dentro: chi sta sopra vede solo questo, l'indice
+// degli intervalli (Intervalli.h) e i nomi dei file (Nomi.h).
 #pragma once
 
-#include "Avanzamento.h"
-#include "ErroreSistema.h"
-#include "Esame.h"
-#include "Esito.h"
-#include "Interroga.h"
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "Intervalli.h"
-#include "Limite.h"
-#include "NumeriPrimi.h"
-#include "Fermata.h"
-#include "Resoconti.h"
-#include "Rivendicazione.h"
-#include "Stato.h"
-#include "StatoCartella.h"
+#include "numeroGrande.h"
+
+// ---- Una corsa ----
+
+// Come finisce un passo del motore: non lancia eccezioni, lo dice qui.
+enum class Esito {
+    InCorso,          // la corsa non e' ancora finita
+    Fatto,            // fatto quel che si chiedeva: uno stato accettato, un salto, una rivendicazione
+    PrimiBase,        // prima corsa: scritti i primi base
+    Scritto,          // scritto il file dell'intervallo
+    FuoriIntervallo,  // lo stato non lascia un intervallo entro il massimo
+    ErroreFile,       // un file non si e' potuto leggere o scrivere
+    StatoNonValido,   // "ultimo.txt" non contiene uno stato: nulla e' cambiato
+    InizioNonValido,  // ricalcolo: non e' l'inizio di un intervallo (0 o 1 + k*1000000)
+    NonRivendicato,   // ricalcolo: intervallo oltre lo stato, non ancora rivendicato
+    SaltoNonValido,   // salto: non un multiplo di 1000000, o prima dello stato
+    Interrotta,       // fermata prima di scrivere il file (FermaLeCorse)
+    MemoriaEsaurita,  // il sistema ha negato la memoria: nessun nome a meta'
+};
+
+inline bool Riuscito(Esito e) { return e == Esito::Scritto || e == Esito::PrimiBase; }
+
+// Come e' finita una corsa, per chi la guarda.
+struct FineCorsa {
+    int numeroIntervallo = 0;
+    Esito esito = Esito::InCorso;
+    numeroGrande inizioIntervallo;  // 0 se la corsa non e' arrivata a saperlo
+    std::string motivo;             // il dettaglio di un rifiuto o di un errore
+    bool sostituito = false;        // il file c'era gia', diverso: ora e' giusto
+    bool fileScritto = false;       // il file dell'intervallo ha il suo nome, anche se poi
+                                    // non si sono potuti riscrivere i primi base mancanti
+    int64_t primiScritti = 0;       // i numeri nel file scritto
+    bool rivendicato = false;       // l'intervallo e' suo in ultimo.txt: senza file, resta una lacuna
+};
+
+// Chi guarda una corsa: la riceve pagina per pagina e alla fine. E' l'unico
+// punto in cui il motore tocca la cornice, primi o i test.
+class Proprietario {
+public:
+    virtual ~Proprietario() = default;
+    // L'intervallo che la corsa ha rivendicato, appena lo sa: se il processo
+    // finisce prima del file, resta senza (0 per i primi base).
+    virtual void IntervalloRivendicato(int /*numeroIntervallo*/, numeroGrande /*inizioIntervallo*/) {}
+    // Prima di ogni pagina dopo la prima, dal thread della corsa: deve
+    // tornare subito.
+    virtual void ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,
+                                    numeroGrande fineIntervallo, numeroGrande avanzamento) = 0;
+    // A corsa finita (anche rifiutata o fallita), dal thread della corsa.
+    virtual void FineEsecuzione(const FineCorsa& /*fine*/) {}
+};
+
+// Procedura del thread di lavoro: rivendica l'intervallo seguente e lo
+// calcola, con quel proprietario, che ne sente anche la fine.
+FineCorsa CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario);
+
+// Rifa' il file dell'intervallo che inizia a `inizio` (1000001, 2000001,
+// ...; 0 per i primi base) senza toccare "ultimo.txt": uno uguale resta, uno
+// diverso si sostituisce. Solo intervalli gia' rivendicati, o file che ci
+// sono gia'.
+FineCorsa RicalcolaIntervallo(int64_t inizio, std::shared_ptr<Proprietario> proprietario = nullptr);
+
+// Ferma le corse del processo: ognuna smette alla pagina seguente, e nessuna
+// da' piu' il nome al suo file (esito Interrotta). Da qualunque thread, per
+// sempre: serve a chi chiude il processo.
+void FermaLeCorse();
+
+// ---- Lo stato della cartella ----
+
+// Che cosa vuol dire "ultimo.txt" per una corsa e per chi controlla la
+// cartella.
+struct StatoCartella {
+    Esito esito = Esito::Fatto;  // Fatto: uno stato da cui una corsa parte
+    int64_t ultimo = 0;          // con Fatto: la fine dell'ultimo intervallo rivendicato; 0 senza file
+    bool senzaFile = false;      // "ultimo.txt" non c'e': la cartella e' nuova
+    // Con StatoNonValido: che cosa non va nel testo; con ErroreFile: perche'
+    // non si e' letto.
+    std::string perche;
+
+    bool Accettato() const { return esito == Esito::Fatto; }
+    // Una cartella nuova, o lo stato 0: la prossima corsa calcola i primi base.
+    bool PrimiBaseDaFare() const { return Accettato() && ultimo == 0; }
+};
+
+// Lo stato com'e' ora, senza blocco: per i controlli e la barra di stato,
+// che non devono aspettare una rivendicazione altrui.
+StatoCartella GuardaStato();
+
+// Il motivo di un rifiuto come lo riporta una corsa (FineCorsa::motivo).
+std::string Motivo(const StatoCartella& stato);
+
+// Perche' un salto non si fa.
+enum class SaltoRifiutato { NonMultiplo, SenzaPrimiBase, PrimaDelloStato };
+
+struct Salto {
+    Esito esito = Esito::Fatto;
+    int64_t ultimo = 0;       // lo stato di prima
+    SaltoRifiutato perche{};  // con SaltoNonValido
+    std::string motivo;       // con StatoNonValido ed ErroreFile
+};
+
+// Lo stato portato avanti fino a `da` (un multiplo di 1000000, non prima
+// dello stato, dopo i primi base), come un passo solo con le
+// rivendicazioni: gli intervalli scavalcati vanno prima in "saltati.txt",
+// che li toglie dalle lacune, poi lo stato. Con lo stato gia' a `da`, nulla.
+Salto SaltaA(int64_t da);
+
+// L'indice dell'ultimo intervallo che una corsa puo' calcolare.
+namespace limite {
+int64_t UltimoIndice();
+}
+
+// ---- I file della cartella ----
+
+namespace saltati {
+// Intervalli scavalcati da "primi --da", per indice: non sono lacune.
+struct Tratto {
+    int64_t primo, ultimo;
+};
+}  // namespace saltati
+
+namespace controllo {
+
+// Che cosa non va in un file di primi.
+enum class Difetto {
+    Nessuno,
+    Manca,       // nessun file per un intervallo rivendicato
+    Vuoto,
+    Troncato,    // finisce prima del suo ultimo numero (il primo piu' grande
+                 // della sua ultima pagina), o a meta' di un numero
+    Malformato,  // altro che cifre, TAB e un a capo ogni dieci; non crescente;
+                 // fuori dall'intervallo e dalla sua ultima pagina
+    Diverso,     // ben fatto, ma non e' il calcolo
+    Illeggibile, // c'e', ma leggerlo da' un errore (permessi, disco)
+};
+
+// "manca", "vuoto", "troncato", "malformato", "diverso", "illeggibile" (e
+// "giusto").
+const char* Nome(Difetto d);
+
+}  // namespace controllo
+
+namespace esame {
+
+// Gli intervalli della cartella corrente, per indice.
+struct Cartella {
+    int64_t rivendicati = 0;               // gli indici 0 .. rivendicati - 1
+    std::vector<int64_t> presenti;         // gli indici dei file che ci sono, crescenti
+    std::vector<std::string> estranei;     // numeriPrimi*.txt che nessuna corsa scrive
+    std::vector<saltati::Tratto> saltati;  // scavalcati da "primi --da": non sono lacune
+    std::string erroreSaltati;             // "saltati.txt" non si capisce: non si controlla nulla
+    // Rivendicati e senza file, ma una corsa viva li sta calcolando: non
+    // sono lacune, e nessuno li guarda.
+    std::vector<int64_t> inCorso;
+    int erroreElenco = 0;  // errno dell'elenco: senza elenco ogni file sembrerebbe mancare
+};
+
+// La cartella corrente elencata una volta sola, perche' uno stato scritto a
+// mano puo' rivendicare miliardi di intervalli senza file. `stato`: il
+// valore di "ultimo.txt", gia' letto e accettato.
+Cartella Elenca(int64_t stato);
+
+// Ogni intervallo da guardare, in ordine di indice: i mancanti a tratti
+// [primo, ultimo] (senza i saltati e quelli in corso), i presenti uno per
+// uno, anche oltre lo stato. Si ferma quando una chiamata torna false.
+void Percorri(const Cartella& c, const std::function<bool(int64_t primo, int64_t ultimo)>& mancanti,
+              const std::function<bool(int64_t indice)>& presente);
+
+// Quanti intervalli Percorri guarda.
+int64_t DaGuardare(const Cartella& c);
+
+// Intervalli consecutivi mancanti o guasti, per indice. La lista dei primi
+// base fa tratto da sola.
+struct Lacuna {
+    int64_t primo, ultimo;
+};
+
+// Le lacune con il controllo veloce, una alla volta a `ogni` (false
+// ferma). `guasto` sente ogni file presente che ha un difetto.
+void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
+            const std::function<void(int64_t indice, controllo::Difetto)>& guasto);
+
+// I temporanei che processi interrotti hanno lasciato nella cartella
+// corrente: quelli che nessuno tiene bloccati. Da fare una volta, prima di
+// lavorarci: le corse non scorrono la cartella a ogni rivendicazione.
+void PulisciCartella();
+
+// Il file dell'intervallo `indice` confrontato byte per byte con il calcolo.
+// Con `ripara` uno che manca o non e' giusto si rifa', intero; `errore` e'
+// allora l'errno che l'ha impedito, o 0.
+controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore);
+
+}  // namespace esame
+
+// ---- Le domande sui primi di un tratto ----
+
+namespace interroga {
+
+// Un file che c'era ma non si e' usato.
+struct Scartato {
+    int64_t indice;
+    controllo::Difetto difetto;
+};
+
+// I primi di un blocco, crescenti: false ferma.
+using Consegna = std::function<bool(const uint64_t* v, std::size_t n)>;
+
+// I primi di un tratto qualunque: dai file della cartella che passano il
+// controllo veloce, dal crivello in memoria altrove. Nessun intervallo si
+// rivendica e nessun file si scrive.
+class Primi {
+public:
+    // `presenti`: gli indici dei file della cartella corrente, crescenti.
+    explicit Primi(std::vector<int64_t> presenti);
+    ~Primi();
+    Primi(Primi&&) noexcept;
+
+    // Quanti primi in [a, b].
+    int64_t Conta(int64_t a, int64_t b);
+    // I primi di [a, b], una volta ciascuno, crescenti, a blocchi; false se
+    // `consegna` ha fermato.
+    bool Elenca(int64_t a, int64_t b, const Consegna& consegna);
+
+    const std::vector<Scartato>& Scartati() const;
+    int64_t FileUsati() const;
+
+private:
+    struct Dentro;
+    std::unique_ptr<Dentro> dentro;
+};
+
+}  // namespace interroga
+
+// ---- Gli errori ----
+
+// Un errno come lo legge l'utente, in italiano.
+std::string DescriviErrore(int codice);
+
+// "impossibile <cosa> <nome>: <errore>", la frase di ogni operazione fallita.
+std::string Impossibile(std::string_view cosa, std::string_view nome, int codice);

@@ -22,7 +22,7 @@
 
 #include "DApp.h"
 #include "Motore.h"
-#include "cartella.h"
+#include "Ingresso.h"
 #include "versione.h"
 
 namespace {
@@ -124,7 +124,7 @@ std::optional<std::string> EntraNellaCartellaPersonale() {
     const std::string dove = (casa.ends_with('/') ? casa : casa + "/") + CARTELLA_PERSONALE;
     if (::mkdir(dove.c_str(), 0777) != 0 && errno != EEXIST)
         return "impossibile creare la cartella \"" + dove + "\": " + DescriviErrore(errno) + ".";
-    return cartella::Entra(dove);
+    return ingresso::Entra(dove);
 }
 
 std::string Variabile(const char* nome) {
@@ -221,7 +221,7 @@ int Principale(int argc, char** argv) {
         return 0;
     }
     if (o.cartella) {
-        if (auto errore = cartella::Entra(*o.cartella)) {
+        if (auto errore = ingresso::Entra(*o.cartella)) {
             std::cerr << "generatore: " << *errore << '\n';
             return USCITA_ERRORE;
         }
@@ -251,7 +251,7 @@ int Principale(int argc, char** argv) {
             const QString scelta = QFileDialog::getExistingDirectory(
                 nullptr, QStringLiteral("Cartella dei numeri primi"), QString::fromStdString(CartellaDiCasa()));
             if (scelta.isEmpty()) return 0;  // l'utente ha rinunciato
-            erroreCartella = cartella::Entra(scelta.toStdString());
+            erroreCartella = ingresso::Entra(scelta.toStdString());
             if (erroreCartella) std::cerr << "generatore: " << *erroreCartella << '\n';
         }
         if (erroreCartella) {

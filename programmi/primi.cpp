@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "Motore.h"
-#include "cartella.h"
+#include "Ingresso.h"
 #include "primi_aiuto.h"
 #include "primi_comune.h"
 #include "primi_controlli.h"
@@ -268,7 +268,7 @@ int Esegui(int argc, char** argv) {
         const auto v = LeggiIntero(o.insieme, primi::MASSIMO_INSIEME);
         if (!v || *v < 1)
             return ErroreUso("-j/--insieme vuole un numero intero di corse insieme, da 1 a " +
-                             std::to_string(primi::MASSIMO_INSIEME) + ", non \"" + cartella::Mostrabile(o.insieme) +
+                             std::to_string(primi::MASSIMO_INSIEME) + ", non \"" + ingresso::Mostrabile(o.insieme) +
                              "\".");
         corse.insieme = int(*v);
     }
@@ -284,7 +284,7 @@ int Esegui(int argc, char** argv) {
     if (uscita) return uscita;
 
     if (!o.cartella.empty())
-        if (auto errore = cartella::Entra(o.cartella)) return Errore(*errore);
+        if (auto errore = ingresso::Entra(o.cartella)) return Errore(*errore);
     if (domanda) return domanda->elenca ? primi::Elenca(domanda->a, domanda->b) : primi::Conta(domanda->a, domanda->b);
     if (o.stato) return primi::Stato();
     const bool terminale = ::isatty(STDERR_FILENO);
@@ -296,7 +296,7 @@ int Esegui(int argc, char** argv) {
     if (const int errore = CartellaScrivibile()) {
         std::error_code e;
         const std::string qui = o.cartella.empty() ? std::filesystem::current_path(e).string() : o.cartella;
-        return Errore("nella cartella \"" + cartella::Mostrabile(qui) + "\" non si può scrivere: " +
+        return Errore("nella cartella \"" + ingresso::Mostrabile(qui) + "\" non si può scrivere: " +
                       DescriviErrore(errore) + ".");
     }
     esame::PulisciCartella();

@@ -107,7 +107,7 @@ int Lacune(bool dettagli) {
     std::vector<std::string> guasti;
     esame::Lacune(
         cartella,
-        [&](esame::Tratto t) {
+        [&](esame::Lacuna t) {
             cattivi += t.ultimo - t.primo + 1;
             std::cout << intervalli::Inizio(t.primo);
             if (t.ultimo != t.primo) std::cout << '-' << intervalli::Inizio(t.ultimo);
@@ -120,7 +120,7 @@ int Lacune(bool dettagli) {
     AvvisaEstranei(cartella);
     DiInCorso(cartella);
     if (cattivi == 0) {
-        const int64_t guardati = DaGuardare(cartella);
+        const int64_t guardati = esame::DaGuardare(cartella);
         if (dettagli)
             std::cerr << "primi: nessuna lacuna, " << Quanti(guardati, "file ben fatto", "file ben fatti") << ".\n";
         return 0;
@@ -138,19 +138,6 @@ int Lacune(bool dettagli) {
     std::cerr << "primi: " << riassunto << ". " << Consiglio(cattivi) << "; \"primi --verifica\" "
               << "confronta anche ogni file con il calcolo.\n";
     return 0;
-}
-
-int64_t DaGuardare(const esame::Cartella& c) {
-    int64_t totali = c.rivendicati - int64_t(c.inCorso.size());
-    for (int64_t k : c.presenti) totali += k >= c.rivendicati;
-    for (const saltati::Tratto& t : c.saltati) {
-        const int64_t fino = std::min(t.ultimo, c.rivendicati - 1);
-        if (fino < t.primo) continue;
-        const auto& p = c.presenti;
-        totali -= (fino - t.primo + 1) -
-                  (std::upper_bound(p.begin(), p.end(), fino) - std::lower_bound(p.begin(), p.end(), t.primo));
-    }
-    return totali;
 }
 
 namespace {
@@ -247,7 +234,7 @@ int Verifica(bool ripara, bool mostra, bool dettagli) {
     if (!trovata) return uscita;
     AvvisaEstranei(*trovata);
     DiInCorso(*trovata);
-    Verificatore v(ripara, mostra, dettagli, DaGuardare(*trovata));
+    Verificatore v(ripara, mostra, dettagli, esame::DaGuardare(*trovata));
     esame::Percorri(
         *trovata, [&v](int64_t primo, int64_t ultimo) { return v.Mancanti(primo, ultimo); },
         [&v](int64_t k) { return v.Presente(k); });

@@ -19,8 +19,4 @@ int Lacune(bool dettagli);
 // `dettagli` come per Lacune.
 int Verifica(bool ripara, bool mostra, bool dettagli);
 
-// Quanti file dovrebbero esserci: gli intervalli rivendicati e i file oltre,
-// senza i saltati che non hanno file.
-int64_t DaGuardare(const esame::Cartella& c);
-
 }  // namespace primi

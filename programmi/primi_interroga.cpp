@@ -168,7 +168,7 @@ int Stato() {
     std::cout << "file dei primi: " << Quanti(int64_t(c.presenti.size()), "presente", "presenti");
     if (valido && oltre > 0) std::cout << " (" << oltre << " oltre lo stato)";
     if (valido && c.erroreSaltati.empty())
-        std::cout << ", " << Quanti(DaGuardare(c) - int64_t(c.presenti.size()), "mancante", "mancanti");
+        std::cout << ", " << Quanti(esame::DaGuardare(c) - int64_t(c.presenti.size()), "mancante", "mancanti");
     std::cout << '\n';
     if (!c.estranei.empty())
         std::cout << "altri file: " << c.estranei.size() << " (" << c.estranei.front()

@@ -19,6 +19,7 @@
 #include "PrimiBase.h"
 #include "Resoconti.h"
 #include "Rivendicazione.h"
+#include "StatoCartella.h"
 
 namespace {
 constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;

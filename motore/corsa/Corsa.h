@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Avanzamento.h"
-#include "Esito.h"
+#include "Motore.h"
 
 class Resoconti;
 namespace fileatomico {
@@ -57,10 +56,3 @@ private:
     FineCorsa fine;
     Riflesso riflesso;
 };
-
-// Procedura del thread di lavoro: una corsa intera con quel proprietario,
-// che ne sente anche la fine.
-FineCorsa CalcolaIntervallo(std::shared_ptr<Proprietario> proprietario);
-
-// Il ricalcolo di un intervallo (NumeriPrimi::Ricalcola) da solo.
-FineCorsa RicalcolaIntervallo(int64_t inizio, std::shared_ptr<Proprietario> proprietario = nullptr);

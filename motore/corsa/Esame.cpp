@@ -1,6 +1,6 @@
 // L'elenco della cartella, le lacune a tratti e il confronto di un file con
 // il calcolo.
-#include "Esame.h"
+#include "Motore.h"
 
 #include <dirent.h>
 
@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "AreaTesto.h"
+#include "Controllo.h"
 #include "Costanti.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
@@ -16,6 +17,7 @@
 #include "Limite.h"
 #include "NomePrimi.h"
 #include "Pagine.h"
+#include "Saltati.h"
 #include "Temporaneo.h"
 
 namespace esame {
@@ -99,10 +101,10 @@ void Percorri(const Cartella& c, const std::function<bool(int64_t, int64_t)>& ma
     if (prossimo < c.rivendicati) SenzaSaltati(salta, prossimo, c.rivendicati - 1, mancanti);
 }
 
-void Lacune(const Cartella& c, const std::function<bool(Tratto)>& ogni,
+void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
             const std::function<void(int64_t, controllo::Difetto)>& guasto) {
     bool aperto = false;
-    Tratto tratto{};
+    Lacuna tratto{};
     bool avanti = true;
     // Un tratto si chiude quando arriva un intervallo giusto, o non contiguo,
     // o dopo la lista base.
@@ -138,6 +140,18 @@ void Lacune(const Cartella& c, const std::function<bool(Tratto)>& ogni,
         return aggiungi(k, k);
     });
     if (aperto && avanti) ogni(tratto);
+}
+
+int64_t DaGuardare(const Cartella& c) {
+    int64_t n = 0;
+    Percorri(
+        c,
+        [&n](int64_t primo, int64_t ultimo) {
+            n += ultimo - primo + 1;
+            return true;
+        },
+        [&n](int64_t) { return ++n, true; });
+    return n;
 }
 
 void PulisciCartella() { fileatomico::PulisciTemporanei(); }

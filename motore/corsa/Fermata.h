@@ -1,7 +1,7 @@
-// Il segnale che ferma le corse del processo: ognuna smette alla pagina
-// seguente, e nessuna da' piu' il nome al suo file (esito Interrotta). Da
-// qualunque thread, per sempre: serve a chi chiude il processo.
+// Il segnale che ferma le corse del processo (FermaLeCorse, in Motore.h),
+// guardato da ogni corsa a ogni pagina e prima di dare un nome.
 #pragma once
 
-void FermaLeCorse();
+#include "Motore.h"
+
 bool CorseFermate();

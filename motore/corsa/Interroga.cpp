@@ -1,10 +1,13 @@
 // I tratti fra un file e l'altro si crivellano interi, per non ripartire a
 // ogni intervallo; di un file si prendono solo i numeri del suo intervallo,
 // perche' i file vicini ne condividono qualcuno.
-#include "Interroga.h"
-
 #include <algorithm>
 #include <cerrno>
+#include <string>
+
+#include "Controllo.h"
+#include "Motore.h"
+#include "Tratti.h"
 
 #include "Intervalli.h"
 #include "Lettura.h"
@@ -35,9 +38,29 @@ void Numeri(const std::string& testo, int64_t a, int64_t b, F&& f) {
 
 }  // namespace
 
-Primi::Primi(std::vector<int64_t> presenti) : presenti(std::move(presenti)) {}
+struct Primi::Dentro {
+    explicit Dentro(std::vector<int64_t> presenti) : presenti(std::move(presenti)) {}
 
-const std::string* Primi::Testo(int64_t k) {
+    // I numeri del file dell'intervallo k, se e' giusto; altrimenti nullptr.
+    const std::string* Testo(int64_t k);
+    template <class File, class Calcolo>
+    bool Percorri(int64_t a, int64_t b, File&& file, Calcolo&& calcolo);
+
+    const std::vector<int64_t> presenti;
+    CrivelloTratti crivello;
+    std::string testo;
+    std::vector<uint64_t> blocco;
+    std::vector<Scartato> scartati;
+    int64_t usati = 0;
+};
+
+Primi::Primi(std::vector<int64_t> presenti) : dentro(std::make_unique<Dentro>(std::move(presenti))) {}
+Primi::~Primi() = default;
+Primi::Primi(Primi&&) noexcept = default;
+const std::vector<Scartato>& Primi::Scartati() const { return dentro->scartati; }
+int64_t Primi::FileUsati() const { return dentro->usati; }
+
+const std::string* Primi::Dentro::Testo(int64_t k) {
     const int64_t inizio = intervalli::Inizio(k);
     const int e = fileatomico::Leggi(nomeprimi::Nome(inizio).c_str(), testo);
     if (e == ENOENT) return nullptr;  // sparito dopo l'elenco: si calcola
@@ -53,7 +76,7 @@ const std::string* Primi::Testo(int64_t k) {
 // file(testo, da, a) per le parti coperte da un file giusto, calcolo(da, a)
 // per le altre, in ordine.
 template <class File, class Calcolo>
-bool Primi::Percorri(int64_t a, int64_t b, File&& file, Calcolo&& calcolo) {
+bool Primi::Dentro::Percorri(int64_t a, int64_t b, File&& file, Calcolo&& calcolo) {
     b = std::min(b, numeroGrande::MASSIMO);
     auto p = std::lower_bound(presenti.begin(), presenti.end(), IndiceDi(a));
     int64_t da = a;  // il primo numero non ancora dato
@@ -71,28 +94,30 @@ bool Primi::Percorri(int64_t a, int64_t b, File&& file, Calcolo&& calcolo) {
 
 int64_t Primi::Conta(int64_t a, int64_t b) {
     int64_t n = 0;
-    Percorri(
+    Dentro& d = *dentro;
+    d.Percorri(
         a, b,
         [&n](const std::string& t, int64_t da, int64_t fino) {
             Numeri(t, da, fino, [&n](int64_t) { ++n; });
             return true;
         },
         [&](int64_t da, int64_t fino) {
-            n += crivello.Conta(da, fino);
+            n += d.crivello.Conta(da, fino);
             return true;
         });
     return n;
 }
 
-bool Primi::Elenca(int64_t a, int64_t b, const CrivelloTratti::Blocco& f) {
-    return Percorri(
+bool Primi::Elenca(int64_t a, int64_t b, const Consegna& f) {
+    Dentro& d = *dentro;
+    return d.Percorri(
         a, b,
         [&](const std::string& t, int64_t da, int64_t fino) {
-            blocco.clear();
-            Numeri(t, da, fino, [this](int64_t v) { blocco.push_back(uint64_t(v)); });
-            return blocco.empty() || f(blocco.data(), blocco.size());
+            d.blocco.clear();
+            Numeri(t, da, fino, [&d](int64_t v) { d.blocco.push_back(uint64_t(v)); });
+            return d.blocco.empty() || f(d.blocco.data(), d.blocco.size());
         },
-        [&](int64_t da, int64_t fino) { return crivello.Elenca(da, fino, f); });
+        [&](int64_t da, int64_t fino) { return d.crivello.Elenca(da, fino, f); });
 }
 
 }  // namespace interroga

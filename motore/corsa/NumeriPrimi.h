@@ -9,10 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "Avanzamento.h"
+#include "Motore.h"
 #include "Corsa.h"
 #include "Elemento.h"
-#include "Esito.h"
 #include "numeroGrande.h"
 
 class NumeriPrimi {

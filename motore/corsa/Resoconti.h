@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "Avanzamento.h"
+#include "Motore.h"
 
 namespace fileatomico {
 class Differita;

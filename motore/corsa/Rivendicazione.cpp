@@ -1,6 +1,7 @@
 // La rivendicazione: lo stato letto esatto, il blocco fra thread e processi,
 // il valore nuovo scritto e portato sul nome da un thread d'aiuto.
 #include "Rivendicazione.h"
+#include "StatoCartella.h"
 
 #include <cerrno>
 #include <semaphore>

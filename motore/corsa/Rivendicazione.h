@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Esito.h"
-#include "StatoCartella.h"
+#include "Motore.h"
 
 namespace fileatomico {
 class Differita;
@@ -30,19 +29,3 @@ struct Rivendicazione {
 };
 
 Rivendicazione Rivendica();
-
-// Perche' un salto non si fa.
-enum class SaltoRifiutato { NonMultiplo, SenzaPrimiBase, PrimaDelloStato };
-
-struct Salto {
-    Esito esito = Esito::Fatto;
-    int64_t ultimo = 0;       // lo stato di prima
-    SaltoRifiutato perche{};  // con SaltoNonValido
-    std::string motivo;       // con StatoNonValido ed ErroreFile
-};
-
-// Lo stato portato avanti fino a `da` (un multiplo di 1000000, non prima
-// dello stato, dopo i primi base), come un passo solo con le
-// rivendicazioni: gli intervalli scavalcati vanno prima in "saltati.txt",
-// che li toglie dalle lacune, poi lo stato. Con lo stato gia' a `da`, nulla.
-Salto SaltaA(int64_t da);

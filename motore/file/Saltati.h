@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace saltati {
+#include "Motore.h"
 
-struct Tratto {
-    int64_t primo, ultimo;  // indici degli intervalli (Intervalli.h)
-};
+namespace saltati {
 
 // I tratti del file della cartella corrente; nessuno se manca. false, con
 // `motivo`, se il file c'e' ma non si capisce.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Avanzamento.h"
-#include "Esame.h"
+#include "Motore.h"
+#include "Motore.h"
 #include "Intervalli.h"
 #include "NumeriPrimi.h"
 #include "Stato.h"
@@ -142,7 +142,7 @@ inline std::vector<int64_t> Lacune() {
     std::vector<int64_t> inizi;
     esame::Lacune(
         esame::Elenca(l.valore),
-        [&](esame::Tratto t) {
+        [&](esame::Lacuna t) {
             for (int64_t k = t.primo; k <= t.ultimo; ++k) inizi.push_back(intervalli::Inizio(k));
             return true;
         },

@@ -17,7 +17,7 @@
 #include "AiutiCorsa.h"
 #include "Cartella.h"
 #include "ErroreSistema.h"
-#include "Esame.h"
+#include "Motore.h"
 #include "InCorso.h"
 #include "Interposte.h"
 
@@ -208,7 +208,7 @@ std::set<int64_t> Lacune(int64_t stato) {
     std::set<int64_t> trovate;
     esame::Lacune(
         esame::Elenca(stato),
-        [&](esame::Tratto t) {
+        [&](esame::Lacuna t) {
             for (int64_t k = t.primo; k <= t.ultimo; ++k) trovate.insert(k);
             return true;
         },

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "AiutiCorsa.h"
-#include "Esame.h"
+#include "Motore.h"
 #include "FileAtomico.h"
 #include "Temporaneo.h"
 #include "Interposte.h"

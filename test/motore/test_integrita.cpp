@@ -14,7 +14,7 @@
 
 #include "AiutiCorsa.h"
 #include "Controllo.h"
-#include "Esame.h"
+#include "Motore.h"
 #include "Intervalli.h"
 #include "Limite.h"
 #include "NumeriPrimi.h"
@@ -268,7 +268,7 @@ TEST(Esame, LacuneATratti) {
     std::map<int64_t, Difetto> guasti;
     esame::Lacune(
         c,
-        [&](esame::Tratto t) {
+        [&](esame::Lacuna t) {
             tratti.push_back({t.primo, t.ultimo});
             return true;
         },
@@ -281,7 +281,7 @@ TEST(Esame, LacuneATratti) {
     tratti.clear();
     esame::Lacune(
         esame::Elenca(3000000),
-        [&](esame::Tratto t) {
+        [&](esame::Lacuna t) {
             tratti.push_back({t.primo, t.ultimo});
             return tratti.size() < 2;  // e ci si ferma quando si vuole
         },
@@ -298,7 +298,7 @@ TEST(Esame, StatoLontanoUnTratto) {
     std::vector<std::pair<int64_t, int64_t>> tratti;
     esame::Lacune(
         esame::Elenca(214748364700000000),
-        [&](esame::Tratto t) {
+        [&](esame::Lacuna t) {
             tratti.push_back({t.primo, t.ultimo});
             return true;
         },
@@ -359,7 +359,7 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
     int errore = -1;
     EXPECT_EQ(esame::Verifica(1, false, errore), Difetto::Illeggibile);
     std::map<int64_t, Difetto> guasti;
-    esame::Lacune(esame::Elenca(2000000), [](esame::Tratto) { return true; },
+    esame::Lacune(esame::Elenca(2000000), [](esame::Lacuna) { return true; },
                   [&](int64_t i, Difetto d) { guasti[i] = d; });
     EXPECT_EQ(guasti, (std::map<int64_t, Difetto>{{1, Difetto::Illeggibile}}));
 
@@ -441,7 +441,7 @@ TEST(Saltati, NonSonoLacune) {
     std::vector<std::pair<int64_t, int64_t>> tratti;
     esame::Lacune(
         esame::Elenca(7000000),
-        [&](esame::Tratto t) {
+        [&](esame::Lacuna t) {
             tratti.push_back({t.primo, t.ultimo});
             return true;
         },

@@ -18,7 +18,7 @@
 
 #include "AiutiCorsa.h"
 #include "Controllo.h"
-#include "Esame.h"
+#include "Motore.h"
 #include "FileAtomico.h"
 #include "Temporaneo.h"
 #include "Interposte.h"
@@ -231,7 +231,7 @@ void Controlla(const std::map<std::string, std::string>& stato, const std::strin
     }
     esame::Lacune(
         c,
-        [&](esame::Tratto t) {
+        [&](esame::Lacuna t) {
             for (int64_t k = t.primo; k <= t.ultimo; ++k) trovate.insert(k);
             return true;
         },

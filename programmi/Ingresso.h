@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "ErroreSistema.h"
+#include "Motore.h"
 
-namespace cartella {
+namespace ingresso {
 
 // Un nome dato dall'utente come si puo' mostrare su un terminale: i
 // caratteri di controllo (ESC, a capo, ...) scritti come \xHH, mai eseguiti.
@@ -44,4 +44,4 @@ inline std::optional<std::string> Entra(const std::string& cartella) {
     return std::nullopt;
 }
 
-}  // namespace cartella
+}  // namespace ingresso
