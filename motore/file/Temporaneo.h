@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "Descrittore.h"
+
 namespace fileatomico {
 
 // Tolto alla distruzione se non e' arrivato sul nome: prima di chiuderlo,
@@ -29,7 +31,7 @@ private:
     int RinominaSeManca(const char* a);
 
     std::string nome;
-    int fd = -1;
+    Descrittore fd;
     bool rinominato = false;
 };
 
