@@ -13,6 +13,7 @@
 #include "Interroga.h"
 #include "Intervalli.h"
 #include "Limite.h"
+#include "Nomi.h"
 #include "NumeriPrimi.h"
 #include "Resoconti.h"
 #include "Rivendicazione.h"

@@ -8,13 +8,12 @@
 #include <cerrno>
 
 #include "AreaTesto.h"
-#include "Costanti.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
 #include "InCorso.h"
 #include "Intervalli.h"
 #include "Limite.h"
-#include "NomePrimi.h"
+#include "Nomi.h"
 #include "Pagine.h"
 #include "Temporaneo.h"
 
@@ -33,9 +32,9 @@ Cartella Elenca(int64_t stato) {
         const dirent* voce = ::readdir(cartella);
         if (!voce) break;
         const std::string nome = voce->d_name;
-        const auto inizio = nomeprimi::Inizio(nome);
+        const auto inizio = nomi::InizioPrimi(nome);
         if (!inizio) {
-            if (nome.starts_with(costanti::PREFISSO_PRIMI) && nome.ends_with(costanti::SUFFISSO_PRIMI))
+            if (nomi::SembraPrimi(nome))
                 c.estranei.push_back(nome);
             continue;
         }
@@ -53,7 +52,7 @@ Cartella Elenca(int64_t stato) {
     std::sort(c.presenti.begin(), c.presenti.end());
     std::sort(c.estranei.begin(), c.estranei.end());
     if (!saltati::Leggi(c.saltati, c.erroreSaltati))
-        c.erroreSaltati = std::string(costanti::FILE_SALTATI) + " non è valido: " + c.erroreSaltati;
+        c.erroreSaltati = std::string(nomi::SALTATI) + " non è valido: " + c.erroreSaltati;
     std::sort(c.saltati.begin(), c.saltati.end(),
               [](const saltati::Tratto& a, const saltati::Tratto& b) { return a.primo < b.primo; });
     if (c.rivendicati > 0)
@@ -125,7 +124,7 @@ void Lacune(const Cartella& c, const std::function<bool(Tratto)>& ogni,
     Percorri(c, aggiungi, [&](int64_t k) {
         std::string testo;
         const int64_t inizio = intervalli::Inizio(k);
-        const int e = fileatomico::Leggi(nomeprimi::Nome(inizio).c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
+        const int e = fileatomico::Leggi(nomi::Primi(inizio).c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
         const controllo::Difetto d = e == ENOENT ? controllo::Difetto::Manca
                                      : e         ? controllo::Difetto::Illeggibile
                                                  : controllo::Controlla(intervalli::Inizio(k), testo);
@@ -145,7 +144,7 @@ void PulisciCartella() { fileatomico::PulisciTemporanei(); }
 controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
     errore = 0;
     const int64_t inizio = intervalli::Inizio(indice);
-    const std::string nome = nomeprimi::Nome(inizio);
+    const std::string nome = nomi::Primi(inizio);
     std::string testo;
     const int letto = fileatomico::Leggi(nome.c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
     TestoIntervallo calcolato;

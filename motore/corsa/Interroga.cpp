@@ -8,7 +8,7 @@
 
 #include "Intervalli.h"
 #include "Lettura.h"
-#include "NomePrimi.h"
+#include "Nomi.h"
 #include "numeroGrande.h"
 
 namespace interroga {
@@ -39,7 +39,7 @@ Primi::Primi(std::vector<int64_t> presenti) : presenti(std::move(presenti)) {}
 
 const std::string* Primi::Testo(int64_t k) {
     const int64_t inizio = intervalli::Inizio(k);
-    const int e = fileatomico::Leggi(nomeprimi::Nome(inizio).c_str(), testo);
+    const int e = fileatomico::Leggi(nomi::Primi(inizio).c_str(), testo);
     if (e == ENOENT) return nullptr;  // sparito dopo l'elenco: si calcola
     const controllo::Difetto d = e ? controllo::Difetto::Illeggibile : controllo::Controlla(inizio, testo);
     if (d != controllo::Difetto::Nessuno) {

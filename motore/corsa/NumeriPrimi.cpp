@@ -15,7 +15,7 @@
 #include "Lettura.h"
 #include "Limite.h"
 #include "Liste.h"
-#include "NomePrimi.h"
+#include "Nomi.h"
 #include "Pagine.h"
 #include "PrimiBase.h"
 #include "Resoconti.h"
@@ -51,7 +51,7 @@ Esito NumeriPrimi::Ricalcola(numeroGrande inizio) {
     const Rivendicazione r = LeggiStato();
     if (r.esito != Esito::InCorso) return Concludi(r.esito, r.motivo), fine.esito;
     if (*indice >= intervalli::Rivendicati(r.ultimo) &&
-        !fileatomico::Esiste(nomeprimi::Nome(inizio.Intero64()).c_str()))
+        !fileatomico::Esiste(nomi::Primi(inizio.Intero64()).c_str()))
         return Concludi(Esito::NonRivendicato), fine.esito;
     fileatomico::Differita nienteDaAspettare;
     fine.rivendicato = true;  // da una corsa di prima, o il file c'e' gia'
@@ -81,7 +81,7 @@ void NumeriPrimi::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUlti
     }
     primiCaricati = 1;
     Scrivi(inizio, {testo.data(), testo.size()}, resoconti, attesa);
-    if (erroreBase) Errore("scrivere", nomeprimi::Nome(0), erroreBase);
+    if (erroreBase) Errore("scrivere", nomi::Primi(0), erroreBase);
     Concludi(primiBase ? Esito::PrimiBase : Esito::Scritto);
 }
 
@@ -90,7 +90,7 @@ void NumeriPrimi::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUlti
 // rivendicazione e' riuscita.
 void NumeriPrimi::Scrivi(int64_t inizio, std::string_view testo, Resoconti& resoconti,
                          fileatomico::Differita& attesa) {
-    const std::string nome = nomeprimi::Nome(inizio);
+    const std::string nome = nomi::Primi(inizio);
     fileatomico::Pubblicato come = fileatomico::Pubblicato::Nuovo;
     const int e = fileatomico::Pubblica(nome.c_str(), testo, come, [&resoconti] { return resoconti.Fine(); });
     avanzamento = resoconti.Avanzamento();
@@ -98,7 +98,7 @@ void NumeriPrimi::Scrivi(int64_t inizio, std::string_view testo, Resoconti& reso
     // l'intervallo non e' di nessuno.
     fine.rivendicato = attesa.Attendi() == 0;
     if (e == ECANCELED && attesa.Attendi() == 0) return Concludi(Esito::Interrotta);
-    if (e == ECANCELED) return Errore("scrivere", costanti::FILE_ULTIMO, attesa.Attendi());
+    if (e == ECANCELED) return Errore("scrivere", nomi::ULTIMO, attesa.Attendi());
     if (e) return Errore("scrivere", nome, e);
     fine.fileScritto = true;
     fine.sostituito = come == fileatomico::Pubblicato::Sostituito;
@@ -187,13 +187,13 @@ void NumeriPrimi::LiberaLista(_myElement* primo) { liste::LiberaLista(primo); }
 void NumeriPrimi::AccodaPrimo(_myElement*& elemento) { liste::AccodaPrimo(testa, coda, elemento); }
 
 void NumeriPrimi::ScriviUltimo(numeroGrande valore) {
-    if (int e = documentati::ScriviUltimo(valore)) Errore("scrivere", costanti::FILE_ULTIMO, e);
+    if (int e = documentati::ScriviUltimo(valore)) Errore("scrivere", nomi::ULTIMO, e);
 }
 
 void NumeriPrimi::LeggiUltimo() { ultimo = documentati::LeggiUltimo(); }
 
 void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
-    if (int e = documentati::ScriviPrimi(inizio, primo)) Errore("scrivere", nomeprimi::Nome(inizio).Puntatore(), e);
+    if (int e = documentati::ScriviPrimi(inizio, primo)) Errore("scrivere", nomi::Primi(inizio).Puntatore(), e);
 }
 
 void NumeriPrimi::LeggiPrimi(numeroGrande inizio) { documentati::LeggiPrimi(inizio, testa, coda); }

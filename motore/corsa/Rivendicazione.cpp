@@ -14,6 +14,7 @@
 #include "InCorso.h"
 #include "Intervalli.h"
 #include "Limite.h"
+#include "Nomi.h"
 #include "Resoconti.h"
 #include "Saltati.h"
 #include "Stato.h"
@@ -30,7 +31,7 @@ std::binary_semaphore lucchettoUltimo{1};
 
 class BloccoUltimo {
 public:
-    BloccoUltimo() : tenuto((lucchettoUltimo.acquire(), true)), blocco(costanti::BLOCCO_ULTIMO, CorseFermate) {}
+    BloccoUltimo() : tenuto((lucchettoUltimo.acquire(), true)), blocco(nomi::BLOCCO_ULTIMO, CorseFermate) {}
     ~BloccoUltimo() { Rilascia(); }
     BloccoUltimo(const BloccoUltimo&) = delete;
     BloccoUltimo& operator=(const BloccoUltimo&) = delete;
@@ -62,7 +63,7 @@ Rivendicazione Accetta(const stato::Lettura& l) {
             break;
         case stato::Tipo::Illeggibile:
             r.esito = Esito::ErroreFile;
-            r.motivo = std::string("impossibile leggere ") + costanti::FILE_ULTIMO + ": " + l.motivo;
+            r.motivo = std::string("impossibile leggere ") + nomi::ULTIMO + ": " + l.motivo;
             break;
     }
     return r;
@@ -91,7 +92,7 @@ Letto LeggiSottoBlocco(bool condivisa) {
         l.lettura = stato::Leggi();
         return l;
     }
-    const int e = fileatomico::SulPosto::Apri(costanti::FILE_ULTIMO, stato::LETTURA + 1, l.file);
+    const int e = fileatomico::SulPosto::Apri(nomi::ULTIMO, stato::LETTURA + 1, l.file);
     // Un collegamento simbolico o un file con due nomi non si riscrive sul
     // posto: si sostituisce per nome, come sui dischi di una macchina sola.
     if (e == ENOTSUP) l.lettura = stato::Leggi();
@@ -105,7 +106,7 @@ bool BloccoSoloQui(Rivendicazione& r, const cartella::Natura& n) {
     if (n.bloccoSoloQui.empty()) return false;
     r.esito = Esito::ErroreFile;
     r.motivo = "la cartella è su un file system condiviso (" + n.bloccoSoloQui + "), e " +
-               costanti::BLOCCO_ULTIMO +
+               nomi::BLOCCO_ULTIMO +
                " non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su un file "
                "system che condivide i blocchi (GlusterFS, CephFS, NFSv4)";
     return true;
@@ -146,7 +147,7 @@ Rivendicazione Rivendica() {
     if (int e = blocco->Errore()) {
         Rivendicazione r;
         r.esito = Esito::ErroreFile;
-        r.motivo = Impossibile("bloccare", costanti::BLOCCO_ULTIMO, e);
+        r.motivo = Impossibile("bloccare", nomi::BLOCCO_ULTIMO, e);
         return r;
     }
     for (int volta = 0;; ++volta) {
@@ -166,15 +167,15 @@ Rivendicazione Rivendica() {
             // Il primo stato di una cartella condivisa nasce con un nome nuovo,
             // che il server rifiuta se c'e' gia': un "manca" visto da una cache
             // vecchia non fa rivendicare di nuovo dai primi base.
-            e = fileatomico::CreaNuovo(costanti::FILE_ULTIMO, dati, true);
+            e = fileatomico::CreaNuovo(nomi::ULTIMO, dati, true);
             if (e == EEXIST && volta == 0) continue;
             rilascia();
         } else {
-            e = fileatomico::SostituisciDopo(costanti::FILE_ULTIMO, dati, *r.attesa, rilascia);
+            e = fileatomico::SostituisciDopo(nomi::ULTIMO, dati, *r.attesa, rilascia);
         }
         if (e) {
             r.esito = Esito::ErroreFile;
-            r.motivo = Impossibile("scrivere", costanti::FILE_ULTIMO, e);
+            r.motivo = Impossibile("scrivere", nomi::ULTIMO, e);
         }
         return r;
     }
@@ -189,7 +190,7 @@ Rivendicazione SaltaA(int64_t da) {
     Rivendicazione r = Accetta(letto.lettura);
     if (int e = blocco.Errore(); e && r.esito == Esito::InCorso) {
         r.esito = Esito::ErroreFile;
-        r.motivo = Impossibile("bloccare", costanti::BLOCCO_ULTIMO, e);
+        r.motivo = Impossibile("bloccare", nomi::BLOCCO_ULTIMO, e);
     }
     if (r.esito != Esito::InCorso) return r;
     const auto rifiuta = [&r](std::string motivo) {
@@ -210,17 +211,17 @@ Rivendicazione SaltaA(int64_t da) {
     const saltati::Tratto tratto{r.ultimo / L, da / L - 1};
     if (int e = saltati::Aggiungi(tratto)) {
         r.esito = Esito::ErroreFile;
-        r.motivo = std::string("impossibile scrivere ") + costanti::FILE_SALTATI + ": " +
+        r.motivo = std::string("impossibile scrivere ") + nomi::SALTATI + ": " +
                    (e == EINVAL ? std::string("il file che c'è non si capisce") : DescriviErrore(e));
         return r;
     }
     std::string dati;
     testoprimi::AccodaNumero(numeroGrande::Da64(da), dati);
-    if (int e = letto.file ? letto.file->Riscrivi(dati) : fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati)) {
+    if (int e = letto.file ? letto.file->Riscrivi(dati) : fileatomico::Sostituisci(nomi::ULTIMO, dati)) {
         r.esito = Esito::ErroreFile;
-        r.motivo = Impossibile("scrivere", costanti::FILE_ULTIMO, e);
+        r.motivo = Impossibile("scrivere", nomi::ULTIMO, e);
         if (int t = saltati::Togli(tratto))
-            r.motivo += std::string("; e ") + costanti::FILE_SALTATI + " conta ancora come saltati gli intervalli da " +
+            r.motivo += std::string("; e ") + nomi::SALTATI + " conta ancora come saltati gli intervalli da " +
                         std::to_string(intervalli::Inizio(tratto.primo)) + " a " +
                         std::to_string(intervalli::Inizio(tratto.ultimo)) + " (" + DescriviErrore(t) + ")";
     }

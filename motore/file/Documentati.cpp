@@ -5,11 +5,10 @@
 #include <cerrno>
 #include <string>
 
-#include "Costanti.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
 #include "Liste.h"
-#include "NomePrimi.h"
+#include "Nomi.h"
 #include "TestoPrimi.h"
 
 namespace documentati {
@@ -23,13 +22,13 @@ constexpr std::size_t LETTURA_ULTIMO = 4096;
 int ScriviUltimo(numeroGrande valore) {
     std::string dati;
     testoprimi::AccodaNumero(valore, dati);
-    return fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati);
+    return fileatomico::Sostituisci(nomi::ULTIMO, dati);
 }
 
 numeroGrande LeggiUltimo() {
     numeroGrande ultimo;
     std::string dati;
-    if (fileatomico::Leggi(costanti::FILE_ULTIMO, dati, LETTURA_ULTIMO) != 0) return ultimo;
+    if (fileatomico::Leggi(nomi::ULTIMO, dati, LETTURA_ULTIMO) != 0) return ultimo;
     testoprimi::PerOgniRiga(dati, [&ultimo](const char* inizio, const char* fine) {
         testoprimi::LeggiCampo(inizio, fine).Copia(ultimo);
         return false;  // conta solo la prima riga
@@ -40,14 +39,14 @@ numeroGrande LeggiUltimo() {
 int ScriviPrimi(numeroGrande inizio, const _myElement* primo) {
     std::string dati;
     testoprimi::Formatta(primo, dati);
-    stringa nome = nomeprimi::Nome(inizio);
+    stringa nome = nomi::Primi(inizio);
     // Un file nuovo appare intero; uno che c'e' gia' si allunga.
     const int e = fileatomico::CreaNuovo(nome.Puntatore(), dati);
     return e == EEXIST ? fileatomico::Accoda(nome.Puntatore(), dati) : e;
 }
 
 void LeggiPrimi(numeroGrande inizio, _myElement*& testa, _myElement*& coda) {
-    stringa nome = nomeprimi::Nome(inizio);
+    stringa nome = nomi::Primi(inizio);
     std::string dati;
     if (fileatomico::Leggi(nome.Puntatore(), dati) != 0) return;
     testoprimi::PerOgniRiga(dati, [&](const char* p, const char* fine) {

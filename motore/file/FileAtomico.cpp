@@ -16,6 +16,7 @@
 #include "Descrittore.h"
 #include "ErroreSistema.h"
 #include "Lettura.h"
+#include "Nomi.h"
 #include "Temporaneo.h"
 
 namespace fileatomico {
@@ -166,7 +167,7 @@ int Scambia(const std::string& scambio, const char* nome) {
 
 int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
                     std::function<void()> rilascia) {
-    const std::string scambio = std::string(".") + nome + ".scambio";
+    const std::string scambio = nomi::Scambio(nome);
     // Condiviso con il compito: std::function vuole una copia.
     auto fd = std::make_shared<Descrittore>();
     off_t lunghezza = 0;

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "Costanti.h"
+#include "Nomi.h"
 
 namespace incorso {
 
 Segno::Segno(int64_t indice) {
-    fd.Reimposta(::open(costanti::BLOCCO_CORSE, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    fd.Reimposta(::open(nomi::BLOCCO_CORSE, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!fd.Aperto()) return;
     struct flock f {};
     f.l_type = F_WRLCK;
@@ -23,7 +23,7 @@ Segno::Segno(int64_t indice) {
 
 std::vector<int64_t> Tenuti(int64_t primo, int64_t ultimo) {
     std::vector<int64_t> tenuti;
-    fileatomico::Descrittore d(::open(costanti::BLOCCO_CORSE, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    fileatomico::Descrittore d(::open(nomi::BLOCCO_CORSE, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!d.Aperto()) return tenuti;
     for (int64_t da = primo; da <= ultimo;) {
         struct flock f {};

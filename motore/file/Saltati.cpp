@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "Cifre.h"
-#include "Costanti.h"
 #include "ErroreSistema.h"
 #include "FileAtomico.h"
 #include "Intervalli.h"
 #include "Lettura.h"
+#include "Nomi.h"
 
 namespace saltati {
 namespace {
@@ -46,7 +46,7 @@ constexpr std::size_t LETTURA = 4 << 20;
 bool Leggi(std::vector<Tratto>& tratti, std::string& motivo) {
     tratti.clear();
     std::string testo;
-    if (int e = fileatomico::Leggi(costanti::FILE_SALTATI, testo, LETTURA + 1)) {
+    if (int e = fileatomico::Leggi(nomi::SALTATI, testo, LETTURA + 1)) {
         if (e == ENOENT) return true;
         motivo = "non si legge: " + DescriviErrore(e);
         return false;
@@ -85,7 +85,7 @@ int Aggiungi(Tratto t) {
     // Un file che non si capisce non si perde: si lascia com'e' e si ferma.
     if (!Leggi(tratti, motivo)) return EINVAL;
     tratti.push_back(t);
-    return fileatomico::Sostituisci(costanti::FILE_SALTATI, Testo(tratti));
+    return fileatomico::Sostituisci(nomi::SALTATI, Testo(tratti));
 }
 
 int Togli(Tratto t) {
@@ -96,7 +96,7 @@ int Togli(Tratto t) {
     const auto it = std::find_if(tratti.rbegin(), tratti.rend(), uguale);
     if (it == tratti.rend()) return 0;
     tratti.erase(std::next(it).base());
-    return fileatomico::Sostituisci(costanti::FILE_SALTATI, Testo(tratti));
+    return fileatomico::Sostituisci(nomi::SALTATI, Testo(tratti));
 }
 
 }  // namespace saltati

@@ -12,8 +12,8 @@
 #include <cerrno>
 
 #include "Blocco.h"
-#include "Costanti.h"
 #include "Descrittore.h"
+#include "Nomi.h"
 
 namespace fileatomico {
 namespace {
@@ -31,8 +31,7 @@ bool StessoFile(int fd, const std::string& nome) {
 int Apri(const char* nome, std::string& temporaneo, Descrittore& aperto) {
     static std::atomic<unsigned long> contatore{0};
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        temporaneo = std::string(".") + nome + "." + std::to_string(::getpid()) + "-" +
-                     std::to_string(contatore.fetch_add(1)) + costanti::SUFFISSO_TEMPORANEO;
+        temporaneo = nomi::Temporaneo(nome, ::getpid(), contatore.fetch_add(1));
         Descrittore fd(::open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!fd.Aperto()) {
             if (errno == EEXIST) continue;
@@ -106,7 +105,7 @@ int Temporaneo::Collega(const char* a) {
 // si da' sotto il blocco dei nomi. Tutti quelli che scrivono su quel file
 // system passano di qui, perche' a tutti manca il collegamento.
 int Temporaneo::RinominaSeManca(const char* a) {
-    Blocco blocco(costanti::BLOCCO_NOMI);
+    Blocco blocco(nomi::BLOCCO_NOMI);
     if (int e = blocco.Errore()) return e;
     struct stat s;
     if (::lstat(a, &s) == 0) return EEXIST;
@@ -116,21 +115,12 @@ int Temporaneo::RinominaSeManca(const char* a) {
     return 0;
 }
 
-bool NomeTemporaneo(std::string_view nome) {
-    std::string_view suffisso = costanti::SUFFISSO_TEMPORANEO;
-    if (nome.size() <= suffisso.size() || nome.substr(nome.size() - suffisso.size()) != suffisso)
-        return false;
-    return nome.starts_with(std::string(".") + costanti::FILE_ULTIMO + ".") ||
-           nome.starts_with(std::string(".") + costanti::FILE_SALTATI + ".") ||
-           nome.starts_with(std::string(".") + costanti::PREFISSO_PRIMI);
-}
-
 void PulisciTemporanei() {
     DIR* cartella = ::opendir(".");
     if (!cartella) return;
     while (dirent* voce = ::readdir(cartella)) {
         std::string nome = voce->d_name;
-        if (!NomeTemporaneo(nome)) continue;
+        if (!nomi::SembraTemporaneo(nome)) continue;
         Descrittore d(::open(nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
         if (!d.Aperto()) continue;
         struct stat s;

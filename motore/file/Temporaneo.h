@@ -38,9 +38,6 @@ private:
 // La cartella corrente sul disco (dove il file system lo sa fare).
 int SincronizzaCartella();
 
-// Un nome di temporaneo di questa stanza, per chi elenca la cartella.
-bool NomeTemporaneo(std::string_view nome);
-
 // Toglie i temporanei abbandonati da processi interrotti: quelli che nessuno
 // tiene bloccati. Da fare una volta, prima di lavorare in una cartella.
 void PulisciTemporanei();
