@@ -8,9 +8,9 @@
 
 #include "Costanti.h"
 #include "Differita.h"
-#include "Documentati.h"
 #include "ErroreSistema.h"
 #include "FileAtomico.h"
+#include "FileListe.h"
 #include "Intervalli.h"
 #include "Lettura.h"
 #include "Limite.h"
@@ -187,17 +187,17 @@ void NumeriPrimi::LiberaLista(_myElement* primo) { liste::LiberaLista(primo); }
 void NumeriPrimi::AccodaPrimo(_myElement*& elemento) { liste::AccodaPrimo(testa, coda, elemento); }
 
 void NumeriPrimi::ScriviUltimo(numeroGrande valore) {
-    if (int e = documentati::ScriviUltimo(valore)) Errore("scrivere", nomi::ULTIMO, e);
+    if (int e = fileliste::ScriviUltimo(valore)) Errore("scrivere", nomi::ULTIMO, e);
 }
 
-void NumeriPrimi::LeggiUltimo() { ultimo = documentati::LeggiUltimo(); }
+void NumeriPrimi::LeggiUltimo() { ultimo = fileliste::LeggiUltimo(); }
 
 void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
-    if (int e = documentati::ScriviPrimi(inizio, primo)) Errore("scrivere", nomi::Primi(inizio).Puntatore(), e);
+    if (int e = fileliste::ScriviPrimi(inizio, primo)) Errore("scrivere", nomi::Primi(inizio).Puntatore(), e);
 }
 
-void NumeriPrimi::LeggiPrimi(numeroGrande inizio) { documentati::LeggiPrimi(inizio, testa, coda); }
+void NumeriPrimi::LeggiPrimi(numeroGrande inizio) { fileliste::LeggiPrimi(inizio, testa, coda); }
 
 void NumeriPrimi::LeggiNumero(const char* riga, int& posizione, numeroGrande& numero, char& terminatore) {
-    documentati::LeggiNumero(riga, posizione, numero, terminatore);
+    fileliste::LeggiNumero(riga, posizione, numero, terminatore);
 }

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "Descrittore.h"
@@ -20,14 +19,6 @@
 #include "Temporaneo.h"
 
 namespace fileatomico {
-namespace {
-
-// Le accodature del processo, una alla volta: il ritorno alla lunghezza di
-// prima non deve tagliare quella di un altro thread.
-std::mutex lucchettoAccoda;
-
-}  // namespace
-
 namespace {
 
 // Un temporaneo puo' sparire prima di avere il nome: la pulizia di un altro
@@ -85,19 +76,6 @@ int Pubblica(const char* nome, std::string_view dati, Pubblicato& come, const st
     }
     if (e != ENOENT) return e;
     return ConTemporaneo(nome, dati, [&](Temporaneo& t) { return DaiNome(t, nome, dati, come); });
-}
-
-int Accoda(const char* nome, std::string_view dati) {
-    std::lock_guard lucchetto(lucchettoAccoda);
-    Descrittore d(::open(nome, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (!d.Aperto()) return errno;
-    if (dati.empty()) return 0;
-    struct stat prima;
-    if (::fstat(d.Fd(), &prima) != 0) return errno;
-    int e = ScriviTutto(d.Fd(), dati);
-    // Se anche il taglio fallisce resta l'errore della scrittura.
-    if (e && ::ftruncate(d.Fd(), prima.st_size) != 0) return e;
-    return e;
 }
 
 int Sostituisci(const char* nome, std::string_view dati) {

@@ -1,21 +1,30 @@
-// Le operazioni documentate sui file, sopra le letture e le scritture della
-// stanza.
-#include "Documentati.h"
+// La faccia a liste sopra le letture e le scritture della stanza; l'unica
+// scrittura che allunga un file sta qui.
+#include "FileListe.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <mutex>
 #include <string>
 
+#include "Descrittore.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
 #include "Liste.h"
 #include "Nomi.h"
 #include "TestoPrimi.h"
 
-namespace documentati {
+namespace fileliste {
 namespace {
 
 // La prima riga sta tutta qui, anche con il suo CR LF.
 constexpr std::size_t LETTURA_ULTIMO = 4096;
+
+// Le accodature del processo, una alla volta: il ritorno alla lunghezza di
+// prima non deve tagliare quella di un altro thread.
+std::mutex lucchettoAccoda;
 
 }  // namespace
 
@@ -42,7 +51,21 @@ int ScriviPrimi(numeroGrande inizio, const _myElement* primo) {
     stringa nome = nomi::Primi(inizio);
     // Un file nuovo appare intero; uno che c'e' gia' si allunga.
     const int e = fileatomico::CreaNuovo(nome.Puntatore(), dati);
-    return e == EEXIST ? fileatomico::Accoda(nome.Puntatore(), dati) : e;
+    return e == EEXIST ? Accoda(nome.Puntatore(), dati) : e;
+}
+
+int Accoda(const char* nome, std::string_view dati) {
+    std::lock_guard lucchetto(lucchettoAccoda);
+    const fileatomico::Descrittore d(
+        ::open(nome, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!d.Aperto()) return errno;
+    if (dati.empty()) return 0;
+    struct stat prima;
+    if (::fstat(d.Fd(), &prima) != 0) return errno;
+    int e = fileatomico::ScriviTutto(d.Fd(), dati);
+    // Se anche il taglio fallisce resta l'errore della scrittura.
+    if (e && ::ftruncate(d.Fd(), prima.st_size) != 0) return e;
+    return e;
 }
 
 void LeggiPrimi(numeroGrande inizio, _myElement*& testa, _myElement*& coda) {
@@ -69,4 +92,4 @@ void LeggiNumero(const char* riga, int& posizione, numeroGrande& numero, char& t
     posizione = int(campo.dopo - riga);
 }
 
-}  // namespace documentati
+}  // namespace fileliste
