@@ -84,7 +84,7 @@ int64_t Primi::Conta(int64_t a, int64_t b) {
     return n;
 }
 
-bool Primi::Elenca(int64_t a, int64_t b, const CrivelloTratti::Blocco& f) {
+bool Primi::Elenca(int64_t a, int64_t b, const CrivelloTratti::Consegna& f) {
     return Percorri(
         a, b,
         [&](const std::string& t, int64_t da, int64_t fino) {

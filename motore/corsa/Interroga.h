@@ -29,7 +29,7 @@ public:
 
     // I primi di [a, b], una volta ciascuno, crescenti, a blocchi; false da
     // f ferma, ed Elenca torna false.
-    bool Elenca(int64_t a, int64_t b, const CrivelloTratti::Blocco& f);
+    bool Elenca(int64_t a, int64_t b, const CrivelloTratti::Consegna& f);
 
     const std::vector<Scartato>& Scartati() const { return scartati; }
     int64_t FileUsati() const { return usati; }
