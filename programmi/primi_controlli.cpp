@@ -143,7 +143,7 @@ int Lacune(bool dettagli) {
 int64_t DaGuardare(const esame::Cartella& c) {
     int64_t totali = c.rivendicati - int64_t(c.inCorso.size());
     for (int64_t k : c.presenti) totali += k >= c.rivendicati;
-    for (const saltati::Tratto& t : c.saltati) {
+    for (const saltati::Salto& t : c.saltati) {
         const int64_t fino = std::min(t.ultimo, c.rivendicati - 1);
         if (fino < t.primo) continue;
         const auto& p = c.presenti;

@@ -126,10 +126,10 @@ std::string RigaSaltati(const esame::Cartella& c) {
     if (!c.erroreSaltati.empty()) return c.erroreSaltati;
     if (c.saltati.empty()) return "nessuno";
     int64_t quanti = 0;
-    for (const saltati::Tratto& t : c.saltati) quanti += t.ultimo - t.primo + 1;
+    for (const saltati::Salto& t : c.saltati) quanti += t.ultimo - t.primo + 1;
     std::string riga = Quanti(quanti, "intervallo", "intervalli") + " in saltati.txt (";
     for (std::size_t i = 0; i < c.saltati.size() && i < 3; ++i) {
-        const saltati::Tratto& t = c.saltati[i];
+        const saltati::Salto& t = c.saltati[i];
         riga += (i ? ", " : "") + std::to_string(intervalli::Inizio(t.primo));
         if (t.ultimo != t.primo) riga += "-" + std::to_string(intervalli::Inizio(t.ultimo));
     }

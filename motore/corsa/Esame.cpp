@@ -54,7 +54,7 @@ Cartella Elenca(int64_t stato) {
     if (!saltati::Leggi(c.saltati, c.erroreSaltati))
         c.erroreSaltati = std::string(nomi::SALTATI) + " non è valido: " + c.erroreSaltati;
     std::sort(c.saltati.begin(), c.saltati.end(),
-              [](const saltati::Tratto& a, const saltati::Tratto& b) { return a.primo < b.primo; });
+              [](const saltati::Salto& a, const saltati::Salto& b) { return a.primo < b.primo; });
     if (c.rivendicati > 0)
         for (int64_t k : incorso::Tenuti(0, c.rivendicati - 1))
             if (!std::binary_search(c.presenti.begin(), c.presenti.end(), k)) c.inCorso.push_back(k);
@@ -64,18 +64,18 @@ Cartella Elenca(int64_t stato) {
 namespace {
 
 // Da non guardare: i saltati, e quelli che una corsa viva sta calcolando.
-std::vector<saltati::Tratto> DaSaltare(const Cartella& c) {
-    std::vector<saltati::Tratto> tutti = c.saltati;
+std::vector<saltati::Salto> DaSaltare(const Cartella& c) {
+    std::vector<saltati::Salto> tutti = c.saltati;
     for (int64_t k : c.inCorso) tutti.push_back({k, k});
     std::sort(tutti.begin(), tutti.end(),
-              [](const saltati::Tratto& a, const saltati::Tratto& b) { return a.primo < b.primo; });
+              [](const saltati::Salto& a, const saltati::Salto& b) { return a.primo < b.primo; });
     return tutti;
 }
 
 // I mancanti [primo, ultimo] a tratti, senza quelli da saltare.
-bool SenzaSaltati(const std::vector<saltati::Tratto>& salta, int64_t primo, int64_t ultimo,
+bool SenzaSaltati(const std::vector<saltati::Salto>& salta, int64_t primo, int64_t ultimo,
                   const std::function<bool(int64_t, int64_t)>& mancanti) {
-    for (const saltati::Tratto& s : salta) {
+    for (const saltati::Salto& s : salta) {
         if (s.ultimo < primo || s.primo > ultimo) continue;
         if (s.primo > primo && !mancanti(primo, s.primo - 1)) return false;
         primo = std::max(primo, s.ultimo + 1);
@@ -87,7 +87,7 @@ bool SenzaSaltati(const std::vector<saltati::Tratto>& salta, int64_t primo, int6
 
 void Percorri(const Cartella& c, const std::function<bool(int64_t, int64_t)>& mancanti,
               const std::function<bool(int64_t)>& presente) {
-    const std::vector<saltati::Tratto> salta = DaSaltare(c);
+    const std::vector<saltati::Salto> salta = DaSaltare(c);
     int64_t prossimo = 0;  // il primo indice non ancora guardato
     for (int64_t k : c.presenti) {
         const int64_t fine = std::min(k, c.rivendicati);

@@ -20,7 +20,7 @@ struct Cartella {
     int64_t rivendicati = 0;            // gli indici 0 .. rivendicati - 1
     std::vector<int64_t> presenti;      // gli indici dei file che ci sono, crescenti
     std::vector<std::string> estranei;  // numeriPrimi*.txt che nessuna corsa scrive
-    std::vector<saltati::Tratto> saltati;  // scavalcati da "primi --da": non sono lacune
+    std::vector<saltati::Salto> saltati;  // scavalcati da "primi --da": non sono lacune
     std::string erroreSaltati;             // "saltati.txt" non si capisce: non si controlla nulla
     // Rivendicati e senza file, ma una corsa viva li sta calcolando: non
     // sono lacune, e nessuno li guarda.

@@ -208,7 +208,7 @@ Rivendicazione SaltaA(int64_t da) {
         return r;
     }
     if (da == r.ultimo) return r;
-    const saltati::Tratto tratto{r.ultimo / L, da / L - 1};
+    const saltati::Salto tratto{r.ultimo / L, da / L - 1};
     if (int e = saltati::Aggiungi(tratto)) {
         r.esito = Esito::ErroreFile;
         r.motivo = std::string("impossibile scrivere ") + nomi::SALTATI + ": " +
