@@ -38,7 +38,7 @@ std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella)
         std::string testo = "Corsa finita: ";
         if (inizio == 0) testo += "i primi base, ";
         testo += "intervallo " + std::to_string(inizio) + " - " + std::to_string(ultimo) + ", " +
-                 Quanti(fine.primiScritti, "primo", "primi") + " in " + intervalli::NomeFile(inizio) + ".";
+                 Quanti(fine.primiScritti, "primo", "primi") + " in " + nomi::Primi(inizio) + ".";
         if (fine.sostituito) testo += " Il file c'era già, diverso dal calcolo: ora è giusto.";
         return testo;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Costanti.h"
+#include "Nomi.h"
 #include "NumeriPrimi.h"
 
 namespace {
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* byte, size_t dimensione) {
         if (i >= attesi.size() || !StessoNumero(e->valore, attesi[i])) std::abort();
     if (i != attesi.size()) std::abort();
 
-    Scrivi(costanti::FILE_ULTIMO, dati);
+    Scrivi(nomi::ULTIMO, dati);
     motore.LeggiUltimo();
     const std::vector<std::string> righe = Righe(dati);
     numeroGrande atteso;

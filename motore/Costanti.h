@@ -1,4 +1,6 @@
-// Valori fissi del motore, tutti in un posto.
+// Le misure fisse dei numeri e dei file: l'intervallo, la pagina, il lotto
+// dei primi base, il numero piu' grande, la riga letta. I nomi dei file
+// stanno in file/Nomi.h, la taratura del crivello in ParametriCrivello.h.
 #pragma once
 
 #include <cstdint>
@@ -16,24 +18,6 @@ constexpr int ULTIMO_PRIMO_BASE = 1000999;
 
 // Il piu' grande numeroGrande normalizzato: nessuna pagina va oltre.
 constexpr int64_t MASSIMO = numeroGrande::MASSIMO;
-
-constexpr const char* FILE_ULTIMO = "ultimo.txt";
-// Gli intervalli che "primi --da" ha scavalcato: non sono lacune.
-constexpr const char* FILE_SALTATI = "saltati.txt";
-constexpr const char* PREFISSO_PRIMI = "numeriPrimi";
-constexpr const char* SUFFISSO_PRIMI = ".txt";
-
-// File nascosti della cartella: i blocchi fra processi e i temporanei
-// ("." + nome + "." + marca + ".tmp"), che non somigliano mai a un file di
-// primi.
-constexpr const char* BLOCCO_ULTIMO = ".ultimo.lock";
-constexpr const char* BLOCCO_PRIMI_BASE = ".primi0.lock";
-// Dove il file system non sa dare un nome senza sostituirne uno (FAT,
-// exFAT: niente link ne' RENAME_NOREPLACE), lo si da' sotto questo blocco.
-constexpr const char* BLOCCO_NOMI = ".nomi.lock";
-// Un byte per intervallo, bloccato dalla corsa che lo sta calcolando.
-constexpr const char* BLOCCO_CORSE = ".corse.lock";
-constexpr const char* SUFFISSO_TEMPORANEO = ".tmp";
 
 // Una riga si legge al piu' per tanti caratteri (buffer di 2000 con il NUL).
 constexpr int LUNGHEZZA_RIGA = 1999;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "Costanti.h"
 
@@ -34,8 +33,5 @@ constexpr int64_t StatoPrima(int64_t k) { return k * L; }
 constexpr int64_t Rivendicati(int64_t stato) { return stato / L; }
 
 static_assert(Inizio(1) == 1000001 && Indice(2000001) == 2 && !Indice(1000000));
-
-// Il nome del file che comincia a `inizio`: "numeriPrimi<inizio>.txt".
-std::string NomeFile(int64_t inizio);
 
 }  // namespace intervalli

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Intervalli.h"
-#include "numeroGrande.h"
+#include "Nomi.h"
 
 // ---- Una corsa ----
 
@@ -127,8 +127,9 @@ int64_t UltimoIndice();
 // ---- I file della cartella ----
 
 namespace saltati {
-// Intervalli scavalcati da "primi --da", per indice: non sono lacune.
-struct Tratto {
+// Gli intervalli scavalcati da un "primi --da", dal primo all'ultimo, per
+// indice: non sono lacune.
+struct Scavalcati {
     int64_t primo, ultimo;
 };
 }  // namespace saltati
@@ -161,7 +162,7 @@ struct Cartella {
     int64_t rivendicati = 0;               // gli indici 0 .. rivendicati - 1
     std::vector<int64_t> presenti;         // gli indici dei file che ci sono, crescenti
     std::vector<std::string> estranei;     // numeriPrimi*.txt che nessuna corsa scrive
-    std::vector<saltati::Tratto> saltati;  // scavalcati da "primi --da": non sono lacune
+    std::vector<saltati::Scavalcati> saltati;  // scavalcati da "primi --da": non sono lacune
     std::string erroreSaltati;             // "saltati.txt" non si capisce: non si controlla nulla
     // Rivendicati e senza file, ma una corsa viva li sta calcolando: non
     // sono lacune, e nessuno li guarda.

@@ -44,11 +44,11 @@ std::optional<int64_t> LeggiIntero(const std::string& testo, int64_t massimo) {
 
 // Prova vera di scrittura: da root i permessi non dicono nulla. 0 o l'errno.
 int CartellaScrivibile() {
-    char nome[] = ".primi-prova-XXXXXX";
-    const int fd = mkstemp(nome);
+    std::string nome = nomi::PROVA_SCRITTURA;
+    const int fd = mkstemp(nome.data());
     if (fd < 0) return errno;
     ::close(fd);
-    ::unlink(nome);
+    ::unlink(nome.c_str());
     return 0;
 }
 
@@ -58,7 +58,7 @@ int Ricalcola(const std::string& testo) {
         return ErroreUso("--ricalcola vuole l'inizio di un intervallo: 1 più un multiplo di 1000000 (1000001, "
                          "2000001, ...), oppure 0 per i primi base; non \"" + testo + "\".");
     const FineCorsa fine = RicalcolaIntervallo(*inizio);
-    const std::string nome = intervalli::NomeFile(*inizio);
+    const std::string nome = nomi::Primi(*inizio);
     switch (fine.esito) {
         case Esito::Scritto:
         case Esito::PrimiBase:

@@ -48,7 +48,7 @@ inline std::string Quanti(int64_t n, const char* uno, const char* piu) {
 
 // Un file di primi che c'era, diverso dal calcolo, e ora e' giusto.
 inline void DiSostituito(int64_t inizio) {
-    std::cerr << "primi: " << intervalli::NomeFile(inizio)
+    std::cerr << "primi: " << nomi::Primi(inizio)
               << " c'era già ma era diverso dal calcolo: sostituito con quello giusto.\n";
 }
 

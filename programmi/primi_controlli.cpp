@@ -17,7 +17,7 @@
 namespace primi {
 namespace {
 
-std::string NomeDi(int64_t indice) { return intervalli::NomeFile(intervalli::Inizio(indice)); }
+std::string NomeDi(int64_t indice) { return nomi::Primi(intervalli::Inizio(indice)); }
 
 // I nomi di un tratto per i messaggi: uno, o il primo e l'ultimo.
 std::string NomiDi(int64_t primo, int64_t ultimo) {

@@ -57,7 +57,7 @@ private:
 // calcolati, la risposta resta giusta.
 void DiScartati(const std::vector<interroga::Scartato>& scartati) {
     if (scartati.empty()) return;
-    auto nome = [](const interroga::Scartato& s) { return intervalli::NomeFile(intervalli::Inizio(s.indice)); };
+    auto nome = [](const interroga::Scartato& s) { return nomi::Primi(intervalli::Inizio(s.indice)); };
     if (scartati.size() == 1) {
         std::cerr << "primi: " << nome(scartati[0]) << " è " << controllo::Nome(scartati[0].difetto)
                   << ": non usato, i suoi primi sono stati calcolati.\n";
@@ -125,10 +125,10 @@ std::string RigaSaltati(const esame::Cartella& c) {
     if (!c.erroreSaltati.empty()) return c.erroreSaltati;
     if (c.saltati.empty()) return "nessuno";
     int64_t quanti = 0;
-    for (const saltati::Tratto& t : c.saltati) quanti += t.ultimo - t.primo + 1;
+    for (const saltati::Scavalcati& t : c.saltati) quanti += t.ultimo - t.primo + 1;
     std::string riga = Quanti(quanti, "intervallo", "intervalli") + " in saltati.txt (";
     for (std::size_t i = 0; i < c.saltati.size() && i < 3; ++i) {
-        const saltati::Tratto& t = c.saltati[i];
+        const saltati::Scavalcati& t = c.saltati[i];
         riga += (i ? ", " : "") + std::to_string(intervalli::Inizio(t.primo));
         if (t.ultimo != t.primo) riga += "-" + std::to_string(intervalli::Inizio(t.ultimo));
     }
@@ -140,7 +140,7 @@ std::string RigaSpazio(const esame::Cartella& c) {
     int64_t byte = 0, disco = 0;
     for (int64_t k : c.presenti) {
         struct stat st {};
-        if (::stat(intervalli::NomeFile(intervalli::Inizio(k)).c_str(), &st) != 0) continue;
+        if (::stat(nomi::Primi(intervalli::Inizio(k)).c_str(), &st) != 0) continue;
         byte += st.st_size;
         disco += int64_t(st.st_blocks) * 512;
     }
@@ -161,7 +161,7 @@ int Stato() {
               << "stato: " << RigaStato(l) << '\n';
     std::cout << "ultimo file: "
               << (c.presenti.empty() ? std::string("nessuno")
-                                     : intervalli::NomeFile(intervalli::Inizio(c.presenti.back())) + ", intervallo " +
+                                     : nomi::Primi(intervalli::Inizio(c.presenti.back())) + ", intervallo " +
                                            Intervallo(c.presenti.back()))
               << '\n';
     const int64_t oltre = c.presenti.end() - std::lower_bound(c.presenti.begin(), c.presenti.end(), c.rivendicati);

@@ -14,7 +14,7 @@
 #include "Intervalli.h"
 #include "Lettura.h"
 #include "Limite.h"
-#include "NomePrimi.h"
+#include "Nomi.h"
 #include "Pagine.h"
 #include "PrimiBase.h"
 #include "Resoconti.h"
@@ -74,7 +74,7 @@ void Corsa::RicalcolaPassi(int64_t inizio) {
     // che c'e' gia' oltre lo stato si controlla lo stesso.
     const StatoCartella s = LeggiStato();
     if (!s.Accettato()) return Concludi(s.esito, Motivo(s));
-    if (*indice >= intervalli::Rivendicati(s.ultimo) && !fileatomico::Esiste(nomeprimi::Nome(inizio).c_str()))
+    if (*indice >= intervalli::Rivendicati(s.ultimo) && !fileatomico::Esiste(nomi::Primi(inizio).c_str()))
         return Concludi(Esito::NonRivendicato);
     fileatomico::Differita nienteDaAspettare;
     fine.rivendicato = true;  // da una corsa di prima, o il file c'e' gia'
@@ -102,7 +102,7 @@ void Corsa::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUltimaPagi
         fine.primiScritti = pagine::Intervallo(*d, stato, fineUltimaPagina, testo, pagina);
     }
     Scrivi(inizio, {testo.data(), testo.size()}, resoconti, attesa);
-    if (erroreBase) Errore("scrivere", nomeprimi::Nome(0), erroreBase);
+    if (erroreBase) Errore("scrivere", nomi::Primi(0), erroreBase);
     Concludi(primiBase ? Esito::PrimiBase : Esito::Scritto);
 }
 
@@ -110,7 +110,7 @@ void Corsa::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUltimaPagi
 // escono i resoconti rimasti, e il file prende il nome solo se la
 // rivendicazione e' riuscita e le corse non sono fermate.
 void Corsa::Scrivi(int64_t inizio, std::string_view testo, Resoconti& resoconti, fileatomico::Differita& attesa) {
-    const std::string nome = nomeprimi::Nome(inizio);
+    const std::string nome = nomi::Primi(inizio);
     fileatomico::Pubblicato come = fileatomico::Pubblicato::Nuovo;
     const auto nomeConcesso = [&resoconti, &attesa] {
         resoconti.Svuota();
@@ -122,7 +122,7 @@ void Corsa::Scrivi(int64_t inizio, std::string_view testo, Resoconti& resoconti,
     // l'intervallo non e' di nessuno.
     fine.rivendicato = attesa.Attendi() == 0;
     if (e == ECANCELED && attesa.Attendi() == 0) return Concludi(Esito::Interrotta);
-    if (e == ECANCELED) return Errore("scrivere", costanti::FILE_ULTIMO, attesa.Attendi());
+    if (e == ECANCELED) return Errore("scrivere", nomi::ULTIMO, attesa.Attendi());
     if (e) return Errore("scrivere", nome, e);
     fine.fileScritto = true;
     fine.sostituito = come == fileatomico::Pubblicato::Sostituito;

@@ -15,7 +15,7 @@
 #include "InCorso.h"
 #include "Intervalli.h"
 #include "Limite.h"
-#include "NomePrimi.h"
+#include "Nomi.h"
 #include "Pagine.h"
 #include "Saltati.h"
 #include "Temporaneo.h"
@@ -35,9 +35,9 @@ Cartella Elenca(int64_t stato) {
         const dirent* voce = ::readdir(cartella);
         if (!voce) break;
         const std::string nome = voce->d_name;
-        const auto inizio = nomeprimi::Inizio(nome);
+        const auto inizio = nomi::InizioPrimi(nome);
         if (!inizio) {
-            if (nome.starts_with(costanti::PREFISSO_PRIMI) && nome.ends_with(costanti::SUFFISSO_PRIMI))
+            if (nomi::SembraPrimi(nome))
                 c.estranei.push_back(nome);
             continue;
         }
@@ -55,9 +55,9 @@ Cartella Elenca(int64_t stato) {
     std::sort(c.presenti.begin(), c.presenti.end());
     std::sort(c.estranei.begin(), c.estranei.end());
     if (!saltati::Leggi(c.saltati, c.erroreSaltati))
-        c.erroreSaltati = std::string(costanti::FILE_SALTATI) + " non è valido: " + c.erroreSaltati;
+        c.erroreSaltati = std::string(nomi::SALTATI) + " non è valido: " + c.erroreSaltati;
     std::sort(c.saltati.begin(), c.saltati.end(),
-              [](const saltati::Tratto& a, const saltati::Tratto& b) { return a.primo < b.primo; });
+              [](const saltati::Scavalcati& a, const saltati::Scavalcati& b) { return a.primo < b.primo; });
     if (c.rivendicati > 0)
         for (int64_t k : incorso::Tenuti(0, c.rivendicati - 1))
             if (!std::binary_search(c.presenti.begin(), c.presenti.end(), k)) c.inCorso.push_back(k);
@@ -67,18 +67,18 @@ Cartella Elenca(int64_t stato) {
 namespace {
 
 // Da non guardare: i saltati, e quelli che una corsa viva sta calcolando.
-std::vector<saltati::Tratto> DaSaltare(const Cartella& c) {
-    std::vector<saltati::Tratto> tutti = c.saltati;
+std::vector<saltati::Scavalcati> DaSaltare(const Cartella& c) {
+    std::vector<saltati::Scavalcati> tutti = c.saltati;
     for (int64_t k : c.inCorso) tutti.push_back({k, k});
     std::sort(tutti.begin(), tutti.end(),
-              [](const saltati::Tratto& a, const saltati::Tratto& b) { return a.primo < b.primo; });
+              [](const saltati::Scavalcati& a, const saltati::Scavalcati& b) { return a.primo < b.primo; });
     return tutti;
 }
 
 // I mancanti [primo, ultimo] a tratti, senza quelli da saltare.
-bool SenzaSaltati(const std::vector<saltati::Tratto>& salta, int64_t primo, int64_t ultimo,
+bool SenzaSaltati(const std::vector<saltati::Scavalcati>& salta, int64_t primo, int64_t ultimo,
                   const std::function<bool(int64_t, int64_t)>& mancanti) {
-    for (const saltati::Tratto& s : salta) {
+    for (const saltati::Scavalcati& s : salta) {
         if (s.ultimo < primo || s.primo > ultimo) continue;
         if (s.primo > primo && !mancanti(primo, s.primo - 1)) return false;
         primo = std::max(primo, s.ultimo + 1);
@@ -90,7 +90,7 @@ bool SenzaSaltati(const std::vector<saltati::Tratto>& salta, int64_t primo, int6
 
 void Percorri(const Cartella& c, const std::function<bool(int64_t, int64_t)>& mancanti,
               const std::function<bool(int64_t)>& presente) {
-    const std::vector<saltati::Tratto> salta = DaSaltare(c);
+    const std::vector<saltati::Scavalcati> salta = DaSaltare(c);
     int64_t prossimo = 0;  // il primo indice non ancora guardato
     for (int64_t k : c.presenti) {
         const int64_t fine = std::min(k, c.rivendicati);
@@ -127,7 +127,7 @@ void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
     Percorri(c, aggiungi, [&](int64_t k) {
         std::string testo;
         const int64_t inizio = intervalli::Inizio(k);
-        const int e = fileatomico::Leggi(nomeprimi::Nome(inizio).c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
+        const int e = fileatomico::Leggi(nomi::Primi(inizio).c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
         const controllo::Difetto d = e == ENOENT ? controllo::Difetto::Manca
                                      : e         ? controllo::Difetto::Illeggibile
                                                  : controllo::Controlla(intervalli::Inizio(k), testo);
@@ -159,7 +159,7 @@ void PulisciCartella() { fileatomico::PulisciTemporanei(); }
 controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
     errore = 0;
     const int64_t inizio = intervalli::Inizio(indice);
-    const std::string nome = nomeprimi::Nome(inizio);
+    const std::string nome = nomi::Primi(inizio);
     std::string testo;
     const int letto = fileatomico::Leggi(nome.c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
     TestoIntervallo calcolato;

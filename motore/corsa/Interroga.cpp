@@ -11,7 +11,7 @@
 
 #include "Intervalli.h"
 #include "Lettura.h"
-#include "NomePrimi.h"
+#include "Nomi.h"
 #include "numeroGrande.h"
 
 namespace interroga {
@@ -62,7 +62,7 @@ int64_t Primi::FileUsati() const { return dentro->usati; }
 
 const std::string* Primi::Dentro::Testo(int64_t k) {
     const int64_t inizio = intervalli::Inizio(k);
-    const int e = fileatomico::Leggi(nomeprimi::Nome(inizio).c_str(), testo);
+    const int e = fileatomico::Leggi(nomi::Primi(inizio).c_str(), testo);
     if (e == ENOENT) return nullptr;  // sparito dopo l'elenco: si calcola
     const controllo::Difetto d = e ? controllo::Difetto::Illeggibile : controllo::Controlla(inizio, testo);
     if (d != controllo::Difetto::Nessuno) {

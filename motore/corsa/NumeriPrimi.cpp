@@ -4,11 +4,11 @@
 
 #include "Corsa.h"
 #include "Costanti.h"
-#include "Documentati.h"
+#include "FileListe.h"
 #include "ErroreSistema.h"
 #include "Lettura.h"
 #include "Liste.h"
-#include "NomePrimi.h"
+#include "Nomi.h"
 
 NumeriPrimi::~NumeriPrimi() { liste::LiberaLista(testa); }
 
@@ -38,7 +38,7 @@ Esito NumeriPrimi::Ricalcola(numeroGrande inizio) {
 void NumeriPrimi::PreparaPrimiBase() {
     if (primiCaricati) return;  // la lista li ha gia'
     primiCaricati = 1;
-    if (!fileatomico::Esiste(nomeprimi::Nome(0).c_str())) {
+    if (!fileatomico::Esiste(nomi::Primi(0).c_str())) {
         Corsa corsa(numeroIntervallo, proprietario);
         corsa.PrimiBase();
         fine = corsa.Fine();
@@ -80,19 +80,19 @@ void NumeriPrimi::LiberaLista(_myElement* primo) { liste::LiberaLista(primo); }
 void NumeriPrimi::AccodaPrimo(_myElement*& elemento) { liste::AccodaPrimo(testa, coda, elemento); }
 
 void NumeriPrimi::ScriviUltimo(numeroGrande valore) {
-    if (int e = documentati::ScriviUltimo(valore)) Errore("scrivere", costanti::FILE_ULTIMO, e);
+    if (int e = fileliste::ScriviUltimo(valore)) Errore("scrivere", nomi::ULTIMO, e);
 }
 
-void NumeriPrimi::LeggiUltimo() { ultimo = documentati::LeggiUltimo(); }
+void NumeriPrimi::LeggiUltimo() { ultimo = fileliste::LeggiUltimo(); }
 
 void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
-    if (int e = documentati::ScriviPrimi(inizio, primo)) Errore("scrivere", nomeprimi::Nome(inizio).Puntatore(), e);
+    if (int e = fileliste::ScriviPrimi(inizio, primo)) Errore("scrivere", nomi::Primi(inizio).Puntatore(), e);
 }
 
-void NumeriPrimi::LeggiPrimi(numeroGrande inizio) { documentati::LeggiPrimi(inizio, testa, coda); }
+void NumeriPrimi::LeggiPrimi(numeroGrande inizio) { fileliste::LeggiPrimi(inizio, testa, coda); }
 
 void NumeriPrimi::LeggiNumero(const char* riga, int& posizione, numeroGrande& numero, char& terminatore) {
-    documentati::LeggiNumero(riga, posizione, numero, terminatore);
+    fileliste::LeggiNumero(riga, posizione, numero, terminatore);
 }
 
 // Il primo esito resta: un errore non diventa un successo, ne' il contrario.

@@ -12,7 +12,7 @@
 #include "Estensione.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
-#include "NomePrimi.h"
+#include "Nomi.h"
 #include "Fermata.h"
 #include "TestoPrimi.h"
 
@@ -61,7 +61,7 @@ Divisori DalFile(const std::string& nome, uint32_t serve) {
 
 }  // namespace
 
-Blocco::Blocco() : processo(lucchetto), cartella(costanti::BLOCCO_PRIMI_BASE, CorseFermate) {}
+Blocco::Blocco() : processo(lucchetto), cartella(nomi::BLOCCO_PRIMI_BASE, CorseFermate) {}
 
 Divisori Calcola(TestoIntervallo& testo, const pagine::PrimaDellaPagina& prima) {
     return std::make_shared<const std::vector<uint32_t>>(pagine::PrimiBase(testo, prima));
@@ -70,7 +70,7 @@ Divisori Calcola(TestoIntervallo& testo, const pagine::PrimaDellaPagina& prima) 
 Divisori PerCorsa(uint64_t radice, int& errore) {
     errore = 0;
     const uint32_t serve = uint32_t(std::min<uint64_t>(radice, costanti::ULTIMO_PRIMO_BASE));
-    const std::string nome = nomeprimi::Nome(0);
+    const std::string nome = nomi::Primi(0);
     if (Divisori d = DalFile(nome, serve)) return d;
     // Assenti o non giusti: forse un'altra corsa li sta calcolando.
     Blocco blocco;

@@ -31,7 +31,7 @@ std::binary_semaphore lucchettoUltimo{1};
 
 class BloccoUltimo {
 public:
-    BloccoUltimo() : tenuto((lucchettoUltimo.acquire(), true)), blocco(costanti::BLOCCO_ULTIMO, CorseFermate) {}
+    BloccoUltimo() : tenuto((lucchettoUltimo.acquire(), true)), blocco(nomi::BLOCCO_ULTIMO, CorseFermate) {}
     ~BloccoUltimo() { Rilascia(); }
     BloccoUltimo(const BloccoUltimo&) = delete;
     BloccoUltimo& operator=(const BloccoUltimo&) = delete;
@@ -82,7 +82,7 @@ Letto LeggiSottoBlocco(bool condivisa) {
         l.lettura = stato::Leggi();
         return l;
     }
-    const int e = fileatomico::SulPosto::Apri(costanti::FILE_ULTIMO, stato::LETTURA + 1, l.file);
+    const int e = fileatomico::SulPosto::Apri(nomi::ULTIMO, stato::LETTURA + 1, l.file);
     // Un collegamento simbolico o un file con due nomi non si riscrive sul
     // posto: si sostituisce per nome, come sui dischi di una macchina sola.
     if (e == ENOTSUP) l.lettura = stato::Leggi();
@@ -96,7 +96,7 @@ bool BloccoSoloQui(Rivendicazione& r, const cartella::Natura& n) {
     if (n.bloccoSoloQui.empty()) return false;
     r.esito = Esito::ErroreFile;
     r.motivo = "la cartella è su un file system condiviso (" + n.bloccoSoloQui + "), e " +
-               costanti::BLOCCO_ULTIMO +
+               nomi::BLOCCO_ULTIMO +
                " non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su un file "
                "system che condivide i blocchi (GlusterFS, CephFS, NFSv4)";
     return true;
@@ -138,7 +138,7 @@ Rivendicazione Rivendica() {
     if (int e = blocco->Errore()) {
         Rivendicazione r;
         r.esito = Esito::ErroreFile;
-        r.motivo = Impossibile("bloccare", costanti::BLOCCO_ULTIMO, e);
+        r.motivo = Impossibile("bloccare", nomi::BLOCCO_ULTIMO, e);
         return r;
     }
     for (int volta = 0;; ++volta) {
@@ -158,15 +158,15 @@ Rivendicazione Rivendica() {
             // Il primo stato di una cartella condivisa nasce con un nome nuovo,
             // che il server rifiuta se c'e' gia': un "manca" visto da una cache
             // vecchia non fa rivendicare di nuovo dai primi base.
-            e = fileatomico::CreaNuovo(costanti::FILE_ULTIMO, dati, true);
+            e = fileatomico::CreaNuovo(nomi::ULTIMO, dati, true);
             if (e == EEXIST && volta == 0) continue;
             rilascia();
         } else {
-            e = fileatomico::SostituisciDopo(costanti::FILE_ULTIMO, dati, *r.attesa, rilascia);
+            e = fileatomico::SostituisciDopo(nomi::ULTIMO, dati, *r.attesa, rilascia);
         }
         if (e) {
             r.esito = Esito::ErroreFile;
-            r.motivo = Impossibile("scrivere", costanti::FILE_ULTIMO, e);
+            r.motivo = Impossibile("scrivere", nomi::ULTIMO, e);
         }
         return r;
     }
@@ -192,22 +192,22 @@ Salto SaltaA(int64_t da) {
     const StatoCartella stato = Significato(letto.lettura);
     s.ultimo = stato.ultimo;
     if (!stato.Accettato()) return esce(stato.esito, Motivo(stato));
-    if (int e = blocco.Errore()) return esce(Esito::ErroreFile, Impossibile("bloccare", costanti::BLOCCO_ULTIMO, e));
+    if (int e = blocco.Errore()) return esce(Esito::ErroreFile, Impossibile("bloccare", nomi::BLOCCO_ULTIMO, e));
     if (da % L != 0) return rifiuta(SaltoRifiutato::NonMultiplo);
     if (stato.PrimiBaseDaFare()) return rifiuta(SaltoRifiutato::SenzaPrimiBase);
     if (da < s.ultimo) return rifiuta(SaltoRifiutato::PrimaDelloStato);
     if (limite::FineUltimaPagina(da) < 0) return esce(Esito::FuoriIntervallo);
     if (da == s.ultimo) return s;
-    const saltati::Tratto tratto{s.ultimo / L, da / L - 1};
+    const saltati::Scavalcati tratto{s.ultimo / L, da / L - 1};
     if (int e = saltati::Aggiungi(tratto))
-        return esce(Esito::ErroreFile, std::string("impossibile scrivere ") + costanti::FILE_SALTATI + ": " +
+        return esce(Esito::ErroreFile, std::string("impossibile scrivere ") + nomi::SALTATI + ": " +
                                            (e == EINVAL ? std::string("il file che c'è non si capisce") : DescriviErrore(e)));
     std::string dati;
     testoprimi::AccodaNumero(numeroGrande::Da64(da), dati);
-    if (int e = letto.file ? letto.file->Riscrivi(dati) : fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati)) {
-        esce(Esito::ErroreFile, Impossibile("scrivere", costanti::FILE_ULTIMO, e));
+    if (int e = letto.file ? letto.file->Riscrivi(dati) : fileatomico::Sostituisci(nomi::ULTIMO, dati)) {
+        esce(Esito::ErroreFile, Impossibile("scrivere", nomi::ULTIMO, e));
         if (int t = saltati::Togli(tratto))
-            s.motivo += std::string("; e ") + costanti::FILE_SALTATI + " conta ancora come saltati gli intervalli da " +
+            s.motivo += std::string("; e ") + nomi::SALTATI + " conta ancora come saltati gli intervalli da " +
                         std::to_string(intervalli::Inizio(tratto.primo)) + " a " +
                         std::to_string(intervalli::Inizio(tratto.ultimo)) + " (" + DescriviErrore(t) + ")";
     }

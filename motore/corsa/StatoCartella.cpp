@@ -20,7 +20,7 @@ StatoCartella Significato(const stato::Lettura& l) {
 
 std::string Motivo(const StatoCartella& s) {
     if (s.esito != Esito::ErroreFile) return s.perche;
-    return std::string("impossibile leggere ") + costanti::FILE_ULTIMO + ": " + s.perche;
+    return std::string("impossibile leggere ") + nomi::ULTIMO + ": " + s.perche;
 }
 
 StatoCartella GuardaStato() { return Significato(stato::Leggi()); }

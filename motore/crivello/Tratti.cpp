@@ -51,7 +51,7 @@ int64_t CrivelloTratti::Conta(int64_t a, int64_t b) {
     return n;
 }
 
-bool CrivelloTratti::Elenca(int64_t a, int64_t b, const Blocco& f) {
+bool CrivelloTratti::Elenca(int64_t a, int64_t b, const Consegna& f) {
     b = std::min(b, numeroGrande::MASSIMO);
     blocco.clear();
     for (uint64_t p : FUORI_RUOTA)

@@ -19,8 +19,8 @@ public:
 
     // I primi di [a, b], crescenti, a blocchi di al piu' un segmento:
     // f(v, n). false da f ferma, ed Elenca torna false.
-    using Blocco = std::function<bool(const uint64_t* v, std::size_t n)>;
-    bool Elenca(int64_t a, int64_t b, const Blocco& f);
+    using Consegna = std::function<bool(const uint64_t* v, std::size_t n)>;
+    bool Elenca(int64_t a, int64_t b, const Consegna& f);
 
 private:
     Crivello crivello;

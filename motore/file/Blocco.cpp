@@ -33,22 +33,16 @@ int Attendi(int fd, const std::function<bool()>& fermati) {
 Blocco::Blocco(const char* nome, std::function<bool()> fermati) {
     // Mai attraverso un collegamento simbolico: il file del blocco resta
     // nella cartella.
-    fd = ::open(nome, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != ELOOP) fd = ::open(nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    fd.Reimposta(::open(nome, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd.Aperto() && errno != ELOOP) fd.Reimposta(::open(nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Aperto()) {
         errore = errno;
         return;
     }
-    if (int e = Attendi(fd, fermati)) {
+    if (int e = Attendi(fd.Fd(), fermati)) {
         errore = e;
-        ::close(fd);
-        fd = -1;
+        Rilascia();
     }
-}
-
-void Blocco::Rilascia() {
-    if (fd >= 0) ::close(fd);  // la chiusura scioglie il blocco
-    fd = -1;
 }
 
 }  // namespace fileatomico

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "Descrittore.h"
+
 namespace fileatomico {
 
 class Blocco {
@@ -13,14 +15,13 @@ public:
     // pochi millisecondi: quando torna vero si smette, con EINTR, senza il
     // blocco. Un processo fermato con Ctrl-Z che lo tiene non blocca Ctrl-C.
     explicit Blocco(const char* nome, std::function<bool()> fermati = {});
-    ~Blocco() { Rilascia(); }
     Blocco(const Blocco&) = delete;
     Blocco& operator=(const Blocco&) = delete;
     int Errore() const { return errore; }  // 0, o l'errno che l'ha impedito
-    void Rilascia();
+    void Rilascia() { fd.Reimposta(); }  // la chiusura scioglie il blocco
 
 private:
-    int fd = -1;
+    Descrittore fd;
     int errore = 0;
 };
 

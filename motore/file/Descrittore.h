@@ -7,18 +7,43 @@
 #include <cerrno>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace fileatomico {
 
+// Chi lo tiene lo chiude, una volta sola. La chiusura non tocca errno: chi
+// ha appena visto fallire una chiamata ne dice ancora l'errore.
 class Descrittore {
 public:
+    Descrittore() = default;
     explicit Descrittore(int fd) : fd(fd) {}
-    ~Descrittore() {
-        if (fd >= 0) ::close(fd);
+    ~Descrittore() { Reimposta(); }
+    Descrittore(Descrittore&& altro) noexcept : fd(altro.Cedi()) {}
+    Descrittore& operator=(Descrittore&& altro) noexcept {
+        if (this != &altro) Reimposta(altro.Cedi());
+        return *this;
     }
     Descrittore(const Descrittore&) = delete;
     Descrittore& operator=(const Descrittore&) = delete;
-    const int fd;
+
+    int Fd() const { return fd; }
+    bool Aperto() const { return fd >= 0; }
+
+    // Il descrittore passa a chi chiama, che lo chiudera'.
+    int Cedi() { return std::exchange(fd, -1); }
+
+    // Chiude quello che tiene e prende `nuovo` (-1: nessuno).
+    void Reimposta(int nuovo = -1) {
+        if (fd >= 0 && fd != nuovo) {
+            const int e = errno;
+            ::close(fd);
+            errno = e;
+        }
+        fd = nuovo;
+    }
+
+private:
+    int fd = -1;
 };
 
 inline int ScriviTutto(int fd, std::string_view dati) {

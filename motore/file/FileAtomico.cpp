@@ -10,23 +10,15 @@
 
 #include <cerrno>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "Descrittore.h"
 #include "ErroreSistema.h"
 #include "Lettura.h"
+#include "Nomi.h"
 #include "Temporaneo.h"
 
 namespace fileatomico {
-namespace {
-
-// Le accodature del processo, una alla volta: il ritorno alla lunghezza di
-// prima non deve tagliare quella di un altro thread.
-std::mutex lucchettoAccoda;
-
-}  // namespace
-
 namespace {
 
 // Un temporaneo puo' sparire prima di avere il nome: la pulizia di un altro
@@ -86,19 +78,6 @@ int Pubblica(const char* nome, std::string_view dati, Pubblicato& come, const st
     return ConTemporaneo(nome, dati, [&](Temporaneo& t) { return DaiNome(t, nome, dati, come); });
 }
 
-int Accoda(const char* nome, std::string_view dati) {
-    std::lock_guard lucchetto(lucchettoAccoda);
-    Descrittore d(::open(nome, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (d.fd < 0) return errno;
-    if (dati.empty()) return 0;
-    struct stat prima;
-    if (::fstat(d.fd, &prima) != 0) return errno;
-    int e = ScriviTutto(d.fd, dati);
-    // Se anche il taglio fallisce resta l'errore della scrittura.
-    if (e && ::ftruncate(d.fd, prima.st_size) != 0) return e;
-    return e;
-}
-
 int Sostituisci(const char* nome, std::string_view dati) {
     const int e = ConTemporaneo(nome, dati, [nome](Temporaneo& t) {
         const int s = t.Sincronizza();
@@ -131,19 +110,19 @@ int SostituisciConTemporaneo(const char* nome, std::string_view dati, Differita&
 // un solo nome, e non quello che `nome` mostra (dopo un arresto senza journal
 // i due nomi possono restare sullo stesso inode). Altrimenti uno nuovo.
 // `lunghezza`: quella che ha ora.
-int ApriScambio(const std::string& scambio, const char* nome, int& fd, off_t& lunghezza) {
-    fd = ::open(scambio.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+int ApriScambio(const std::string& scambio, const char* nome, Descrittore& fd, off_t& lunghezza) {
+    fd.Reimposta(::open(scambio.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     struct stat s, n;
-    if (fd >= 0 && ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_nlink == 1 &&
+    if (fd.Aperto() && ::fstat(fd.Fd(), &s) == 0 && S_ISREG(s.st_mode) && s.st_nlink == 1 &&
         !(::stat(nome, &n) == 0 && n.st_dev == s.st_dev && n.st_ino == s.st_ino)) {
         lunghezza = s.st_size;
         return 0;
     }
-    if (fd >= 0) ::close(fd);
+    fd.Reimposta();
     lunghezza = 0;
     if (::unlink(scambio.c_str()) != 0 && errno != ENOENT) return errno;
-    fd = ::open(scambio.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    return fd < 0 ? errno : 0;
+    fd.Reimposta(::open(scambio.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    return fd.Aperto() ? 0 : errno;
 }
 
 // In memoria (tmpfs) fdatasync non aspetta nulla: passare la fine della
@@ -166,31 +145,32 @@ int Scambia(const std::string& scambio, const char* nome) {
 
 int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
                     std::function<void()> rilascia) {
-    const std::string scambio = std::string(".") + nome + ".scambio";
-    int fd = -1;
+    const std::string scambio = nomi::Scambio(nome);
+    // Condiviso con il compito: std::function vuole una copia.
+    auto fd = std::make_shared<Descrittore>();
     off_t lunghezza = 0;
     // Uno scambio che non si puo' usare (una cartella con quel nome, per
     // dire): un temporaneo nuovo.
-    if (ApriScambio(scambio, nome, fd, lunghezza) != 0)
+    if (ApriScambio(scambio, nome, *fd, lunghezza) != 0)
         return SostituisciConTemporaneo(nome, dati, differita, std::move(rilascia));
     // Aperto ora, si scrive dall'inizio, sopra il valore di due
     // rivendicazioni fa.
-    int e = ScriviTutto(fd, dati);
-    if (!e && lunghezza > off_t(dati.size()) && ::ftruncate(fd, off_t(dati.size())) != 0) e = errno;
+    int e = ScriviTutto(fd->Fd(), dati);
+    if (!e && lunghezza > off_t(dati.size()) && ::ftruncate(fd->Fd(), off_t(dati.size())) != 0) e = errno;
     if (e) {
-        ::close(fd);
+        fd->Reimposta();  // chiuso prima di rilasciare, come dopo lo scambio
         rilascia();
         return e;
     }
     differita.Avvia(
         [fd, scambio, destinazione = std::string(nome), rilascia = std::move(rilascia)] {
-            int e = ::fdatasync(fd) == 0 ? 0 : errno;
+            int e = ::fdatasync(fd->Fd()) == 0 ? 0 : errno;
             if (!e) e = Scambia(scambio, destinazione.c_str());
-            ::close(fd);
+            fd->Reimposta();
             rilascia();
             return e;
         },
-        InMemoria(fd));
+        InMemoria(fd->Fd()));
     return 0;
 }
 

@@ -49,8 +49,4 @@ int Sostituisci(const char* nome, std::string_view dati);
 int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
                     std::function<void()> rilascia);
 
-// Accoda in fondo a `nome` (creandolo se manca, come un'apertura in append).
-// Se la scrittura si ferma a meta' il file torna alla lunghezza di prima.
-int Accoda(const char* nome, std::string_view dati);
-
 }  // namespace fileatomico

@@ -8,18 +8,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "Descrittore.h"
+
 namespace incorso {
 
 // Tenuto finche' vive. Se il file system non sa questi blocchi, nessun segno.
 class Segno {
 public:
     explicit Segno(int64_t indice);
-    ~Segno();
     Segno(const Segno&) = delete;
     Segno& operator=(const Segno&) = delete;
 
 private:
-    int fd = -1;
+    fileatomico::Descrittore fd;  // la chiusura scioglie il blocco
 };
 
 // Gli indici fra `primo` e `ultimo` (compresi) che una corsa viva tiene, in

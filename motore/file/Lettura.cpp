@@ -23,9 +23,9 @@ int LeggiUnaVolta(const char* nome, std::string& dati, std::size_t massimo) {
     if (massimo == 0) return 0;
     // Senza O_NONBLOCK una FIFO con quel nome fermerebbe qui il processo.
     Descrittore d(::open(nome, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (d.fd < 0) return errno;
+    if (!d.Aperto()) return errno;
     struct stat s;
-    if (::fstat(d.fd, &s) != 0) return errno;
+    if (::fstat(d.Fd(), &s) != 0) return errno;
     if (S_ISDIR(s.st_mode)) return EISDIR;
     if (!S_ISREG(s.st_mode)) return NON_FILE;
     std::size_t previsti = s.st_size > 0 ? std::size_t(s.st_size) : 0;
@@ -34,7 +34,7 @@ int LeggiUnaVolta(const char* nome, std::string& dati, std::size_t massimo) {
     std::size_t letti = 0;
     while (letti < massimo) {
         if (letti == dati.size()) dati.resize(dati.size() + std::min(massimo - letti, dati.size()));
-        ssize_t n = ::read(d.fd, dati.data() + letti, dati.size() - letti);
+        ssize_t n = ::read(d.Fd(), dati.data() + letti, dati.size() - letti);
         if (n < 0) {
             if (errno == EINTR) continue;
             dati.clear();
@@ -62,16 +62,16 @@ namespace {
 bool ConfrontaUnaVolta(const char* nome, std::string_view atteso, bool tutto) {
     errno = 0;
     Descrittore d(::open(nome, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (d.fd < 0) return false;
+    if (!d.Aperto()) return false;
     struct stat s;
-    if (::fstat(d.fd, &s) != 0 || !S_ISREG(s.st_mode)) return false;
+    if (::fstat(d.Fd(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
     char blocco[64 << 10];
     std::size_t letti = 0;
     for (;;) {
         // Per il solo inizio non si legge oltre: il resto non conta.
         const std::size_t chiesti = tutto ? sizeof blocco : std::min(sizeof blocco, atteso.size() - letti);
         if (!tutto && chiesti == 0) return true;
-        const ssize_t n = ::read(d.fd, blocco, chiesti);
+        const ssize_t n = ::read(d.Fd(), blocco, chiesti);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return letti == atteso.size();

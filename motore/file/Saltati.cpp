@@ -1,4 +1,4 @@
-// I tratti saltati letti solo nella forma che si scrive, e riscritti interi.
+// I salti letti solo nella forma che si scrive, e riscritti interi.
 #include "Saltati.h"
 
 #include <algorithm>
@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "Cifre.h"
-#include "Costanti.h"
 #include "ErroreSistema.h"
 #include "FileAtomico.h"
 #include "Intervalli.h"
 #include "Lettura.h"
+#include "Nomi.h"
 
 namespace saltati {
 namespace {
@@ -26,9 +26,9 @@ bool Indice(std::string_view cifre, int64_t& indice) {
     return true;
 }
 
-std::string Testo(const std::vector<Tratto>& tratti) {
+std::string Testo(const std::vector<Scavalcati>& salti) {
     std::string t;
-    for (const Tratto& s : tratti) {
+    for (const Scavalcati& s : salti) {
         t += std::to_string(intervalli::Inizio(s.primo));
         if (s.ultimo != s.primo) t += "-" + std::to_string(intervalli::Inizio(s.ultimo));
         t += '\n';
@@ -43,10 +43,10 @@ namespace {
 constexpr std::size_t LETTURA = 4 << 20;
 }  // namespace
 
-bool Leggi(std::vector<Tratto>& tratti, std::string& motivo) {
-    tratti.clear();
+bool Leggi(std::vector<Scavalcati>& salti, std::string& motivo) {
+    salti.clear();
     std::string testo;
-    if (int e = fileatomico::Leggi(costanti::FILE_SALTATI, testo, LETTURA + 1)) {
+    if (int e = fileatomico::Leggi(nomi::SALTATI, testo, LETTURA + 1)) {
         if (e == ENOENT) return true;
         motivo = "non si legge: " + DescriviErrore(e);
         return false;
@@ -65,7 +65,7 @@ bool Leggi(std::vector<Tratto>& tratti, std::string& motivo) {
         }
         const std::string r = testo.substr(p, fine - p);
         const std::size_t trattino = r.find('-');
-        Tratto t{};
+        Scavalcati t{};
         const bool buono = trattino == std::string::npos
                                ? Indice(r, t.primo) && (t.ultimo = t.primo, true)
                                : Indice(r.substr(0, trattino), t.primo) && Indice(r.substr(trattino + 1), t.ultimo);
@@ -73,30 +73,30 @@ bool Leggi(std::vector<Tratto>& tratti, std::string& motivo) {
             motivo = "la riga " + std::to_string(riga) + " non e' un tratto di intervalli (\"" + r.substr(0, 40) + "\")";
             return false;
         }
-        tratti.push_back(t);
+        salti.push_back(t);
         p = fine + 1;
     }
     return true;
 }
 
-int Aggiungi(Tratto t) {
-    std::vector<Tratto> tratti;
+int Aggiungi(Scavalcati t) {
+    std::vector<Scavalcati> salti;
     std::string motivo;
     // Un file che non si capisce non si perde: si lascia com'e' e si ferma.
-    if (!Leggi(tratti, motivo)) return EINVAL;
-    tratti.push_back(t);
-    return fileatomico::Sostituisci(costanti::FILE_SALTATI, Testo(tratti));
+    if (!Leggi(salti, motivo)) return EINVAL;
+    salti.push_back(t);
+    return fileatomico::Sostituisci(nomi::SALTATI, Testo(salti));
 }
 
-int Togli(Tratto t) {
-    std::vector<Tratto> tratti;
+int Togli(Scavalcati t) {
+    std::vector<Scavalcati> salti;
     std::string motivo;
-    if (!Leggi(tratti, motivo)) return EINVAL;
-    const auto uguale = [t](const Tratto& u) { return u.primo == t.primo && u.ultimo == t.ultimo; };
-    const auto it = std::find_if(tratti.rbegin(), tratti.rend(), uguale);
-    if (it == tratti.rend()) return 0;
-    tratti.erase(std::next(it).base());
-    return fileatomico::Sostituisci(costanti::FILE_SALTATI, Testo(tratti));
+    if (!Leggi(salti, motivo)) return EINVAL;
+    const auto uguale = [t](const Scavalcati& u) { return u.primo == t.primo && u.ultimo == t.ultimo; };
+    const auto it = std::find_if(salti.rbegin(), salti.rend(), uguale);
+    if (it == salti.rend()) return 0;
+    salti.erase(std::next(it).base());
+    return fileatomico::Sostituisci(nomi::SALTATI, Testo(salti));
 }
 
 }  // namespace saltati

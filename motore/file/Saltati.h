@@ -1,6 +1,6 @@
 // "saltati.txt": gli intervalli che "primi --da" ha scavalcato. Non sono
 // lacune: nessuna corsa li ha rivendicati per calcolarli, e nessun
-// controllo li cerca. Una riga per tratto, come l'uscita di --lacune: INIZIO
+// controllo li cerca. Una riga per salto, come l'uscita di --lacune: INIZIO
 // o PRIMO-ULTIMO, gli inizi del primo e dell'ultimo intervallo.
 #pragma once
 
@@ -12,17 +12,17 @@
 
 namespace saltati {
 
-// I tratti del file della cartella corrente; nessuno se manca. false, con
+// I salti del file della cartella corrente; nessuno se manca. false, con
 // `motivo`, se il file c'e' ma non si capisce.
-bool Leggi(std::vector<Tratto>& tratti, std::string& motivo);
+bool Leggi(std::vector<Scavalcati>& salti, std::string& motivo);
 
-// Aggiunge un tratto e riscrive il file intero (fdatasync, rename, cartella
+// Aggiunge un salto e riscrive il file intero (fdatasync, rename, cartella
 // sul disco). 0 o l'errno.
-int Aggiungi(Tratto t);
+int Aggiungi(Scavalcati t);
 
-// Toglie il tratto `t` aggiunto per ultimo, se c'e', e riscrive il file.
+// Toglie il salto `t` aggiunto per ultimo, se c'e', e riscrive il file.
 // Per un salto che non e' arrivato in "ultimo.txt": lasciato li', nasconderebbe
 // le lacune degli intervalli che le corse rivendicheranno. 0 o l'errno.
-int Togli(Tratto t);
+int Togli(Scavalcati t);
 
 }  // namespace saltati

@@ -8,6 +8,7 @@
 #include "Costanti.h"
 #include "ErroreSistema.h"
 #include "Lettura.h"
+#include "Nomi.h"
 
 namespace stato {
 namespace {
@@ -70,7 +71,7 @@ Lettura DaLettura(int errore, const std::string& testo) {
 
 Lettura Leggi() {
     std::string testo;
-    const int e = fileatomico::Leggi(costanti::FILE_ULTIMO, testo, LETTURA + 1);
+    const int e = fileatomico::Leggi(nomi::ULTIMO, testo, LETTURA + 1);
     return DaLettura(e, testo);
 }
 

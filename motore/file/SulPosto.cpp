@@ -41,18 +41,17 @@ bool StessoInode(int a, int b) {
 // Dove il file system non lo conosce (EINVAL), una lettura normale: li' le
 // cache sono di questa macchina sola, e giuste.
 int LeggiDiretto(const char* nome, int fd, std::size_t massimo, std::string& testo) {
-    int d = ::open(nome, O_RDONLY | O_DIRECT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (d < 0 && errno == EINVAL) d = ::open(nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (d < 0) return errno;
-    Descrittore lettore(d);
-    if (!StessoInode(fd, d)) return ESTALE;  // il nome e' passato a un altro file nel frattempo
+    Descrittore d(::open(nome, O_RDONLY | O_DIRECT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!d.Aperto() && errno == EINVAL) d.Reimposta(::open(nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!d.Aperto()) return errno;
+    if (!StessoInode(fd, d.Fd())) return ESTALE;  // il nome e' passato a un altro file nel frattempo
     const std::size_t misura = (massimo / ALLINEAMENTO + 1) * ALLINEAMENTO;
     std::unique_ptr<char, decltype(&std::free)> area(static_cast<char*>(std::aligned_alloc(ALLINEAMENTO, misura)),
                                                      &std::free);
     if (!area) return ENOMEM;
     std::size_t letti = 0;
     while (letti < massimo) {
-        const ssize_t n = ::pread(d, area.get() + letti, misura - letti, off_t(letti));
+        const ssize_t n = ::pread(d.Fd(), area.get() + letti, misura - letti, off_t(letti));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) break;
@@ -76,18 +75,18 @@ int SulPosto::Apri(const char* nome, std::size_t massimo, std::shared_ptr<SulPos
     for (int tentativo = 0; tentativo < TENTATIVI && Riprova(e, tentativo); ++tentativo) {
         if (tentativo > 0) ::usleep(useconds_t(2500) << tentativo);
         std::shared_ptr<SulPosto> p(new SulPosto);
-        p->fd = ::open(nome, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (p->fd < 0) {
+        p->fd.Reimposta(::open(nome, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!p->fd.Aperto()) {
             e = errno == ELOOP ? ENOTSUP : errno;
             continue;
         }
         struct stat s;
-        if (::fstat(p->fd, &s) != 0) {
+        if (::fstat(p->fd.Fd(), &s) != 0) {
             e = errno;
             continue;
         }
         if (!S_ISREG(s.st_mode) || s.st_nlink != 1) return ENOTSUP;
-        e = LeggiDiretto(nome, p->fd, massimo, p->testo);
+        e = LeggiDiretto(nome, p->fd.Fd(), massimo, p->testo);
         // Vuoto davvero, dopo i tentativi: lo dira' il controllo dello stato.
         if (e == 0 || (e == ENODATA && tentativo + 1 == TENTATIVI)) {
             aperto = std::move(p);
@@ -97,17 +96,13 @@ int SulPosto::Apri(const char* nome, std::size_t massimo, std::shared_ptr<SulPos
     return e;
 }
 
-SulPosto::~SulPosto() {
-    if (fd >= 0) ::close(fd);
-}
-
 void SulPosto::Ripristina() {
     // Meglio che si puo': l'errore che si dira' e' quello della scrittura.
-    if (ScriviTuttoDa(fd, testo, 0) == 0 && ::ftruncate(fd, off_t(testo.size())) != 0) return;
+    if (ScriviTuttoDa(fd.Fd(), testo, 0) == 0 && ::ftruncate(fd.Fd(), off_t(testo.size())) != 0) return;
 }
 
 int SulPosto::Sincronizza() {
-    if (::fdatasync(fd) == 0) return 0;
+    if (::fdatasync(fd.Fd()) == 0) return 0;
     const int e = errno;
     Ripristina();
     return e;
@@ -125,7 +120,7 @@ int Metti(int fd, std::string_view dati, std::size_t prima) {
 
 int SulPosto::RiscriviDopo(std::shared_ptr<SulPosto> p, std::string_view dati, Differita& differita,
                            std::function<void()> rilascia) {
-    if (int e = Metti(p->fd, dati, p->testo.size())) {
+    if (int e = Metti(p->fd.Fd(), dati, p->testo.size())) {
         p->Ripristina();
         rilascia();
         return e;
@@ -139,7 +134,7 @@ int SulPosto::RiscriviDopo(std::shared_ptr<SulPosto> p, std::string_view dati, D
 }
 
 int SulPosto::Riscrivi(std::string_view dati) {
-    if (int e = Metti(fd, dati, testo.size())) {
+    if (int e = Metti(fd.Fd(), dati, testo.size())) {
         Ripristina();
         return e;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "Descrittore.h"
 #include "Differita.h"
 
 namespace fileatomico {
@@ -27,7 +28,6 @@ public:
     // non e' un file.
     static int Apri(const char* nome, std::size_t massimo, std::shared_ptr<SulPosto>& aperto);
 
-    ~SulPosto();
     SulPosto(const SulPosto&) = delete;
     SulPosto& operator=(const SulPosto&) = delete;
 
@@ -46,7 +46,7 @@ private:
     int Sincronizza();  // fdatasync, o il ritorno a prima
     void Ripristina();
 
-    int fd = -1;
+    Descrittore fd;
     std::string testo;
 };
 

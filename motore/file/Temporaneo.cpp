@@ -12,8 +12,8 @@
 #include <cerrno>
 
 #include "Blocco.h"
-#include "Costanti.h"
 #include "Descrittore.h"
+#include "Nomi.h"
 
 namespace fileatomico {
 namespace {
@@ -27,55 +27,57 @@ bool StessoFile(int fd, const std::string& nome) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Un temporaneo nuovo, aperto e bloccato. In errore fd resta -1.
-int Apri(const char* nome, std::string& temporaneo, int& fd) {
+// Un temporaneo nuovo, aperto e bloccato. In errore `aperto` resta chiuso.
+int Apri(const char* nome, std::string& temporaneo, Descrittore& aperto) {
     static std::atomic<unsigned long> contatore{0};
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        temporaneo = std::string(".") + nome + "." + std::to_string(::getpid()) + "-" +
-                     std::to_string(contatore.fetch_add(1)) + costanti::SUFFISSO_TEMPORANEO;
-        fd = ::open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
+        temporaneo = nomi::Temporaneo(nome, ::getpid(), contatore.fetch_add(1));
+        Descrittore fd(::open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd.Aperto()) {
             if (errno == EEXIST) continue;
             return errno;
         }
         // Senza attendere: se il blocco e' gia' di un altro, e' la pulizia di
         // un altro processo che sta per toglierlo. Su GlusterFS un flock che
         // aspetta un file appena tolto non torna piu'.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (::flock(fd.Fd(), LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             // Un file system senza blocchi: il temporaneo resta senza, e la
             // pulizia, che non puo' bloccarlo, non lo tocca.
-            if (e == ENOLCK || NonSupportata(e)) return 0;
-            ::close(fd);
+            if (e == ENOLCK || NonSupportata(e)) {
+                aperto = std::move(fd);
+                return 0;
+            }
+            fd.Reimposta();  // prima di toglierlo: su NFS resterebbe un .nfs...
             ::unlink(temporaneo.c_str());
-            fd = -1;
             if (e == EWOULDBLOCK || e == EINTR) continue;
             return e;
         }
         // Pulito da un altro processo fra la creazione e il blocco: da capo.
-        // Il nome e' solo nostro (pid e contatore): se c'e' ancora, via.
-        if (StessoFile(fd, temporaneo)) return 0;
+        // Il nome e' solo nostro (pid e contatore): se c'e' ancora, via,
+        // finche' il blocco lo tiene.
+        if (StessoFile(fd.Fd(), temporaneo)) {
+            aperto = std::move(fd);
+            return 0;
+        }
         ::unlink(temporaneo.c_str());
-        ::close(fd);
-        fd = -1;
     }
     return EEXIST;
 }
 
 }  // namespace
 
+// Tolto prima che il descrittore si chiuda: il blocco lo protegge ancora.
 Temporaneo::~Temporaneo() {
-    if (fd < 0) return;
-    if (!rinominato) ::unlink(nome.c_str());
-    ::close(fd);
+    if (fd.Aperto() && !rinominato) ::unlink(nome.c_str());
 }
 
 int Temporaneo::Scrivi(const char* destinazione, std::string_view dati) {
     if (int e = Apri(destinazione, nome, fd)) return e;
-    return ScriviTutto(fd, dati);
+    return ScriviTutto(fd.Fd(), dati);
 }
 
-int Temporaneo::Sincronizza() const { return ::fdatasync(fd) == 0 ? 0 : errno; }
+int Temporaneo::Sincronizza() const { return ::fdatasync(fd.Fd()) == 0 ? 0 : errno; }
 
 int Temporaneo::Rinomina(const char* a) {
     if (::rename(nome.c_str(), a) != 0) return errno;
@@ -103,7 +105,7 @@ int Temporaneo::Collega(const char* a) {
 // si da' sotto il blocco dei nomi. Tutti quelli che scrivono su quel file
 // system passano di qui, perche' a tutti manca il collegamento.
 int Temporaneo::RinominaSeManca(const char* a) {
-    Blocco blocco(costanti::BLOCCO_NOMI);
+    Blocco blocco(nomi::BLOCCO_NOMI);
     if (int e = blocco.Errore()) return e;
     struct stat s;
     if (::lstat(a, &s) == 0) return EEXIST;
@@ -113,27 +115,18 @@ int Temporaneo::RinominaSeManca(const char* a) {
     return 0;
 }
 
-bool NomeTemporaneo(std::string_view nome) {
-    std::string_view suffisso = costanti::SUFFISSO_TEMPORANEO;
-    if (nome.size() <= suffisso.size() || nome.substr(nome.size() - suffisso.size()) != suffisso)
-        return false;
-    return nome.starts_with(std::string(".") + costanti::FILE_ULTIMO + ".") ||
-           nome.starts_with(std::string(".") + costanti::FILE_SALTATI + ".") ||
-           nome.starts_with(std::string(".") + costanti::PREFISSO_PRIMI);
-}
-
 void PulisciTemporanei() {
     DIR* cartella = ::opendir(".");
     if (!cartella) return;
     while (dirent* voce = ::readdir(cartella)) {
         std::string nome = voce->d_name;
-        if (!NomeTemporaneo(nome)) continue;
+        if (!nomi::SembraTemporaneo(nome)) continue;
         Descrittore d(::open(nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-        if (d.fd < 0) continue;
+        if (!d.Aperto()) continue;
         struct stat s;
-        if (::fstat(d.fd, &s) != 0 || !S_ISREG(s.st_mode)) continue;
-        if (::flock(d.fd, LOCK_EX | LOCK_NB) != 0) continue;  // qualcuno ci scrive
-        if (StessoFile(d.fd, nome)) ::unlink(nome.c_str());
+        if (::fstat(d.Fd(), &s) != 0 || !S_ISREG(s.st_mode)) continue;
+        if (::flock(d.Fd(), LOCK_EX | LOCK_NB) != 0) continue;  // qualcuno ci scrive
+        if (StessoFile(d.Fd(), nome)) ::unlink(nome.c_str());
     }
     ::closedir(cartella);
 }
@@ -141,9 +134,9 @@ void PulisciTemporanei() {
 
 int SincronizzaCartella() {
     Descrittore d(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.fd < 0) return errno;
+    if (!d.Aperto()) return errno;
     // Alcuni file system non sincronizzano le cartelle: non e' un errore.
-    if (::fsync(d.fd) != 0 && errno != EROFS && !NonSupportata(errno)) return errno;
+    if (::fsync(d.Fd()) != 0 && errno != EROFS && !NonSupportata(errno)) return errno;
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "Descrittore.h"
+
 namespace fileatomico {
 
 // Tolto alla distruzione se non e' arrivato sul nome: prima di chiuderlo,
@@ -29,15 +31,12 @@ private:
     int RinominaSeManca(const char* a);
 
     std::string nome;
-    int fd = -1;
+    Descrittore fd;
     bool rinominato = false;
 };
 
 // La cartella corrente sul disco (dove il file system lo sa fare).
 int SincronizzaCartella();
-
-// Un nome di temporaneo di questa stanza, per chi elenca la cartella.
-bool NomeTemporaneo(std::string_view nome);
 
 // Toglie i temporanei abbandonati da processi interrotti: quelli che nessuno
 // tiene bloccati. Da fare una volta, prima di lavorare in una cartella.

@@ -64,7 +64,8 @@ void Formatta(const std::vector<uint32_t>& valori, std::string& dati);
 
 // Un campo come lo legge LeggiNumero: dal primo carattere fino a TAB, NUL o
 // `fine`. Oltre numeroGrande::MASSIMO le parti sono quelle, troncate,
-// dell'aritmetica a 32 bit, come nella lettura documentata.
+// dell'aritmetica a 32 bit di numeroGrande che legge cifra per cifra (per
+// 10, piu' la cifra).
 struct Campo {
     int32_t alto, basso;  // le parti del numero, da copiare come fa l'assegnazione
     char terminatore;     // '\t' o '\0'

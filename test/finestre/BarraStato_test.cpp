@@ -81,7 +81,7 @@ TEST_F(Barra, CartellaCorseEFineDiOgniCorsa) {
     EXPECT_GE(cornice->statusBar()->geometry().top(), cornice->Cliente()->geometry().bottom());
 
     // Le corse restano ferme sul blocco della rivendicazione: due in corso.
-    const int blocco = ::open(costanti::BLOCCO_ULTIMO, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int blocco = ::open(nomi::BLOCCO_ULTIMO, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     ASSERT_GE(blocco, 0);
     ASSERT_EQ(::flock(blocco, LOCK_EX), 0);
     Scegli(cornice, CM_NUOVOINTERVALLO1);

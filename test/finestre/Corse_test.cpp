@@ -15,8 +15,8 @@
 #include <QMenuBar>
 
 #include "Ambiente.h"
-#include "Costanti.h"
 #include "FAvanzamento.h"
+#include "Nomi.h"
 #include "Riferimento.h"
 #include "Risorse.h"
 
@@ -46,7 +46,7 @@ TEST_F(Cornice, EsciConTreCorseAttive) {
     const long senzaCorse = registro.use_count();
     // Il blocco della rivendicazione, preso qui, tiene le corse ferme prima
     // del loro primo passo: sono attive quando si sceglie Esci.
-    const int blocco = ::open(costanti::BLOCCO_ULTIMO, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int blocco = ::open(nomi::BLOCCO_ULTIMO, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     ASSERT_GE(blocco, 0);
     ASSERT_EQ(::flock(blocco, LOCK_EX), 0);
 

@@ -22,6 +22,7 @@
 #include "Elemento.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
+#include "Nomi.h"
 #include "Temporaneo.h"
 #include "NumeriPrimi.h"
 #include "Riferimento.h"
@@ -597,7 +598,7 @@ TEST(ScritturaIntera, PubblicaDopoUnAttesa) {
             }
             const auto tutti = aiuti::Cartella();
             const bool temporaneoIntero = std::any_of(tutti.begin(), tutti.end(), [&](const std::string& n) {
-                return fileatomico::NomeTemporaneo(n) && LeggiFile(n) == dati;
+                return nomi::SembraTemporaneo(n) && LeggiFile(n) == dati;
             });
             EXPECT_TRUE(temporaneoIntero);
             return c.consenso;

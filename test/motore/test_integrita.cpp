@@ -418,7 +418,7 @@ TEST(Saltati, LettiSoloEsatti) {
         SCOPED_TRACE(c.testo ? aiuti::Visibile(c.testo) : "nessuno");
         riferimento::CartellaTemporanea cartella;
         if (c.testo) ScriviFile("saltati.txt", c.testo);
-        std::vector<saltati::Tratto> tratti;
+        std::vector<saltati::Scavalcati> tratti;
         std::string motivo;
         EXPECT_EQ(saltati::Leggi(tratti, motivo), c.buono) << motivo;
         if (!c.buono) {

@@ -1,35 +1,43 @@
-// Le operazioni documentate sui file, sopra le letture e le scritture della
-// stanza.
-#include "Documentati.h"
+// La faccia a liste sopra le letture e le scritture della stanza; l'unica
+// scrittura che allunga un file sta qui.
+#include "FileListe.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <mutex>
 #include <string>
 
-#include "Costanti.h"
+#include "Descrittore.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
 #include "Liste.h"
-#include "NomePrimi.h"
+#include "Nomi.h"
 #include "TestoPrimi.h"
 
-namespace documentati {
+namespace fileliste {
 namespace {
 
 // La prima riga sta tutta qui, anche con il suo CR LF.
 constexpr std::size_t LETTURA_ULTIMO = 4096;
+
+// Le accodature del processo, una alla volta: il ritorno alla lunghezza di
+// prima non deve tagliare quella di un altro thread.
+std::mutex lucchettoAccoda;
 
 }  // namespace
 
 int ScriviUltimo(numeroGrande valore) {
     std::string dati;
     testoprimi::AccodaNumero(valore, dati);
-    return fileatomico::Sostituisci(costanti::FILE_ULTIMO, dati);
+    return fileatomico::Sostituisci(nomi::ULTIMO, dati);
 }
 
 numeroGrande LeggiUltimo() {
     numeroGrande ultimo;
     std::string dati;
-    if (fileatomico::Leggi(costanti::FILE_ULTIMO, dati, LETTURA_ULTIMO) != 0) return ultimo;
+    if (fileatomico::Leggi(nomi::ULTIMO, dati, LETTURA_ULTIMO) != 0) return ultimo;
     testoprimi::PerOgniRiga(dati, [&ultimo](const char* inizio, const char* fine) {
         testoprimi::LeggiCampo(inizio, fine).Copia(ultimo);
         return false;  // conta solo la prima riga
@@ -40,14 +48,28 @@ numeroGrande LeggiUltimo() {
 int ScriviPrimi(numeroGrande inizio, const _myElement* primo) {
     std::string dati;
     testoprimi::Formatta(primo, dati);
-    stringa nome = nomeprimi::Nome(inizio);
+    stringa nome = nomi::Primi(inizio);
     // Un file nuovo appare intero; uno che c'e' gia' si allunga.
     const int e = fileatomico::CreaNuovo(nome.Puntatore(), dati);
-    return e == EEXIST ? fileatomico::Accoda(nome.Puntatore(), dati) : e;
+    return e == EEXIST ? Accoda(nome.Puntatore(), dati) : e;
+}
+
+int Accoda(const char* nome, std::string_view dati) {
+    std::lock_guard lucchetto(lucchettoAccoda);
+    const fileatomico::Descrittore d(
+        ::open(nome, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!d.Aperto()) return errno;
+    if (dati.empty()) return 0;
+    struct stat prima;
+    if (::fstat(d.Fd(), &prima) != 0) return errno;
+    int e = fileatomico::ScriviTutto(d.Fd(), dati);
+    // Se anche il taglio fallisce resta l'errore della scrittura.
+    if (e && ::ftruncate(d.Fd(), prima.st_size) != 0) return e;
+    return e;
 }
 
 void LeggiPrimi(numeroGrande inizio, _myElement*& testa, _myElement*& coda) {
-    stringa nome = nomeprimi::Nome(inizio);
+    stringa nome = nomi::Primi(inizio);
     std::string dati;
     if (fileatomico::Leggi(nome.Puntatore(), dati) != 0) return;
     testoprimi::PerOgniRiga(dati, [&](const char* p, const char* fine) {
@@ -70,4 +92,4 @@ void LeggiNumero(const char* riga, int& posizione, numeroGrande& numero, char& t
     posizione = int(campo.dopo - riga);
 }
 
-}  // namespace documentati
+}  // namespace fileliste

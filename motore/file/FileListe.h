@@ -1,14 +1,17 @@
-// Le operazioni documentate sui file, per chi le chiama direttamente: lo
-// stato letto come un campo qualunque (ogni carattere che non e' una cifra
-// vale 0) e scritto, i file di primi allungati e letti in liste di nodi. Le
-// corse non le usano: leggono lo stato con stato::Leggi, che rifiuta invece
-// di indovinare, e non allungano mai un file.
+// I file visti dalla faccia a liste di NumeriPrimi, per chi la chiama
+// direttamente: lo stato letto come un campo qualunque (ogni carattere che
+// non e' una cifra vale 0) e scritto, i file di primi allungati e letti in
+// liste di nodi. Le corse non passano di qui: leggono lo stato con
+// stato::Leggi, che rifiuta invece di indovinare, e non allungano mai un
+// file.
 #pragma once
+
+#include <string_view>
 
 #include "Elemento.h"
 #include "numeroGrande.h"
 
-namespace documentati {
+namespace fileliste {
 
 // "ultimo.txt" con il testo del valore, intero. 0 o l'errno.
 int ScriviUltimo(numeroGrande valore);
@@ -21,6 +24,10 @@ numeroGrande LeggiUltimo();
 // 0 o l'errno; se la scrittura si ferma il file torna com'era.
 int ScriviPrimi(numeroGrande inizio, const _myElement* primo);
 
+// Accoda in fondo a `nome` (creandolo se manca, come un'apertura in append).
+// Se la scrittura si ferma a meta' il file torna alla lunghezza di prima.
+int Accoda(const char* nome, std::string_view dati);
+
 // Ogni numero del file di primi di `inizio` seguito da un TAB, in fondo alla
 // lista (testa, coda). Un file che non si apre non aggiunge nulla.
 void LeggiPrimi(numeroGrande inizio, _myElement*& testa, _myElement*& coda);
@@ -28,4 +35,4 @@ void LeggiPrimi(numeroGrande inizio, _myElement*& testa, _myElement*& coda);
 // Un campo di una riga: dal carattere `posizione` fino a TAB o alla fine.
 void LeggiNumero(const char* riga, int& posizione, numeroGrande& numero, char& terminatore);
 
-}  // namespace documentati
+}  // namespace fileliste
