@@ -174,10 +174,9 @@ TEST(Corsa, NumeroDellaCorsaNeiResoconti) {
     EXPECT_EQ(motore.coda, nullptr);
 }
 
-// Uno stato fra 1 e 999999: primi base calcolati e scritti, poi
-// l'intervallo da stato+1, con i primi che cadono nella prima pagina.
-// Due corse una accanto all'altra rivendicano intervalli consecutivi, e
-// ciascuna riferisce solo del suo.
+// Due corse in due thread, dallo stato 1000000 con i primi base gia' scritti:
+// ciascuna rivendica uno dei due intervalli seguenti, ne scrive il file
+// esatto e riferisce solo del suo.
 TEST(Corsa, DueCorseInsiemeIntervalliConsecutivi) {
     riferimento::CartellaTemporanea cartella;
     ScriviFile("numeriPrimi0.txt", FileBase());
