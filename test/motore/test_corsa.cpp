@@ -23,9 +23,6 @@
 
 namespace {
 
-using aiuti::FileAtteso;
-using aiuti::FileBase;
-using aiuti::NomePrimi;
 using aiuti::Registratore;
 using aiuti::Resoconto;
 using aiuti::ResocontiIntervallo;
@@ -69,7 +66,7 @@ std::vector<Resoconto> ResocontiBase(int numero, int64_t ultimo) {
 TEST(Corsa, InMemoriaComeSulDisco) {
     if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "niente /dev/shm";
     riferimento::CartellaTemporanea cartella("/dev/shm");
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     std::vector<std::thread> corse;
     std::vector<std::shared_ptr<Registratore>> registri(4);
@@ -83,14 +80,15 @@ TEST(Corsa, InMemoriaComeSulDisco) {
     }
     for (auto& t : corse) t.join();
     EXPECT_EQ(LeggiFile("ultimo.txt"), "5000000");
-    for (uint64_t u = 1000000; u < 5000000; u += 1000000) EXPECT_TRUE(LeggiFile(NomePrimi(u + 1)) == FileAtteso(u)) << u;
+    for (uint64_t u = 1000000; u < 5000000; u += 1000000) EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", u + 1)) << u;
     for (const auto& r : registri) {
         ASSERT_EQ(r->Fini().size(), 1u);
         EXPECT_EQ(r->Fini()[0].esito, Esito::Scritto);
         const int64_t ultimo = r->Fini()[0].inizio - 1;
-        EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, ultimo, int64_t(aiuti::FineUltimaPagina(uint64_t(ultimo)))));
+        EXPECT_TRUE(r->Resoconti() ==
+                    ResocontiIntervallo(0, ultimo, int64_t(atteso::FineUltimaPagina(uint64_t(ultimo)))));
     }
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // Le prime tre corse in una cartella vuota.
@@ -111,8 +109,8 @@ TEST(Corsa, TrePrimeCorse) {
     EXPECT_EQ(EsitoDi(r1), Esito::PrimiBase);
     EXPECT_EQ(statoAlPrimoResoconto, "1000000");
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
-    EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase()) << "primi base diversi";
+    EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0)) << "primi base diversi";
     auto base = NumeriDelFile("numeriPrimi0.txt");
     EXPECT_EQ(base.size(), 78573u);
     EXPECT_EQ(base.front(), 2u);
@@ -125,8 +123,8 @@ TEST(Corsa, TrePrimeCorse) {
     EXPECT_EQ(r2->Fini()[0].inizio, 1000001);
     EXPECT_EQ(statoAlPrimoResoconto, "2000000");
     EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
-    EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
-    auto secondo = NumeriDelFile(NomePrimi(1000001));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
+    auto secondo = NumeriDelFile(atteso::Nome(1000001));
     EXPECT_EQ(secondo.size(), 70504u);
     EXPECT_EQ(secondo.front(), 1000003u);
     EXPECT_EQ(secondo.back(), 2000989u);
@@ -142,23 +140,23 @@ TEST(Corsa, TrePrimeCorse) {
     auto r3 = osserva(std::make_shared<Registratore>());
     EXPECT_EQ(EsitoDi(r3), Esito::Scritto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
-    EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == FileAtteso(2000000));
-    auto terzo = NumeriDelFile(NomePrimi(2000001));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
+    auto terzo = NumeriDelFile(atteso::Nome(2000001));
     EXPECT_EQ(terzo.size(), 67946u);
     EXPECT_EQ(terzo.front(), 2000003u);
     EXPECT_EQ(terzo.back(), 3001001u);
     EXPECT_TRUE(std::equal(terzo.begin(), terzo.begin() + 69, secondo.end() - 69));
     EXPECT_EQ(r3->Resoconti().size(), 1000u);
 
-    EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt", NomePrimi(1000001),
-                                                             NomePrimi(2000001)}));
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt", atteso::Nome(1000001),
+                                                             atteso::Nome(2000001)}));
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
     EXPECT_TRUE(aiuti::Lacune().empty());
 }
 
 TEST(Corsa, NumeroDellaCorsaNeiResoconti) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     auto r = std::make_shared<Registratore>();
     NumeriPrimi motore(7);
@@ -179,7 +177,7 @@ TEST(Corsa, NumeroDellaCorsaNeiResoconti) {
 // esatto e riferisce solo del suo.
 TEST(Corsa, DueCorseInsiemeIntervalliConsecutivi) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     std::shared_ptr<Registratore> a, b;
     std::thread ta([&] { a = Corsa(); });
@@ -189,8 +187,8 @@ TEST(Corsa, DueCorseInsiemeIntervalliConsecutivi) {
     EXPECT_EQ(EsitoDi(a), Esito::Scritto);
     EXPECT_EQ(EsitoDi(b), Esito::Scritto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
-    EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
-    EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == FileAtteso(2000000));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
     std::set<int64_t> inizi;
     for (auto& r : {a, b}) {
         auto res = r->Resoconti();
@@ -221,15 +219,15 @@ TEST(Corsa, AspettaIPrimiBaseCheUnAltraCalcola) {
     seconda.join();
     EXPECT_EQ(EsitoDi(prima), Esito::PrimiBase);
     EXPECT_EQ(EsitoDi(b), Esito::Scritto);
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase()) << "primi base scritti due volte?";
-    EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0)) << "primi base scritti due volte?";
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     EXPECT_TRUE(b->Resoconti() == ResocontiIntervallo(0, 1000000, 2001001));
 }
 
 // Una lista base assente o non intera: la corsa calcola i primi da se'; se
 // il file manca lo scrive, se c'e' non lo tocca.
 TEST(Corsa, ListaBaseAssenteONonIntera) {
-    std::string composto = FileBase();
+    std::string composto = atteso::File(0);
     composto.replace(composto.find("\t997\t"), 5, "\t999\t");
     const struct {
         const char* nome;
@@ -238,8 +236,8 @@ TEST(Corsa, ListaBaseAssenteONonIntera) {
     } casi[] = {
         {"assente", false, ""},
         {"vuota", true, ""},
-        {"a meta'", true, FileBase().substr(0, FileBase().size() / 2)},
-        {"doppia", true, FileBase() + FileBase()},
+        {"a meta'", true, atteso::File(0).substr(0, atteso::File(0).size() / 2)},
+        {"doppia", true, atteso::File(0) + atteso::File(0)},
         {"un composto al posto di un primo", true, composto},
     };
     for (const auto& c : casi) {
@@ -248,8 +246,8 @@ TEST(Corsa, ListaBaseAssenteONonIntera) {
         ScriviFile("ultimo.txt", "1000000");
         auto r = Corsa();
         EXPECT_EQ(EsitoDi(r), Esito::Scritto) << c.nome;
-        EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000)) << c.nome;
-        EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == (c.presente ? c.testo : FileBase())) << c.nome;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001)) << c.nome;
+        EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == (c.presente ? c.testo : atteso::File(0))) << c.nome;
         EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, 1000000, 2001001)) << c.nome;
         EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
     }
@@ -266,19 +264,19 @@ TEST(Corsa, ListaBaseGuastaAQualunqueAltezza) {
             if (p < da || p > a) tenuti.push_back(p);
         return riferimento::FormatoFile(tenuti);
     };
-    std::string compostoInFondo = FileBase();
+    std::string compostoInFondo = atteso::File(0);
     compostoInFondo.replace(compostoInFondo.rfind("\t1000999\t"), 9, "\t1000997\t");
     const struct {
         const char* nome;
         std::string testo;
     } guasti[] = {
-        {"esatta", FileBase()},
+        {"esatta", atteso::File(0)},
         {"un composto in fondo", compostoInFondo},
-        {"tagliata a tre quarti", FileBase().substr(0, FileBase().size() * 3 / 4)},
+        {"tagliata a tre quarti", atteso::File(0).substr(0, atteso::File(0).size() * 3 / 4)},
         {"senza i primi fra 1000 e 1414", senza(1000, 1414)},
         {"senza i primi fra 70000 e 80000", senza(70000, 80000)},
         {"senza i primi fra 300000 e 316300", senza(300000, 316300)},
-        {"doppia", FileBase() + FileBase()},
+        {"doppia", atteso::File(0) + atteso::File(0)},
     };
     for (uint64_t stato : {uint64_t(1000000), uint64_t(100000000000), uint64_t(1002000000000)}) {
         for (const auto& g : guasti) {
@@ -286,7 +284,7 @@ TEST(Corsa, ListaBaseGuastaAQualunqueAltezza) {
             ScriviFile("numeriPrimi0.txt", g.testo);
             ScriviFile("ultimo.txt", std::to_string(stato));
             EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto) << g.nome << " da " << stato;
-            EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == FileAtteso(stato)) << g.nome << " da " << stato;
+            EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", stato + 1)) << g.nome << " da " << stato;
             EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == g.testo) << g.nome << " da " << stato;
         }
     }
@@ -296,7 +294,7 @@ TEST(Corsa, ListaBaseGuastaAQualunqueAltezza) {
 // copia non deve nascondere un file tolto (va riscritto) ne' far toccare un
 // file cambiato.
 TEST(Corsa, CopiaDeiPrimiBaseNelProcesso) {
-    std::string composto = FileBase();
+    std::string composto = atteso::File(0);
     composto.replace(composto.find("\t997\t"), 5, "\t999\t");
     riferimento::CartellaTemporanea cartella;
     ASSERT_EQ(EsitoDi(Corsa()), Esito::PrimiBase);
@@ -304,14 +302,14 @@ TEST(Corsa, CopiaDeiPrimiBaseNelProcesso) {
 
     std::filesystem::remove("numeriPrimi0.txt");
     EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto);
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0));
 
     ScriviFile("numeriPrimi0.txt", composto);
     EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto);
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == composto);
 
     for (uint64_t ultimo : {1000000, 2000000, 3000000})
-        EXPECT_TRUE(LeggiFile(NomePrimi(ultimo + 1)) == FileAtteso(ultimo)) << ultimo;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", ultimo + 1)) << ultimo;
     EXPECT_EQ(LeggiFile("ultimo.txt"), "4000000");
 }
 
@@ -328,7 +326,7 @@ TEST(Corsa, CopiaDeiPrimiBaseCheNonBastaPiu) {
     for (uint64_t stato : {uint64_t(1000000), uint64_t(100000000), uint64_t(3000000), uint64_t(1000000000000)}) {
         ScriviFile("ultimo.txt", std::to_string(stato));
         EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto) << stato;
-        EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == FileAtteso(stato)) << stato;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", stato + 1)) << stato;
     }
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == guasta);
 }
@@ -338,12 +336,12 @@ TEST(Corsa, CopiaDeiPrimiBaseCheNonBastaPiu) {
 TEST(Corsa, InizioAltoOltreIPrimiBase) {
     for (uint64_t stato : {uint64_t(1002000000000), uint64_t(1000000000000000)}) {
         riferimento::CartellaTemporanea cartella;
-        ScriviFile("numeriPrimi0.txt", FileBase());
+        ScriviFile("numeriPrimi0.txt", atteso::File(0));
         ScriviFile("ultimo.txt", std::to_string(stato));
         auto r = Corsa();
         EXPECT_EQ(EsitoDi(r), Esito::Scritto) << stato;
         EXPECT_EQ(LeggiFile("ultimo.txt"), std::to_string(stato + 1000000));
-        EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == FileAtteso(stato)) << stato;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", stato + 1)) << stato;
     }
 }
 
@@ -351,7 +349,7 @@ TEST(Corsa, InizioAltoOltreIPrimiBase) {
 // Riferimento: Miller-Rabin su ogni numero.
 TEST(Corsa, InCimaAllIntervallo) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     const int64_t stato = 214748364798000000;
     ScriviFile("ultimo.txt", std::to_string(stato));
     auto r = Corsa();
@@ -361,7 +359,7 @@ TEST(Corsa, InCimaAllIntervallo) {
     for (int64_t n = stato + 1; n <= limite::FineUltimaPagina(stato); ++n)
         if (limite::Primo(uint64_t(n))) attesi.push_back(uint64_t(n));
     EXPECT_GE(attesi.back(), uint64_t(stato) + 1000000);
-    EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == riferimento::FormatoFile(attesi));
+    EXPECT_TRUE(LeggiFile(atteso::Nome(stato + 1)) == riferimento::FormatoFile(attesi));
     EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, stato, limite::FineUltimaPagina(stato)));
 }
 
@@ -414,11 +412,11 @@ TEST(Limite, StatoOltreIlMassimoRifiutato) {
     for (const char* stato : stati) {
         riferimento::CartellaTemporanea cartella;
         ScriviFile("ultimo.txt", stato);
-        ScriviFile("numeriPrimi0.txt", FileBase());
+        ScriviFile("numeriPrimi0.txt", atteso::File(0));
         auto r = Corsa();
         EXPECT_EQ(EsitoDi(r), Esito::FuoriIntervallo) << stato;
         EXPECT_EQ(LeggiFile("ultimo.txt"), stato);
-        EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"})) << stato;
+        EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"})) << stato;
         EXPECT_TRUE(r->Resoconti().empty());
     }
 }
@@ -429,7 +427,7 @@ TEST(Limite, StatoOltreIlMassimoRifiutato) {
 // tiene (un altro processo) la fa aspettare.
 TEST(Rivendicazione, AspettaIlBloccoDiUnAltro) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     int fd = open(".ultimo.lock", O_RDWR | O_CREAT, 0666);
     ASSERT_GE(fd, 0);
@@ -443,14 +441,14 @@ TEST(Rivendicazione, AspettaIlBloccoDiUnAltro) {
     corsa.join();
     EXPECT_EQ(EsitoDi(r), Esito::Scritto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "5000000");
-    EXPECT_TRUE(LeggiFile(NomePrimi(4000001)) == FileAtteso(4000000));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 4000001));
 }
 
 // Quattro processi, due corse ciascuno, tutti insieme: otto intervalli
 // diversi e consecutivi.
 TEST(Rivendicazione, ProcessiInsiemeIntervalliDiversi) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     int via[2];
     ASSERT_EQ(pipe(via), 0);
@@ -481,15 +479,15 @@ TEST(Rivendicazione, ProcessiInsiemeIntervalliDiversi) {
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "9000000");
     for (uint64_t ultimo = 1000000; ultimo < 9000000; ultimo += 1000000)
-        EXPECT_TRUE(LeggiFile(NomePrimi(ultimo + 1)) == FileAtteso(ultimo)) << ultimo;
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", ultimo + 1)) << ultimo;
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // Lo stesso motore due volte: la fine della seconda corsa, rifiutata, non
 // porta l'intervallo della prima.
 TEST(Corsa, SecondaCorsaRifiutataSenzaIntervalloVecchio) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     NumeriPrimi n;
     n.Esegui();
@@ -506,7 +504,7 @@ TEST(Corsa, SecondaCorsaRifiutataSenzaIntervalloVecchio) {
 // senza file.
 TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     const int fd = open(".ultimo.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     ASSERT_GE(fd, 0);
@@ -552,7 +550,7 @@ TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
     EXPECT_TRUE(finito) << "ancora in attesa del blocco due secondi dopo il segnale";
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
-    EXPECT_FALSE(std::filesystem::exists(NomePrimi(1000001)));
+    EXPECT_FALSE(std::filesystem::exists(atteso::Nome(1000001)));
 }
 
 // Un processo che fa una corsa dopo l'altra, ucciso con SIGKILL in un
@@ -561,7 +559,7 @@ TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
 // intervalli rivendicati senza file, che Ricalcola riempie.
 TEST(Rivendicazione, UccisoInUnIstanteQualunque) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     std::mt19937 caso(7);
     for (int giro = 0; giro < 12; ++giro) {
@@ -584,26 +582,26 @@ TEST(Rivendicazione, UccisoInUnIstanteQualunque) {
     ASSERT_EQ(stato.find_first_not_of("0123456789"), std::string::npos) << stato;
     const uint64_t ultimo = std::stoull(stato);
     ASSERT_EQ(ultimo % 1000000, 0u);
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0));
 
     std::vector<int64_t> mancanti;
     for (uint64_t u = 1000000; u < ultimo; u += 1000000) {
-        if (!std::filesystem::exists(NomePrimi(u + 1))) {
+        if (!std::filesystem::exists(atteso::Nome(u + 1))) {
             mancanti.push_back(int64_t(u + 1));
             continue;
         }
-        EXPECT_TRUE(LeggiFile(NomePrimi(u + 1)) == FileAtteso(u)) << u + 1;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", u + 1)) << u + 1;
     }
     const std::vector<int64_t> lacune = aiuti::Lacune();
     EXPECT_EQ(lacune, mancanti);
     for (int64_t inizio : lacune) {
         EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande::Da64(inizio)), Esito::Scritto);
-        EXPECT_TRUE(LeggiFile(NomePrimi(inizio)) == FileAtteso(inizio - 1)) << inizio;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", inizio)) << inizio;
     }
     EXPECT_TRUE(aiuti::Lacune().empty());
     EXPECT_EQ(LeggiFile("ultimo.txt"), stato);
     esame::PulisciCartella();  // i temporanei degli uccisi, come all'avvio dei programmi
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // ---- Errori dei file ----
@@ -615,19 +613,19 @@ TEST(ErroreFile, StatoNonScrivibileNonRivendicaNulla) {
     motore.Esegui();
     EXPECT_EQ(motore.OttieniEsito(), Esito::ErroreFile);
     EXPECT_NE(motore.OttieniMotivo().find("ultimo.txt"), std::string::npos) << motore.OttieniMotivo();
-    EXPECT_EQ(aiuti::FileVisibili(), std::set<std::string>{"ultimo.txt"});
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_EQ(atteso::FileVisibili(), std::set<std::string>{"ultimo.txt"});
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 TEST(ErroreFile, FileDellIntervalloNonScrivibile) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
-    std::filesystem::create_directory(NomePrimi(1000001));
+    std::filesystem::create_directory(atteso::Nome(1000001));
     auto r = Corsa();
     EXPECT_EQ(EsitoDi(r), Esito::ErroreFile);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // ---- Lacune e Ricalcola ----
@@ -635,7 +633,7 @@ TEST(ErroreFile, FileDellIntervalloNonScrivibile) {
 TEST(Ricalcola, RiempieLaLacunaSenzaToccareLoStato) {
     riferimento::CartellaTemporanea cartella;
     ScriviFile("ultimo.txt", "3000000");
-    ScriviFile(NomePrimi(1000001), FileAtteso(1000000));
+    ScriviFile(atteso::Nome(1000001), atteso::File(1000001));
     {
         NumeriPrimi motore;
         auto r = std::make_shared<Registratore>();
@@ -644,15 +642,15 @@ TEST(Ricalcola, RiempieLaLacunaSenzaToccareLoStato) {
         EXPECT_EQ(motore.OttieniEsito(), Esito::Scritto);
         EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, 2000000, 3001001));
     }
-    EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == FileAtteso(2000000));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
     // I primi base mancavano: calcolati, e il file scritto.
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0));
     EXPECT_TRUE(aiuti::Lacune().empty());
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 
     // Un file gia' giusto resta com'e', e non e' un errore.
-    const std::string prima = LeggiFile(NomePrimi(2000001));
+    const std::string prima = LeggiFile(atteso::Nome(2000001));
     struct Caso {
         int64_t inizio;
         Esito atteso;
@@ -672,7 +670,7 @@ TEST(Ricalcola, RiempieLaLacunaSenzaToccareLoStato) {
         EXPECT_FALSE(motore.Sostituito()) << c.inizio;
     }
     EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande(-1)), Esito::InizioNonValido);
-    EXPECT_EQ(LeggiFile(NomePrimi(2000001)), prima);
+    EXPECT_EQ(LeggiFile(atteso::Nome(2000001)), prima);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
 }
 
@@ -685,7 +683,7 @@ TEST(Ricalcola, PrimiBaseMancanti) {
     NumeriPrimi motore;
     motore.ImpostaProprietario(r);
     EXPECT_EQ(motore.Ricalcola(numeroGrande(0)), Esito::PrimiBase);
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0));
     EXPECT_TRUE(r->Resoconti() == ResocontiBase(0, 0));
     EXPECT_TRUE(aiuti::Lacune().empty());
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
