@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "AiutiCorsa.h"
+#include "Attese.h"
 #include "Limite.h"
 #include "NumeriPrimi.h"
 #include "Resoconti.h"
@@ -205,15 +207,21 @@ TEST(Corsa, AspettaIPrimiBaseCheUnAltraCalcola) {
     riferimento::CartellaTemporanea cartella;
     auto prima = std::make_shared<Registratore>();
     std::thread seconda;
+    std::atomic<pid_t> threadSeconda{0};
     std::shared_ptr<Registratore> b;
     bool partita = false;
     prima->prima = [&](const Resoconto&) {
         if (partita) return;
         partita = true;
-        seconda = std::thread([&] { b = Corsa(); });
-        // La seconda ha rivendicato: ora cerca i primi base.
-        while (LeggiFile("ultimo.txt") != "2000000") std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        seconda = std::thread([&] {
+            threadSeconda = gettid();
+            b = Corsa();
+        });
+        EXPECT_TRUE(attese::Entro([] { return LeggiFile("ultimo.txt") == "2000000"; }))
+            << "la seconda corsa non rivendica";
+        // Rivendicato, la seconda cerca i primi base e si ferma ad aspettarli.
+        EXPECT_TRUE(attese::Entro([&] { return attese::ThreadInAttesa(threadSeconda); }))
+            << "la seconda corsa non aspetta i primi base";
     };
     CalcolaIntervallo(prima);
     seconda.join();
@@ -433,8 +441,15 @@ TEST(Rivendicazione, AspettaIlBloccoDiUnAltro) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
     std::shared_ptr<Registratore> r;
-    std::thread corsa([&] { r = Corsa(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::atomic<pid_t> threadCorsa{0};
+    std::thread corsa([&] {
+        threadCorsa = gettid();
+        r = Corsa();
+    });
+    // La corsa aspetta il blocco quando ha aperto il file anche lei, e dorme.
+    EXPECT_TRUE(attese::Entro([&] {
+        return attese::Aperture(getpid(), ".ultimo.lock") >= 2 && attese::ThreadInAttesa(threadCorsa);
+    })) << "la corsa non si ferma al blocco";
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
     ScriviFile("ultimo.txt", "4000000");  // come lo lascerebbe l'altro
     close(fd);
@@ -523,19 +538,8 @@ TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
     // Il figlio aspetta il blocco quando ha aperto ".ultimo.lock" per conto
     // suo (gia' con il suo gestore del segnale): una volta oltre a quella
     // ereditata dal padre.
-    const auto inFila = [pid] {
-        std::error_code e;
-        int aperti = 0;
-        for (const auto& voce : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e))
-            aperti += std::filesystem::read_symlink(voce.path(), e).filename() == ".ultimo.lock";
-        return aperti >= 2;
-    };
-    bool inAttesa = false;
-    for (int i = 0; i < 500 && !inAttesa; ++i) {
-        inAttesa = inFila();
-        if (!inAttesa) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(inAttesa);
+    EXPECT_TRUE(attese::Entro([pid] { return attese::Aperture(pid, ".ultimo.lock") >= 2; }))
+        << "il figlio non arriva al blocco";
     kill(pid, SIGUSR1);
     // Il blocco resta tenuto: il figlio deve finire lo stesso, entro poco.
     int stato = -1;

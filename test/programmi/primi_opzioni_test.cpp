@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "Attese.h"
 #include "Atteso.h"
 #include "Processo.h"
 #include "Riferimento.h"
@@ -225,10 +224,10 @@ TEST(PrimiOpzioni, InterrottoDiceCheCosaManca) {
     for (int prova = 0; prova < 5 && !qualcosa; ++prova) {
         const std::string prima = LeggiFile(c.percorso / "ultimo.txt");
         processo::Figlio f({PRIMI, "-n", "1000000", "-j", "2", "-q"});
-        // Quando le corse sono partite davvero.
-        for (int i = 0; i < 500 && LeggiFile(c.percorso / "ultimo.txt") == prima; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Quando una corsa ha rivendicato: da li' c'e' quasi sempre un
+        // intervallo senza file.
+        ASSERT_TRUE(attese::Entro([&] { return LeggiFile(c.percorso / "ultimo.txt") != prima; }))
+            << "nessuna corsa rivendica";
         f.Segnala(SIGINT);
         const auto r = f.Attendi();
         EXPECT_EQ(r.segnale, SIGINT) << processo::Descrivi(r);
