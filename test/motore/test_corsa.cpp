@@ -543,11 +543,8 @@ TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
     kill(pid, SIGUSR1);
     // Il blocco resta tenuto: il figlio deve finire lo stesso, entro poco.
     int stato = -1;
-    bool finito = false;
-    for (int i = 0; i < 200 && !finito; ++i) {
-        finito = waitpid(pid, &stato, WNOHANG) == pid;
-        if (!finito) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const bool finito =
+        attese::Entro([&] { return waitpid(pid, &stato, WNOHANG) == pid; }, std::chrono::seconds(2));
     flock(fd, LOCK_UN);
     close(fd);
     if (!finito) waitpid(pid, &stato, 0);
