@@ -1,7 +1,8 @@
-// Riferimenti per i test del crivello: la pagina crivellata per divisione,
-// un numero alla volta con Dividi (con il numero uguale al divisore che
-// resta), un test di primalita' di Miller-Rabin per i numeri troppo grandi
-// per un crivello semplice, e gli aiuti per passare da liste a vettori.
+// Riferimenti per i test del crivello: che cosa lascia il crivello di una
+// pagina, deciso numero per numero con la divisione di prova sugli interi
+// nativi (niente liste, niente numeroGrande, niente cancellazioni), un test
+// di primalita' di Miller-Rabin per i numeri troppo grandi per un crivello
+// semplice, e gli aiuti per passare da liste a vettori.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Elemento.h"
+#include "Riferimento.h"
 #include "numeroGrande.h"
 
 namespace riferimento {
@@ -16,45 +18,44 @@ namespace riferimento {
 // Quanti numeri ha tolto ciascun divisore, nell'ordine in cui ha diviso.
 using Rimossi = std::vector<std::pair<int64_t, int>>;
 
-inline void CrivellaPerDivisione(_myElement** testa, _myElement** coda, _myElement** pagina,
-                                 numeroGrande* finePagina, unsigned char estendiPrimi,
-                                 Rimossi* rimossi = nullptr) {
-    const numeroGrande limite = finePagina->Radice() + 1;
-    _myElement* divisore = *testa;
-    while (divisore && *pagina && divisore->valore < limite) {
-        int tolti = 0;
-        _myElement* prima = nullptr;
-        _myElement* e = *pagina;
-        while (e) {
-            _myElement* dopo = e->successivo;
-            numeroGrande resto;
-            e->valore.Dividi(divisore->valore, resto);
-            if (resto == 0 && !(e->valore == divisore->valore)) {
-                if (prima)
-                    prima->successivo = dopo;
-                else
-                    *pagina = dopo;
-                delete e;
+struct Crivellata {
+    std::vector<int64_t> lista;   // i primi di prima, piu' gli spostati in fondo
+    std::vector<int64_t> pagina;  // i superstiti rimasti nella pagina
+    Rimossi rimossi;              // per ogni divisore che ha diviso
+};
+
+// Dividono i numeri della lista, in ordine, finche' restano sotto
+// radice(fine) + 1. Se tutta la lista e' sotto e si estende, ogni superstite
+// della pagina, nel suo ordine, passa in fondo alla lista e divide quelli
+// dopo di lui; il primo che arriva al limite passa ancora, poi ci si ferma.
+// Un numero cade se lo divide un divisore diverso da lui. Valori non negativi.
+inline Crivellata CrivellaPerProva(const std::vector<int64_t>& primi, const std::vector<int64_t>& pagina,
+                                   int64_t fine, bool estendi) {
+    const uint64_t limite = RadiceIntera(uint64_t(fine)) + 1;
+    Crivellata r{primi, {}, {}};
+    size_t sotto = 0;
+    while (sotto < primi.size() && uint64_t(primi[sotto]) < limite) r.rimossi.push_back({primi[sotto++], 0});
+    bool estende = estendi && !primi.empty() && sotto == primi.size();
+    for (int64_t n : pagina) {
+        bool tolto = false;
+        for (auto& [d, tolti] : r.rimossi)
+            if (uint64_t(n) % uint64_t(d) == 0 && n != d) {
                 ++tolti;
-            } else {
-                prima = e;
+                tolto = true;
+                break;
             }
-            e = dopo;
+        if (tolto) continue;
+        if (!estende) {
+            r.pagina.push_back(n);
+            continue;
         }
-        if (rimossi) rimossi->push_back({divisore->valore.Intero64(), tolti});
-        if (divisore->successivo) {
-            divisore = divisore->successivo;
-        } else if (estendiPrimi == 1 && *pagina) {
-            _myElement* spostato = *pagina;
-            *pagina = spostato->successivo;
-            divisore->successivo = spostato;
-            spostato->successivo = nullptr;
-            *coda = spostato;
-            divisore = spostato;
-        } else {
-            break;
-        }
+        r.lista.push_back(n);
+        if (uint64_t(n) < limite)
+            r.rimossi.push_back({n, 0});
+        else
+            estende = false;
     }
+    return r;
 }
 
 // Una lista nuova con quei valori, nell'ordine dato.

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <future>
 #include <thread>
 #include <vector>
 
+#include "Attese.h"
 #include "RegistroAvanzamento.h"
 
 namespace {
@@ -111,13 +111,24 @@ TEST(RegistroAvanzamento, ChiudiAspettaLAggancioInVolo) {
     });
     std::thread corsa([&] { r.ImpostaAvanzamento(1, numeroGrande(1), numeroGrande(2), numeroGrande(3)); });
     entrato.get_future().wait();
+    std::atomic<pid_t> threadChiusura{0}, threadSeconda{0};
+    std::atomic<bool> secondaFinita{false};
     std::thread chiusura([&] {
+        threadChiusura = gettid();
         r.Chiudi();
         ritornoChiudi = passo++;
     });
     // Una seconda corsa riferisce mentre Chiudi aspetta: non deve passare dopo.
-    std::thread seconda([&] { r.ImpostaAvanzamento(2, numeroGrande(4), numeroGrande(5), numeroGrande(6)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::thread seconda([&] {
+        threadSeconda = gettid();
+        r.ImpostaAvanzamento(2, numeroGrande(4), numeroGrande(5), numeroGrande(6));
+        secondaFinita = true;
+    });
+    // Chiudi e la seconda corsa sono fermi ad aspettare, o finiti.
+    EXPECT_TRUE(attese::Entro([&] {
+        return (ritornoChiudi != -1 || attese::ThreadInAttesa(threadChiusura)) &&
+               (secondaFinita || attese::ThreadInAttesa(threadSeconda));
+    })) << "Chiudi o la seconda corsa non si fermano";
     EXPECT_EQ(ritornoChiudi.load(), -1) << "Chiudi e' tornato con un aggancio in corso";
     rilascia.set_value();
     corsa.join();

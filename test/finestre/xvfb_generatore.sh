@@ -44,6 +44,9 @@ source "$sorgenti/scripts/guida_finestra.sh"
 
 finito() { ! kill -0 "$pid" 2>/dev/null; }
 
+# La tastiera va alla finestra $1.
+ha_la_tastiera() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
+
 # File > &Esci: il programma finisce subito, con 0.
 esci() {
     tasti alt+f e
@@ -58,7 +61,7 @@ cornice() {
     finestra=""
     attendi 30 trovata || guasto "la cornice non compare"
     xdotool windowfocus --sync "$finestra"
-    sleep 0.5
+    attendi 10 ha_la_tastiera "$finestra" || guasto "la cornice non prende la tastiera"
 }
 
 "$generatore" &
@@ -74,6 +77,8 @@ attendi 600 test -s numeriPrimi0.txt || guasto "numeriPrimi0.txt non arriva"
 tasti alt+f Down Return
 attendi 30 grep -qx 2000000 ultimo.txt || guasto "la seconda corsa non rivendica"
 tasti alt+f a
+# Solo per l'istantanea: la finestra dell'avanzamento sta dentro la cornice
+# e non e' una finestra X, da fuori non si vede quando e' disegnata.
 sleep 1
 
 xwd -id "$finestra" -silent >schermo.xwd || guasto "xwd"
@@ -136,7 +141,7 @@ dal_desktop "Desktop Action ScegliCartella"
 scelta() { dialogo=$(xdotool search --onlyvisible --name '^Cartella dei numeri primi$' 2>/dev/null | head -n 1); [[ -n "$dialogo" ]]; }
 attendi 30 scelta || guasto "la finestra di scelta della cartella non compare"
 xdotool windowfocus --sync "$dialogo"
-sleep 0.5
+attendi 10 ha_la_tastiera "$dialogo" || guasto "la finestra di scelta non prende la tastiera"
 xdotool type --delay 20 "$cartella/scelta"
 tasti Return
 cornice

@@ -51,8 +51,8 @@ TEST(Condivise, StatoRiscrittoAlSuoPosto) {
         EXPECT_EQ(Inode("ultimo.txt"), primo) << corsa;
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "4000000");
-    EXPECT_TRUE(LeggiFile(aiuti::NomePrimi(3000001)) == aiuti::FileAtteso(3000000));
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 3000001));
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // Uno stato scritto a mano piu' lungo (con il suo a capo) si accorcia
@@ -126,7 +126,7 @@ TEST(Condivise, SincroniaFallitaRimetteLoStato) {
     EXPECT_EQ(f.esito, Esito::ErroreFile);
     EXPECT_FALSE(f.rivendicato);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
-    EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
+    EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
     NumeriPrimi dopo;
     dopo.Esegui();
     EXPECT_EQ(dopo.OttieniEsito(), Esito::Scritto);
@@ -152,13 +152,13 @@ TEST(Condivise, ChiavettaSenzaCollegamenti) {
         EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << corsa << ": " << motore.Fine().motivo;
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
-    EXPECT_TRUE(LeggiFile(aiuti::NomePrimi(0)) == aiuti::FileBase());
-    EXPECT_TRUE(LeggiFile(aiuti::NomePrimi(2000001)) == aiuti::FileAtteso(2000000));
+    EXPECT_TRUE(LeggiFile(atteso::Nome(0)) == atteso::File(0));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
     // Un file rotto al posto di uno giusto: sostituito intero.
-    riferimento::ScriviFile(aiuti::NomePrimi(1000001), "2\t3\t");
+    riferimento::ScriviFile(atteso::Nome(1000001), "2\t3\t");
     EXPECT_EQ(RicalcolaIntervallo(1000001, nullptr).esito, Esito::Scritto);
-    EXPECT_TRUE(LeggiFile(aiuti::NomePrimi(1000001)) == aiuti::FileAtteso(1000000));
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // Dove il blocco resta su questa macchina non si rivendica.
@@ -273,6 +273,6 @@ TEST(Condivise, TemporaneiSenzaBlocco) {
         motore.Esegui();
         EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << motore.Fine().motivo;
     }
-    EXPECT_TRUE(LeggiFile(aiuti::NomePrimi(1000001)) == aiuti::FileAtteso(1000000));
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }

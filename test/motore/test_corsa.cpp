@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "AiutiCorsa.h"
+#include "Attese.h"
 #include "Fermata.h"
 #include "Limite.h"
 #include "NumeriPrimi.h"
@@ -24,9 +26,6 @@
 
 namespace {
 
-using aiuti::FileAtteso;
-using aiuti::FileBase;
-using aiuti::NomePrimi;
 using aiuti::Registratore;
 using aiuti::Resoconto;
 using aiuti::ResocontiIntervallo;
@@ -70,7 +69,7 @@ std::vector<Resoconto> ResocontiBase(int numero, int64_t ultimo) {
 TEST(Corsa, InMemoriaComeSulDisco) {
     if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "niente /dev/shm";
     riferimento::CartellaTemporanea cartella("/dev/shm");
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     std::vector<std::thread> corse;
     std::vector<std::shared_ptr<Registratore>> registri(4);
@@ -84,14 +83,15 @@ TEST(Corsa, InMemoriaComeSulDisco) {
     }
     for (auto& t : corse) t.join();
     EXPECT_EQ(LeggiFile("ultimo.txt"), "5000000");
-    for (uint64_t u = 1000000; u < 5000000; u += 1000000) EXPECT_TRUE(LeggiFile(NomePrimi(u + 1)) == FileAtteso(u)) << u;
+    for (uint64_t u = 1000000; u < 5000000; u += 1000000) EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", u + 1)) << u;
     for (const auto& r : registri) {
         ASSERT_EQ(r->Fini().size(), 1u);
         EXPECT_EQ(r->Fini()[0].esito, Esito::Scritto);
         const int64_t ultimo = r->Fini()[0].inizio - 1;
-        EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, ultimo, int64_t(aiuti::FineUltimaPagina(uint64_t(ultimo)))));
+        EXPECT_TRUE(r->Resoconti() ==
+                    ResocontiIntervallo(0, ultimo, int64_t(atteso::FineUltimaPagina(uint64_t(ultimo)))));
     }
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // Le prime tre corse in una cartella vuota.
@@ -112,8 +112,8 @@ TEST(Corsa, TrePrimeCorse) {
     EXPECT_EQ(EsitoDi(r1), Esito::PrimiBase);
     EXPECT_EQ(statoAlPrimoResoconto, "1000000");
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
-    EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase()) << "primi base diversi";
+    EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0)) << "primi base diversi";
     auto base = NumeriDelFile("numeriPrimi0.txt");
     EXPECT_EQ(base.size(), 78573u);
     EXPECT_EQ(base.front(), 2u);
@@ -126,8 +126,8 @@ TEST(Corsa, TrePrimeCorse) {
     EXPECT_EQ(r2->Fini()[0].inizio, 1000001);
     EXPECT_EQ(statoAlPrimoResoconto, "2000000");
     EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
-    EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
-    auto secondo = NumeriDelFile(NomePrimi(1000001));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
+    auto secondo = NumeriDelFile(atteso::Nome(1000001));
     EXPECT_EQ(secondo.size(), 70504u);
     EXPECT_EQ(secondo.front(), 1000003u);
     EXPECT_EQ(secondo.back(), 2000989u);
@@ -143,23 +143,23 @@ TEST(Corsa, TrePrimeCorse) {
     auto r3 = osserva(std::make_shared<Registratore>());
     EXPECT_EQ(EsitoDi(r3), Esito::Scritto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
-    EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == FileAtteso(2000000));
-    auto terzo = NumeriDelFile(NomePrimi(2000001));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
+    auto terzo = NumeriDelFile(atteso::Nome(2000001));
     EXPECT_EQ(terzo.size(), 67946u);
     EXPECT_EQ(terzo.front(), 2000003u);
     EXPECT_EQ(terzo.back(), 3001001u);
     EXPECT_TRUE(std::equal(terzo.begin(), terzo.begin() + 69, secondo.end() - 69));
     EXPECT_EQ(r3->Resoconti().size(), 1000u);
 
-    EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt", NomePrimi(1000001),
-                                                             NomePrimi(2000001)}));
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt", atteso::Nome(1000001),
+                                                             atteso::Nome(2000001)}));
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
     EXPECT_TRUE(aiuti::Lacune().empty());
 }
 
 TEST(Corsa, NumeroDellaCorsaNeiResoconti) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     auto r = std::make_shared<Registratore>();
     NumeriPrimi motore(7);
@@ -175,13 +175,12 @@ TEST(Corsa, NumeroDellaCorsaNeiResoconti) {
     EXPECT_EQ(motore.coda, nullptr);
 }
 
-// Uno stato fra 1 e 999999: primi base calcolati e scritti, poi
-// l'intervallo da stato+1, con i primi che cadono nella prima pagina.
-// Due corse una accanto all'altra rivendicano intervalli consecutivi, e
-// ciascuna riferisce solo del suo.
+// Due corse in due thread, dallo stato 1000000 con i primi base gia' scritti:
+// ciascuna rivendica uno dei due intervalli seguenti, ne scrive il file
+// esatto e riferisce solo del suo.
 TEST(Corsa, DueCorseInsiemeIntervalliConsecutivi) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     std::shared_ptr<Registratore> a, b;
     std::thread ta([&] { a = Corsa(); });
@@ -191,8 +190,8 @@ TEST(Corsa, DueCorseInsiemeIntervalliConsecutivi) {
     EXPECT_EQ(EsitoDi(a), Esito::Scritto);
     EXPECT_EQ(EsitoDi(b), Esito::Scritto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
-    EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
-    EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == FileAtteso(2000000));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
     std::set<int64_t> inizi;
     for (auto& r : {a, b}) {
         auto res = r->Resoconti();
@@ -209,29 +208,35 @@ TEST(Corsa, AspettaIPrimiBaseCheUnAltraCalcola) {
     riferimento::CartellaTemporanea cartella;
     auto prima = std::make_shared<Registratore>();
     std::thread seconda;
+    std::atomic<pid_t> threadSeconda{0};
     std::shared_ptr<Registratore> b;
     bool partita = false;
     prima->prima = [&](const Resoconto&) {
         if (partita) return;
         partita = true;
-        seconda = std::thread([&] { b = Corsa(); });
-        // La seconda ha rivendicato: ora cerca i primi base.
-        while (LeggiFile("ultimo.txt") != "2000000") std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        seconda = std::thread([&] {
+            threadSeconda = gettid();
+            b = Corsa();
+        });
+        EXPECT_TRUE(attese::Entro([] { return LeggiFile("ultimo.txt") == "2000000"; }))
+            << "la seconda corsa non rivendica";
+        // Rivendicato, la seconda cerca i primi base e si ferma ad aspettarli.
+        EXPECT_TRUE(attese::Entro([&] { return attese::ThreadInAttesa(threadSeconda); }))
+            << "la seconda corsa non aspetta i primi base";
     };
     CalcolaIntervallo(prima);
     seconda.join();
     EXPECT_EQ(EsitoDi(prima), Esito::PrimiBase);
     EXPECT_EQ(EsitoDi(b), Esito::Scritto);
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase()) << "primi base scritti due volte?";
-    EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0)) << "primi base scritti due volte?";
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     EXPECT_TRUE(b->Resoconti() == ResocontiIntervallo(0, 1000000, 2001001));
 }
 
 // Una lista base assente o non intera: la corsa calcola i primi da se'; se
 // il file manca lo scrive, se c'e' non lo tocca.
 TEST(Corsa, ListaBaseAssenteONonIntera) {
-    std::string composto = FileBase();
+    std::string composto = atteso::File(0);
     composto.replace(composto.find("\t997\t"), 5, "\t999\t");
     const struct {
         const char* nome;
@@ -240,8 +245,8 @@ TEST(Corsa, ListaBaseAssenteONonIntera) {
     } casi[] = {
         {"assente", false, ""},
         {"vuota", true, ""},
-        {"a meta'", true, FileBase().substr(0, FileBase().size() / 2)},
-        {"doppia", true, FileBase() + FileBase()},
+        {"a meta'", true, atteso::File(0).substr(0, atteso::File(0).size() / 2)},
+        {"doppia", true, atteso::File(0) + atteso::File(0)},
         {"un composto al posto di un primo", true, composto},
     };
     for (const auto& c : casi) {
@@ -250,8 +255,8 @@ TEST(Corsa, ListaBaseAssenteONonIntera) {
         ScriviFile("ultimo.txt", "1000000");
         auto r = Corsa();
         EXPECT_EQ(EsitoDi(r), Esito::Scritto) << c.nome;
-        EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000)) << c.nome;
-        EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == (c.presente ? c.testo : FileBase())) << c.nome;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001)) << c.nome;
+        EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == (c.presente ? c.testo : atteso::File(0))) << c.nome;
         EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, 1000000, 2001001)) << c.nome;
         EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
     }
@@ -268,19 +273,19 @@ TEST(Corsa, ListaBaseGuastaAQualunqueAltezza) {
             if (p < da || p > a) tenuti.push_back(p);
         return riferimento::FormatoFile(tenuti);
     };
-    std::string compostoInFondo = FileBase();
+    std::string compostoInFondo = atteso::File(0);
     compostoInFondo.replace(compostoInFondo.rfind("\t1000999\t"), 9, "\t1000997\t");
     const struct {
         const char* nome;
         std::string testo;
     } guasti[] = {
-        {"esatta", FileBase()},
+        {"esatta", atteso::File(0)},
         {"un composto in fondo", compostoInFondo},
-        {"tagliata a tre quarti", FileBase().substr(0, FileBase().size() * 3 / 4)},
+        {"tagliata a tre quarti", atteso::File(0).substr(0, atteso::File(0).size() * 3 / 4)},
         {"senza i primi fra 1000 e 1414", senza(1000, 1414)},
         {"senza i primi fra 70000 e 80000", senza(70000, 80000)},
         {"senza i primi fra 300000 e 316300", senza(300000, 316300)},
-        {"doppia", FileBase() + FileBase()},
+        {"doppia", atteso::File(0) + atteso::File(0)},
     };
     for (uint64_t stato : {uint64_t(1000000), uint64_t(100000000000), uint64_t(1002000000000)}) {
         for (const auto& g : guasti) {
@@ -288,7 +293,7 @@ TEST(Corsa, ListaBaseGuastaAQualunqueAltezza) {
             ScriviFile("numeriPrimi0.txt", g.testo);
             ScriviFile("ultimo.txt", std::to_string(stato));
             EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto) << g.nome << " da " << stato;
-            EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == FileAtteso(stato)) << g.nome << " da " << stato;
+            EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", stato + 1)) << g.nome << " da " << stato;
             EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == g.testo) << g.nome << " da " << stato;
         }
     }
@@ -298,7 +303,7 @@ TEST(Corsa, ListaBaseGuastaAQualunqueAltezza) {
 // copia non deve nascondere un file tolto (va riscritto) ne' far toccare un
 // file cambiato.
 TEST(Corsa, CopiaDeiPrimiBaseNelProcesso) {
-    std::string composto = FileBase();
+    std::string composto = atteso::File(0);
     composto.replace(composto.find("\t997\t"), 5, "\t999\t");
     riferimento::CartellaTemporanea cartella;
     ASSERT_EQ(EsitoDi(Corsa()), Esito::PrimiBase);
@@ -306,14 +311,14 @@ TEST(Corsa, CopiaDeiPrimiBaseNelProcesso) {
 
     std::filesystem::remove("numeriPrimi0.txt");
     EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto);
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0));
 
     ScriviFile("numeriPrimi0.txt", composto);
     EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto);
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == composto);
 
     for (uint64_t ultimo : {1000000, 2000000, 3000000})
-        EXPECT_TRUE(LeggiFile(NomePrimi(ultimo + 1)) == FileAtteso(ultimo)) << ultimo;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", ultimo + 1)) << ultimo;
     EXPECT_EQ(LeggiFile("ultimo.txt"), "4000000");
 }
 
@@ -330,7 +335,7 @@ TEST(Corsa, CopiaDeiPrimiBaseCheNonBastaPiu) {
     for (uint64_t stato : {uint64_t(1000000), uint64_t(100000000), uint64_t(3000000), uint64_t(1000000000000)}) {
         ScriviFile("ultimo.txt", std::to_string(stato));
         EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto) << stato;
-        EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == FileAtteso(stato)) << stato;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", stato + 1)) << stato;
     }
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == guasta);
 }
@@ -340,12 +345,12 @@ TEST(Corsa, CopiaDeiPrimiBaseCheNonBastaPiu) {
 TEST(Corsa, InizioAltoOltreIPrimiBase) {
     for (uint64_t stato : {uint64_t(1002000000000), uint64_t(1000000000000000)}) {
         riferimento::CartellaTemporanea cartella;
-        ScriviFile("numeriPrimi0.txt", FileBase());
+        ScriviFile("numeriPrimi0.txt", atteso::File(0));
         ScriviFile("ultimo.txt", std::to_string(stato));
         auto r = Corsa();
         EXPECT_EQ(EsitoDi(r), Esito::Scritto) << stato;
         EXPECT_EQ(LeggiFile("ultimo.txt"), std::to_string(stato + 1000000));
-        EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == FileAtteso(stato)) << stato;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", stato + 1)) << stato;
     }
 }
 
@@ -353,7 +358,7 @@ TEST(Corsa, InizioAltoOltreIPrimiBase) {
 // Riferimento: Miller-Rabin su ogni numero.
 TEST(Corsa, InCimaAllIntervallo) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     const int64_t stato = 214748364798000000;
     ScriviFile("ultimo.txt", std::to_string(stato));
     auto r = Corsa();
@@ -363,7 +368,7 @@ TEST(Corsa, InCimaAllIntervallo) {
     for (int64_t n = stato + 1; n <= limite::FineUltimaPagina(stato); ++n)
         if (limite::Primo(uint64_t(n))) attesi.push_back(uint64_t(n));
     EXPECT_GE(attesi.back(), uint64_t(stato) + 1000000);
-    EXPECT_TRUE(LeggiFile(NomePrimi(stato + 1)) == riferimento::FormatoFile(attesi));
+    EXPECT_TRUE(LeggiFile(atteso::Nome(stato + 1)) == riferimento::FormatoFile(attesi));
     EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, stato, limite::FineUltimaPagina(stato)));
 }
 
@@ -416,11 +421,11 @@ TEST(Limite, StatoOltreIlMassimoRifiutato) {
     for (const char* stato : stati) {
         riferimento::CartellaTemporanea cartella;
         ScriviFile("ultimo.txt", stato);
-        ScriviFile("numeriPrimi0.txt", FileBase());
+        ScriviFile("numeriPrimi0.txt", atteso::File(0));
         auto r = Corsa();
         EXPECT_EQ(EsitoDi(r), Esito::FuoriIntervallo) << stato;
         EXPECT_EQ(LeggiFile("ultimo.txt"), stato);
-        EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"})) << stato;
+        EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"})) << stato;
         EXPECT_TRUE(r->Resoconti().empty());
     }
 }
@@ -431,28 +436,35 @@ TEST(Limite, StatoOltreIlMassimoRifiutato) {
 // tiene (un altro processo) la fa aspettare.
 TEST(Rivendicazione, AspettaIlBloccoDiUnAltro) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     int fd = open(".ultimo.lock", O_RDWR | O_CREAT, 0666);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
     std::shared_ptr<Registratore> r;
-    std::thread corsa([&] { r = Corsa(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::atomic<pid_t> threadCorsa{0};
+    std::thread corsa([&] {
+        threadCorsa = gettid();
+        r = Corsa();
+    });
+    // La corsa aspetta il blocco quando ha aperto il file anche lei, e dorme.
+    EXPECT_TRUE(attese::Entro([&] {
+        return attese::Aperture(getpid(), ".ultimo.lock") >= 2 && attese::ThreadInAttesa(threadCorsa);
+    })) << "la corsa non si ferma al blocco";
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
     ScriviFile("ultimo.txt", "4000000");  // come lo lascerebbe l'altro
     close(fd);
     corsa.join();
     EXPECT_EQ(EsitoDi(r), Esito::Scritto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "5000000");
-    EXPECT_TRUE(LeggiFile(NomePrimi(4000001)) == FileAtteso(4000000));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 4000001));
 }
 
 // Quattro processi, due corse ciascuno, tutti insieme: otto intervalli
 // diversi e consecutivi.
 TEST(Rivendicazione, ProcessiInsiemeIntervalliDiversi) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     int via[2];
     ASSERT_EQ(pipe(via), 0);
@@ -483,15 +495,15 @@ TEST(Rivendicazione, ProcessiInsiemeIntervalliDiversi) {
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "9000000");
     for (uint64_t ultimo = 1000000; ultimo < 9000000; ultimo += 1000000)
-        EXPECT_TRUE(LeggiFile(NomePrimi(ultimo + 1)) == FileAtteso(ultimo)) << ultimo;
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", ultimo + 1)) << ultimo;
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // Lo stesso motore due volte: la fine della seconda corsa, rifiutata, non
 // porta l'intervallo della prima.
 TEST(Corsa, SecondaCorsaRifiutataSenzaIntervalloVecchio) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     NumeriPrimi n;
     n.Esegui();
@@ -508,7 +520,7 @@ TEST(Corsa, SecondaCorsaRifiutataSenzaIntervalloVecchio) {
 // senza file.
 TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     const int fd = open(".ultimo.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     ASSERT_GE(fd, 0);
@@ -527,34 +539,20 @@ TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
     // Il figlio aspetta il blocco quando ha aperto ".ultimo.lock" per conto
     // suo (gia' con il suo gestore del segnale): una volta oltre a quella
     // ereditata dal padre.
-    const auto inFila = [pid] {
-        std::error_code e;
-        int aperti = 0;
-        for (const auto& voce : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e))
-            aperti += std::filesystem::read_symlink(voce.path(), e).filename() == ".ultimo.lock";
-        return aperti >= 2;
-    };
-    bool inAttesa = false;
-    for (int i = 0; i < 500 && !inAttesa; ++i) {
-        inAttesa = inFila();
-        if (!inAttesa) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(inAttesa);
+    EXPECT_TRUE(attese::Entro([pid] { return attese::Aperture(pid, ".ultimo.lock") >= 2; }))
+        << "il figlio non arriva al blocco";
     kill(pid, SIGUSR1);
     // Il blocco resta tenuto: il figlio deve finire lo stesso, entro poco.
     int stato = -1;
-    bool finito = false;
-    for (int i = 0; i < 200 && !finito; ++i) {
-        finito = waitpid(pid, &stato, WNOHANG) == pid;
-        if (!finito) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const bool finito =
+        attese::Entro([&] { return waitpid(pid, &stato, WNOHANG) == pid; }, std::chrono::seconds(2));
     flock(fd, LOCK_UN);
     close(fd);
     if (!finito) waitpid(pid, &stato, 0);
     EXPECT_TRUE(finito) << "ancora in attesa del blocco due secondi dopo il segnale";
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
-    EXPECT_FALSE(std::filesystem::exists(NomePrimi(1000001)));
+    EXPECT_FALSE(std::filesystem::exists(atteso::Nome(1000001)));
 }
 
 // Un processo che fa una corsa dopo l'altra, ucciso con SIGKILL in un
@@ -563,7 +561,7 @@ TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
 // intervalli rivendicati senza file, che Ricalcola riempie.
 TEST(Rivendicazione, UccisoInUnIstanteQualunque) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
     std::mt19937 caso(7);
     for (int giro = 0; giro < 12; ++giro) {
@@ -586,26 +584,26 @@ TEST(Rivendicazione, UccisoInUnIstanteQualunque) {
     ASSERT_EQ(stato.find_first_not_of("0123456789"), std::string::npos) << stato;
     const uint64_t ultimo = std::stoull(stato);
     ASSERT_EQ(ultimo % 1000000, 0u);
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0));
 
     std::vector<int64_t> mancanti;
     for (uint64_t u = 1000000; u < ultimo; u += 1000000) {
-        if (!std::filesystem::exists(NomePrimi(u + 1))) {
+        if (!std::filesystem::exists(atteso::Nome(u + 1))) {
             mancanti.push_back(int64_t(u + 1));
             continue;
         }
-        EXPECT_TRUE(LeggiFile(NomePrimi(u + 1)) == FileAtteso(u)) << u + 1;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", u + 1)) << u + 1;
     }
     const std::vector<int64_t> lacune = aiuti::Lacune();
     EXPECT_EQ(lacune, mancanti);
     for (int64_t inizio : lacune) {
         EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande::Da64(inizio)), Esito::Scritto);
-        EXPECT_TRUE(LeggiFile(NomePrimi(inizio)) == FileAtteso(inizio - 1)) << inizio;
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", inizio)) << inizio;
     }
     EXPECT_TRUE(aiuti::Lacune().empty());
     EXPECT_EQ(LeggiFile("ultimo.txt"), stato);
     esame::PulisciCartella();  // i temporanei degli uccisi, come all'avvio dei programmi
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // ---- Errori dei file ----
@@ -617,19 +615,19 @@ TEST(ErroreFile, StatoNonScrivibileNonRivendicaNulla) {
     motore.Esegui();
     EXPECT_EQ(motore.OttieniEsito(), Esito::ErroreFile);
     EXPECT_NE(motore.OttieniMotivo().find("ultimo.txt"), std::string::npos) << motore.OttieniMotivo();
-    EXPECT_EQ(aiuti::FileVisibili(), std::set<std::string>{"ultimo.txt"});
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_EQ(atteso::FileVisibili(), std::set<std::string>{"ultimo.txt"});
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 TEST(ErroreFile, FileDellIntervalloNonScrivibile) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "1000000");
-    std::filesystem::create_directory(NomePrimi(1000001));
+    std::filesystem::create_directory(atteso::Nome(1000001));
     auto r = Corsa();
     EXPECT_EQ(EsitoDi(r), Esito::ErroreFile);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // ---- Lacune e Ricalcola ----
@@ -637,7 +635,7 @@ TEST(ErroreFile, FileDellIntervalloNonScrivibile) {
 TEST(Ricalcola, RiempieLaLacunaSenzaToccareLoStato) {
     riferimento::CartellaTemporanea cartella;
     ScriviFile("ultimo.txt", "3000000");
-    ScriviFile(NomePrimi(1000001), FileAtteso(1000000));
+    ScriviFile(atteso::Nome(1000001), atteso::File(1000001));
     {
         NumeriPrimi motore;
         auto r = std::make_shared<Registratore>();
@@ -646,15 +644,15 @@ TEST(Ricalcola, RiempieLaLacunaSenzaToccareLoStato) {
         EXPECT_EQ(motore.OttieniEsito(), Esito::Scritto);
         EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, 2000000, 3001001));
     }
-    EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == FileAtteso(2000000));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
     // I primi base mancavano: calcolati, e il file scritto.
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0));
     EXPECT_TRUE(aiuti::Lacune().empty());
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 
     // Un file gia' giusto resta com'e', e non e' un errore.
-    const std::string prima = LeggiFile(NomePrimi(2000001));
+    const std::string prima = LeggiFile(atteso::Nome(2000001));
     struct Caso {
         int64_t inizio;
         Esito atteso;
@@ -674,7 +672,7 @@ TEST(Ricalcola, RiempieLaLacunaSenzaToccareLoStato) {
         EXPECT_FALSE(motore.Sostituito()) << c.inizio;
     }
     EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande(-1)), Esito::InizioNonValido);
-    EXPECT_EQ(LeggiFile(NomePrimi(2000001)), prima);
+    EXPECT_EQ(LeggiFile(atteso::Nome(2000001)), prima);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
 }
 
@@ -687,7 +685,7 @@ TEST(Ricalcola, PrimiBaseMancanti) {
     NumeriPrimi motore;
     motore.ImpostaProprietario(r);
     EXPECT_EQ(motore.Ricalcola(numeroGrande(0)), Esito::PrimiBase);
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0));
     EXPECT_TRUE(r->Resoconti() == ResocontiBase(0, 0));
     EXPECT_TRUE(aiuti::Lacune().empty());
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");

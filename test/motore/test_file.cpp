@@ -82,7 +82,7 @@ TEST(ScriviPrimi, FormatoByteperByte) {
         motore.ScriviPrimi(numeroGrande::Da64(1000001), lista.testa);
         EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), FormatoFile(valori)) << valori.size() << " numeri";
         EXPECT_EQ(motore.OttieniMotivo(), "");
-        EXPECT_FALSE(aiuti::CiSonoTemporanei());
+        EXPECT_FALSE(atteso::CiSonoTemporanei());
     }
 }
 
@@ -124,7 +124,7 @@ TEST(ScriviPrimi, NomeDalTestoDellInizio) {
     Lista lista({7});
     for (int64_t inizio : {int64_t(0), int64_t(1000001), int64_t(100000000), int64_t(1000000000000001)})
         NumeriPrimi().ScriviPrimi(numeroGrande::Da64(inizio), lista.testa);
-    EXPECT_EQ(aiuti::FileVisibili(),
+    EXPECT_EQ(atteso::FileVisibili(),
               (std::set<std::string>{"numeriPrimi0.txt", "numeriPrimi1000001.txt", "numeriPrimi100000000.txt",
                                      "numeriPrimi1000000000000001.txt"}));
 }
@@ -161,7 +161,7 @@ TEST(ScriviPrimi, UnaScritturaCheFallisceNonESuccesso) {
     NumeriPrimi motore;
     motore.ScriviPrimi(numeroGrande(5), lista.testa);
     EXPECT_NE(motore.OttieniMotivo().find("numeriPrimi5.txt"), std::string::npos) << motore.OttieniMotivo();
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // ---- Stato ----
@@ -175,8 +175,8 @@ TEST(Ultimo, ScriviSetteCaratteriERileggi) {
     EXPECT_EQ(LeggiFile("ultimo.txt"), "214748364799999999");
     motore.LeggiUltimo();
     EXPECT_EQ(motore.ultimo.Intero64(), 214748364799999999);
-    EXPECT_EQ(aiuti::FileVisibili(), std::set<std::string>{"ultimo.txt"});
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_EQ(atteso::FileVisibili(), std::set<std::string>{"ultimo.txt"});
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 TEST(Ultimo, LetturaDellaPrimaRiga) {
@@ -277,7 +277,7 @@ TEST(PreparaPrimiBase, DalCalcoloODalFileUnaVolta) {
     NumeriPrimi motore;
     motore.PreparaPrimiBase();
     EXPECT_EQ(motore.primiCaricati, 1);
-    EXPECT_EQ(riferimento::LeggiFile("numeriPrimi0.txt"), aiuti::FileBase());
+    EXPECT_EQ(riferimento::LeggiFile("numeriPrimi0.txt"), atteso::File(0));
     EXPECT_FALSE(std::filesystem::exists("ultimo.txt"));
     EXPECT_EQ(Valori(motore.testa), attesi);
     motore.PreparaPrimiBase();
@@ -425,7 +425,7 @@ void SempreInteroMentreSiScrive(const std::function<void(const std::string&)>& s
     scrittore.join();
     EXPECT_EQ(sbagliate, 0) << letture << " letture";
     EXPECT_EQ(LeggiFile("ultimo.txt"), b);
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 TEST(ScritturaIntera, UltimoSempreIntero) {
@@ -476,8 +476,8 @@ TEST(ScritturaIntera, ScambioEstraneoNonSiTocca) {
         EXPECT_EQ(SostituisciScambiando("3000000"), 0) << c.nome;
         EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000") << c.nome;
         EXPECT_EQ(LeggiFile("vittima"), "dell'utente") << c.nome;
-        EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "vittima"})) << c.nome;
-        EXPECT_FALSE(aiuti::CiSonoTemporanei()) << c.nome;
+        EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "vittima"})) << c.nome;
+        EXPECT_FALSE(atteso::CiSonoTemporanei()) << c.nome;
     }
 }
 
@@ -493,13 +493,13 @@ TEST(ScritturaIntera, FileNuovoAppareIntero) {
     });
     int sbagliati = 0;
     for (int k = 1; k <= FILE_SCRITTI; ++k) {
-        const std::string nome = aiuti::NomePrimi(k);
+        const std::string nome = atteso::Nome(k);
         while (!std::filesystem::exists(nome)) std::this_thread::yield();
         if (LeggiFile(nome) != atteso) ++sbagliati;
     }
     scrittore.join();
     EXPECT_EQ(sbagliati, 0);
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // ---- Confronto a blocchi ----
@@ -556,7 +556,7 @@ TEST(Temporanei, AbbandonatiTolti_InUsoLasciati) {
     ASSERT_EQ(flock(inUso, LOCK_EX), 0);
     esame::PulisciCartella();
     close(inUso);
-    auto nomi = aiuti::Cartella();
+    auto nomi = atteso::Nomi();
     EXPECT_FALSE(nomi.count(".numeriPrimi1000001.txt.99999-3.tmp"));
     EXPECT_FALSE(nomi.count(".ultimo.txt.99999-4.tmp"));
     EXPECT_FALSE(nomi.count(".saltati.txt.99999-6.tmp"));
@@ -592,11 +592,11 @@ TEST(ScritturaIntera, PubblicaDopoUnAttesa) {
         fileatomico::Pubblicato come = fileatomico::Pubblicato::Nuovo;
         const int e = fileatomico::Pubblica("numeriPrimi1000001.txt", dati, come, [&] {
             ++chiamate;
-            EXPECT_EQ(aiuti::FileVisibili().count("numeriPrimi1000001.txt"), c.vecchio ? 1u : 0u);
+            EXPECT_EQ(atteso::FileVisibili().count("numeriPrimi1000001.txt"), c.vecchio ? 1u : 0u);
             if (c.vecchio) {
                 EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), vecchio);
             }
-            const auto tutti = aiuti::Cartella();
+            const auto tutti = atteso::Nomi();
             const bool temporaneoIntero = std::any_of(tutti.begin(), tutti.end(), [&](const std::string& n) {
                 return nomi::SembraTemporaneo(n) && LeggiFile(n) == dati;
             });
@@ -609,12 +609,12 @@ TEST(ScritturaIntera, PubblicaDopoUnAttesa) {
             EXPECT_EQ(come, c.come);
         }
         // Il file c'e' intero, nuovo o vecchio, o non c'e'.
-        const bool presente = aiuti::FileVisibili().count("numeriPrimi1000001.txt") == 1;
+        const bool presente = atteso::FileVisibili().count("numeriPrimi1000001.txt") == 1;
         EXPECT_EQ(presente, c.vecchio || c.consenso);
         if (presente) {
             EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), c.consenso ? dati : vecchio);
         }
-        EXPECT_FALSE(aiuti::CiSonoTemporanei());
+        EXPECT_FALSE(atteso::CiSonoTemporanei());
     }
 }
 

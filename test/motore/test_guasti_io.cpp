@@ -24,9 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using aiuti::FileAtteso;
-using aiuti::FileBase;
-using aiuti::NomePrimi;
 using riferimento::LeggiFile;
 using riferimento::ScriviFile;
 
@@ -79,7 +76,7 @@ bool Riuscita(NumeriPrimi& m, std::string& motivo) {
 const std::string& Giusto(int64_t inizio) {
     static std::map<int64_t, std::string> cache;
     auto& t = cache[inizio];
-    if (t.empty()) t = inizio == 0 ? FileBase() : FileAtteso(uint64_t(inizio - 1));
+    if (t.empty()) t = atteso::File(uint64_t(inizio));
     return t;
 }
 
@@ -91,7 +88,7 @@ std::vector<Scenario> Scenari() {
     };
     const auto base = [](const char* stato) {
         return [stato] {
-            ScriviFile("numeriPrimi0.txt", FileBase());
+            ScriviFile("numeriPrimi0.txt", atteso::File(0));
             ScriviFile("ultimo.txt", stato);
         };
     };
@@ -101,13 +98,13 @@ std::vector<Scenario> Scenari() {
         {"file diverso sulla strada",
          [base] {
              base("1000000")();
-             ScriviFile(NomePrimi(1000001), Giusto(1000001).substr(0, 607));
+             ScriviFile(atteso::Nome(1000001), Giusto(1000001).substr(0, 607));
          },
          corsa, 1000001},
         {"file uguale sulla strada",
          [base] {
              base("1000000")();
-             ScriviFile(NomePrimi(1000001), Giusto(1000001));
+             ScriviFile(atteso::Nome(1000001), Giusto(1000001));
          },
          corsa, 1000001},
         {"ricalcola", base("3000000"),
@@ -120,7 +117,7 @@ std::vector<Scenario> Scenari() {
         {"ripara",
          [base] {
              base("3000000")();
-             ScriviFile(NomePrimi(2000001), "2000003\t");
+             ScriviFile(atteso::Nome(2000001), "2000003\t");
          },
          [](std::string& motivo) {
              int errore = 0;
@@ -135,7 +132,7 @@ std::vector<Scenario> Scenari() {
 // I file di primi visibili, con il loro contenuto.
 std::map<std::string, std::string> FileDiPrimi() {
     std::map<std::string, std::string> f;
-    for (const auto& n : aiuti::FileVisibili())
+    for (const auto& n : atteso::FileVisibili())
         if (n.starts_with("numeriPrimi")) f[n] = fs::is_regular_file(n) ? LeggiFile(n) : "<altro>";
     return f;
 }
@@ -174,7 +171,7 @@ void Prova(const Scenario& s, const std::string& funzione, int volta, int errore
     const int64_t statoDopo = StatoOra();
     EXPECT_TRUE(statoDopo == statoPrima || statoDopo == statoPrima + 1000000) << statoDopo;
     if (riuscita) {
-        EXPECT_TRUE(fs::exists(NomePrimi(s.inizio)) && LeggiFile(NomePrimi(s.inizio)) == Giusto(s.inizio))
+        EXPECT_TRUE(fs::exists(atteso::Nome(s.inizio)) && LeggiFile(atteso::Nome(s.inizio)) == Giusto(s.inizio))
             << "riuscita senza il suo file";
     } else {
         EXPECT_FALSE(motivo.empty()) << "fallita senza dire perche'";
@@ -201,7 +198,7 @@ void Prova(const Scenario& s, const std::string& funzione, int volta, int errore
         });
     EXPECT_TRUE(aiuti::Lacune().empty());
     for (const auto& [nome, testo] : FileDiPrimi()) EXPECT_TRUE(testo == Giusto(std::stoll(nome.substr(11)))) << nome;
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // Sotto ThreadSanitizer ogni corsa costa decine di volte tanto: li' bastano
@@ -255,16 +252,16 @@ TEST(GuastiIO, PrimiBaseNonScrittiIntervalloSi) {
     EXPECT_TRUE(f.fileScritto);
     EXPECT_EQ(f.inizioIntervallo.Intero64(), 1000001);
     EXPECT_NE(f.motivo.find("numeriPrimi0.txt"), std::string::npos) << f.motivo;
-    EXPECT_TRUE(LeggiFile(NomePrimi(1000001)) == FileAtteso(1000000));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     EXPECT_FALSE(fs::exists("numeriPrimi0.txt"));
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // Un salto che non arriva in ultimo.txt non resta fra i saltati: li'
 // nasconderebbe le lacune degli intervalli che le corse rivendicheranno.
 TEST(GuastiIO, SaltoSenzaStatoNonLasciaSaltati) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", "2000000");
     ScriviFile("saltati.txt", "1000001\n");
     {
@@ -279,7 +276,7 @@ TEST(GuastiIO, SaltoSenzaStatoNonLasciaSaltati) {
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
     EXPECT_EQ(LeggiFile("saltati.txt"), "1000001\n");
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
     // Senza guasti lo stesso salto riesce, e i saltati lo contano.
     EXPECT_EQ(SaltaA(9000000).esito, Esito::Fatto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "9000000");

@@ -24,9 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using aiuti::FileAtteso;
-using aiuti::FileBase;
-using aiuti::NomePrimi;
 using aiuti::Registratore;
 using controllo::Difetto;
 using riferimento::LeggiFile;
@@ -35,7 +32,7 @@ using riferimento::ScriviFile;
 // Ogni file della cartella corrente, nascosti compresi, con il contenuto.
 std::map<std::string, std::string> Istantanea() {
     std::map<std::string, std::string> tutto;
-    for (const auto& nome : aiuti::Cartella()) tutto[nome] = fs::is_regular_file(nome) ? LeggiFile(nome) : "<altro>";
+    for (const auto& nome : atteso::Nomi()) tutto[nome] = fs::is_regular_file(nome) ? LeggiFile(nome) : "<altro>";
     return tutto;
 }
 
@@ -81,7 +78,7 @@ TEST(Stato, AccettatiERifiutati) {
         {"2000000\x01", stato::Tipo::NonValido, 0, "0x01"},
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(aiuti::Visibile(c.testo));
+        SCOPED_TRACE(atteso::Visibile(c.testo));
         const stato::Lettura l = stato::Interpreta(c.testo);
         EXPECT_EQ(l.tipo, c.tipo);
         EXPECT_EQ(l.valore, c.valore);
@@ -104,10 +101,10 @@ TEST(Stato, RifiutatoNienteCambia) {
         {"5", Esito::StatoNonValido},         {"214748364800000000", Esito::FuoriIntervallo},
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(aiuti::Visibile(c.testo));
+        SCOPED_TRACE(atteso::Visibile(c.testo));
         riferimento::CartellaTemporanea cartella;
-        ScriviFile("numeriPrimi0.txt", FileBase());
-        ScriviFile(NomePrimi(1000001), FileAtteso(1000000));
+        ScriviFile("numeriPrimi0.txt", atteso::File(0));
+        ScriviFile(atteso::Nome(1000001), atteso::File(1000001));
         ScriviFile("ultimo.txt", c.testo);
         const auto prima = Istantanea();
         auto r = Corsa();
@@ -127,15 +124,16 @@ TEST(Stato, RifiutatoNienteCambia) {
 
 TEST(Stato, AccettatiConAcapoRivendicanoLIntervalloGiusto) {
     for (const char* testo : {"2000000\n", "2000000\r\n", "002000000"}) {
-        SCOPED_TRACE(aiuti::Visibile(testo));
+        SCOPED_TRACE(atteso::Visibile(testo));
         riferimento::CartellaTemporanea cartella;
-        ScriviFile("numeriPrimi0.txt", FileBase());
+        ScriviFile("numeriPrimi0.txt", atteso::File(0));
         ScriviFile("ultimo.txt", testo);
         auto r = Corsa();
         EXPECT_EQ(r->Fini()[0].esito, Esito::Scritto);
         EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
-        EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == FileAtteso(2000000));
-        EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt", NomePrimi(2000001)}));
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
+        EXPECT_EQ(atteso::FileVisibili(),
+                  (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt", atteso::Nome(2000001)}));
     }
 }
 
@@ -149,11 +147,11 @@ TEST(MaiAccodare, FileSullaStradaDellaCorsa) {
         std::string contenuto;
         bool sostituito;
     };
-    const std::string giusto = FileAtteso(2000000);
+    const std::string giusto = atteso::File(2000001);
     const Caso casi[] = {
-        {"stato perso, primi base uguali", nullptr, 0, FileBase(), false},
-        {"stato perso, primi base troncati", nullptr, 0, FileBase().substr(0, 1000), true},
-        {"stato zero, primi base doppi", "0", 0, FileBase() + FileBase(), true},
+        {"stato perso, primi base uguali", nullptr, 0, atteso::File(0), false},
+        {"stato perso, primi base troncati", nullptr, 0, atteso::File(0).substr(0, 1000), true},
+        {"stato zero, primi base doppi", "0", 0, atteso::File(0) + atteso::File(0), true},
         {"stato tornato indietro, file uguale", "2000000", 2000001, giusto, false},
         {"file vuoto", "2000000", 2000001, "", true},
         {"file troncato", "2000000", 2000001, giusto.substr(0, 300000), true},
@@ -163,15 +161,15 @@ TEST(MaiAccodare, FileSullaStradaDellaCorsa) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         riferimento::CartellaTemporanea cartella;
-        if (c.inizio != 0) ScriviFile("numeriPrimi0.txt", FileBase());
-        ScriviFile(NomePrimi(c.inizio), c.contenuto);
+        if (c.inizio != 0) ScriviFile("numeriPrimi0.txt", atteso::File(0));
+        ScriviFile(atteso::Nome(c.inizio), c.contenuto);
         if (c.stato) ScriviFile("ultimo.txt", c.stato);
         NumeriPrimi motore;
         motore.Esegui();
         EXPECT_EQ(motore.OttieniEsito(), c.inizio == 0 ? Esito::PrimiBase : Esito::Scritto);
         EXPECT_EQ(motore.Sostituito(), c.sostituito);
-        EXPECT_TRUE(LeggiFile(NomePrimi(c.inizio)) == (c.inizio == 0 ? FileBase() : giusto));
-        EXPECT_FALSE(aiuti::CiSonoTemporanei());
+        EXPECT_TRUE(LeggiFile(atteso::Nome(c.inizio)) == (c.inizio == 0 ? atteso::File(0) : giusto));
+        EXPECT_FALSE(atteso::CiSonoTemporanei());
     }
 }
 
@@ -188,13 +186,14 @@ TEST(MaiAccodare, StatoPersoSiRifaUgualeSenzaRaddoppiare) {
         EXPECT_FALSE(motore.Sostituito()) << i;
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "4000000");
-    for (int64_t inizio : {0, 1000001, 2000001}) EXPECT_EQ(LeggiFile(NomePrimi(inizio)), prima.at(NomePrimi(inizio)));
-    EXPECT_TRUE(LeggiFile(NomePrimi(3000001)) == FileAtteso(3000000));
+    for (int64_t inizio : {0, 1000001, 2000001})
+        EXPECT_EQ(LeggiFile(atteso::Nome(inizio)), prima.at(atteso::Nome(inizio)));
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 3000001));
 }
 
 TEST(Controllo, DifettiDelTesto) {
-    const std::string giusto = FileAtteso(1000000);
-    const std::string base = FileBase();
+    const std::string giusto = atteso::File(1000001);
+    const std::string base = atteso::File(0);
     const size_t primoAcapo = giusto.find('\n');
     struct Caso {
         const char* nome;
@@ -255,12 +254,12 @@ TEST(Esame, LacuneATratti) {
     riferimento::CartellaTemporanea cartella;
     const auto k = [](int64_t indice) { return intervalli::Inizio(indice); };
     ScriviFile("numeriPrimi0.txt", "");  // guasta
-    for (int64_t i : {1, 4, 5, 7}) ScriviFile(NomePrimi(k(i)), FileAtteso(k(i) - 1));
-    ScriviFile(NomePrimi(k(5)), FileAtteso(k(5) - 1).substr(0, 100));  // troncato
-    ScriviFile(NomePrimi(k(12)), "x");                                 // oltre lo stato, guasto
-    ScriviFile(NomePrimi(k(13)), FileAtteso(k(13) - 1));               // oltre lo stato, giusto
-    ScriviFile("numeriPrimi1234568.txt", "");                          // estraneo
-    ScriviFile("numeriPrimi01000001.txt", "");                         // estraneo
+    for (int64_t i : {1, 4, 5, 7}) ScriviFile(atteso::Nome(k(i)), atteso::File(k(i)));
+    ScriviFile(atteso::Nome(k(5)), atteso::File(k(5)).substr(0, 100));  // troncato
+    ScriviFile(atteso::Nome(k(12)), "x");                                // oltre lo stato, guasto
+    ScriviFile(atteso::Nome(k(13)), atteso::File(k(13)));                // oltre lo stato, giusto
+    ScriviFile("numeriPrimi1234568.txt", "");                            // estraneo
+    ScriviFile("numeriPrimi01000001.txt", "");                           // estraneo
     const esame::Cartella c = esame::Elenca(10000000);
     EXPECT_EQ(c.rivendicati, 10);
     EXPECT_EQ(c.estranei, (std::vector<std::string>{"numeriPrimi01000001.txt", "numeriPrimi1234568.txt"}));
@@ -293,8 +292,8 @@ TEST(Esame, LacuneATratti) {
 // intervallo.
 TEST(Esame, StatoLontanoUnTratto) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
-    ScriviFile(NomePrimi(1000001), FileAtteso(1000000));
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
+    ScriviFile(atteso::Nome(1000001), atteso::File(1000001));
     std::vector<std::pair<int64_t, int64_t>> tratti;
     esame::Lacune(
         esame::Elenca(214748364700000000),
@@ -310,7 +309,7 @@ TEST(Esame, StatoLontanoUnTratto) {
 // rifa' intero solo cio' che non e' giusto.
 TEST(Esame, VerificaERipara) {
     riferimento::CartellaTemporanea cartella;
-    const std::string giusto = FileAtteso(2000000);
+    const std::string giusto = atteso::File(2000001);
     std::string diverso = giusto;
     const size_t p = diverso.find('\t', 100) - 1;
     diverso[p] = diverso[p] == '1' ? '3' : '1';
@@ -330,32 +329,32 @@ TEST(Esame, VerificaERipara) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        fs::remove(NomePrimi(2000001));
-        if (c.contenuto) ScriviFile(NomePrimi(2000001), c.testo);
+        fs::remove(atteso::Nome(2000001));
+        if (c.contenuto) ScriviFile(atteso::Nome(2000001), c.testo);
         int errore = -1;
         EXPECT_EQ(esame::Verifica(2, false, errore), c.atteso);
         EXPECT_EQ(errore, 0);
-        EXPECT_EQ(fs::exists(NomePrimi(2000001)), c.contenuto != nullptr);
+        EXPECT_EQ(fs::exists(atteso::Nome(2000001)), c.contenuto != nullptr);
         if (c.contenuto) {
-            EXPECT_EQ(LeggiFile(NomePrimi(2000001)), c.testo);
+            EXPECT_EQ(LeggiFile(atteso::Nome(2000001)), c.testo);
         }
         EXPECT_EQ(esame::Verifica(2, true, errore), c.atteso);
-        EXPECT_TRUE(LeggiFile(NomePrimi(2000001)) == giusto);
+        EXPECT_TRUE(LeggiFile(atteso::Nome(2000001)) == giusto);
         EXPECT_EQ(esame::Verifica(2, false, errore), Difetto::Nessuno);
     }
-    ScriviFile("numeriPrimi0.txt", FileBase().substr(10));
+    ScriviFile("numeriPrimi0.txt", atteso::File(0).substr(10));
     int errore = -1;
     EXPECT_EQ(esame::Verifica(0, true, errore), Difetto::Malformato);
-    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == FileBase());
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0));
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // Cio' che non si legge non passa per malformato ne' per mancante, e un
 // file oltre l'ultimo intervallo calcolabile non si "ripara" con un pezzo.
 TEST(Esame, IlleggibiliEOltreLaFine) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
-    fs::create_directory(NomePrimi(1000001));  // leggerlo da' EISDIR
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
+    fs::create_directory(atteso::Nome(1000001));  // leggerlo da' EISDIR
     int errore = -1;
     EXPECT_EQ(esame::Verifica(1, false, errore), Difetto::Illeggibile);
     std::map<int64_t, Difetto> guasti;
@@ -366,9 +365,9 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
     const int64_t ultimo = limite::UltimoIndice();
     EXPECT_GE(limite::FineUltimaPagina(intervalli::StatoPrima(ultimo)), 0);
     EXPECT_LT(limite::FineUltimaPagina(intervalli::StatoPrima(ultimo + 1)), 0);
-    const std::string oltre = NomePrimi(intervalli::Inizio(ultimo + 1));
+    const std::string oltre = atteso::Nome(intervalli::Inizio(ultimo + 1));
     ScriviFile(oltre, "214748364799000003\t");
-    ScriviFile(NomePrimi(intervalli::Inizio(ultimo)), "x");
+    ScriviFile(atteso::Nome(intervalli::Inizio(ultimo)), "x");
     const esame::Cartella c = esame::Elenca(2000000);
     EXPECT_EQ(c.estranei, std::vector<std::string>{oltre});
     EXPECT_EQ(c.presenti, (std::vector<int64_t>{0, 1, ultimo}));
@@ -415,7 +414,7 @@ TEST(Saltati, LettiSoloEsatti) {
         {"\n", false, {}},
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(c.testo ? aiuti::Visibile(c.testo) : "nessuno");
+        SCOPED_TRACE(c.testo ? atteso::Visibile(c.testo) : "nessuno");
         riferimento::CartellaTemporanea cartella;
         if (c.testo) ScriviFile("saltati.txt", c.testo);
         std::vector<saltati::Scavalcati> tratti;
@@ -435,9 +434,9 @@ TEST(Saltati, LettiSoloEsatti) {
 // Le lacune non contano i saltati senza file, ma un loro file guasto si vede.
 TEST(Saltati, NonSonoLacune) {
     riferimento::CartellaTemporanea cartella;
-    ScriviFile("numeriPrimi0.txt", FileBase());
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("saltati.txt", "2000001-4000001\n");
-    ScriviFile(NomePrimi(3000001), "rotto");
+    ScriviFile(atteso::Nome(3000001), "rotto");
     std::vector<std::pair<int64_t, int64_t>> tratti;
     esame::Lacune(
         esame::Elenca(7000000),

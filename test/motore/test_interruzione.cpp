@@ -199,7 +199,7 @@ std::map<std::string, std::string> Dopo(const Registro& r, size_t taglio, size_t
 const std::string& Giusto(int64_t inizio) {
     static std::map<int64_t, std::string> cache;
     auto& t = cache[inizio];
-    if (t.empty()) t = inizio == 0 ? aiuti::FileBase() : aiuti::FileAtteso(uint64_t(inizio - 1));
+    if (t.empty()) t = atteso::File(uint64_t(inizio));
     return t;
 }
 
@@ -216,17 +216,17 @@ void Controlla(const std::map<std::string, std::string>& stato, const std::strin
     // Lo stato si legge sempre: dati e nome arrivano sul disco in ordine.
     const stato::Lettura l = stato::Leggi();
     ASSERT_TRUE(l.tipo == stato::Tipo::Assente || l.tipo == stato::Tipo::Valore)
-        << "ultimo.txt: \"" << aiuti::Visibile(stato.count("ultimo.txt") ? stato.at("ultimo.txt") : "") << "\"";
+        << "ultimo.txt: \"" << atteso::Visibile(stato.count("ultimo.txt") ? stato.at("ultimo.txt") : "") << "\"";
 
     // --lacune trova ogni file che non e' giusto fra i rivendicati e i presenti.
     const esame::Cartella c = esame::Elenca(l.valore);
     std::set<int64_t> attese, trovate;
     for (int64_t k = 0; k < c.rivendicati; ++k) {
-        const std::string nome = aiuti::NomePrimi(uint64_t(intervalli::Inizio(k)));
+        const std::string nome = atteso::Nome(uint64_t(intervalli::Inizio(k)));
         if (!stato.count(nome) || !Esatto(nome, stato.at(nome))) attese.insert(k);
     }
     for (int64_t k : c.presenti) {
-        const std::string nome = aiuti::NomePrimi(uint64_t(intervalli::Inizio(k)));
+        const std::string nome = atteso::Nome(uint64_t(intervalli::Inizio(k)));
         if (!Esatto(nome, stato.at(nome))) attese.insert(k);
     }
     esame::Lacune(
@@ -257,7 +257,7 @@ void Controlla(const std::map<std::string, std::string>& stato, const std::strin
         });
     NumeriPrimi().Esegui();
     EXPECT_TRUE(aiuti::Lacune().empty());
-    for (const auto& nome : aiuti::FileVisibili())
+    for (const auto& nome : atteso::FileVisibili())
         if (nome != "ultimo.txt") {
             EXPECT_TRUE(Esatto(nome, LeggiFile(nome))) << nome;
         }

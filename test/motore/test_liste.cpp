@@ -1,5 +1,6 @@
-// Le operazioni sulle liste e i loro nodi. Il crivello della pagina,
-// che cancella multipli, si confronta con la divisione numero per numero.
+// Le operazioni sulle liste e i loro nodi. Il crivello della pagina, che
+// cancella multipli o divide, si confronta con la divisione di prova numero
+// per numero sugli interi nativi.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,18 +39,14 @@ struct Caso {
     unsigned char estendi;
 };
 
-// Crivella lo stesso caso nei due modi e confronta valori, coda e nodi:
-// i superstiti e gli spostati devono essere gli stessi nodi della pagina.
+// Crivella il caso e lo confronta con la divisione di prova: valori, coda
+// e nodi (i superstiti e gli spostati devono essere nodi della pagina).
 void Confronta(const Caso& c) {
     SCOPED_TRACE(::testing::Message() << "pagina " << (c.pagina.empty() ? -1 : c.pagina.front())
                                       << ".." << (c.pagina.empty() ? -1 : c.pagina.back())
                                       << " primi " << c.primi.size() << " fine " << c.fine
                                       << " estendi " << int(c.estendi));
-    _myElement* codaR = nullptr;
-    _myElement* testaR = Lista(c.primi, &codaR);
-    _myElement* paginaR = Lista(c.pagina);
-    numeroGrande fineR = numeroGrande::Da64(c.fine);
-    riferimento::CrivellaPerDivisione(&testaR, &codaR, &paginaR, &fineR, c.estendi);
+    const riferimento::Crivellata attesa = riferimento::CrivellaPerProva(c.primi, c.pagina, c.fine, c.estendi == 1);
 
     _myElement* coda = nullptr;
     _myElement* testa = Lista(c.primi, &coda);
@@ -59,9 +56,9 @@ void Confronta(const Caso& c) {
     numeroGrande fine = numeroGrande::Da64(c.fine);
     NumeriPrimi::CrivellaPagina(&testa, &coda, &pagina, &fine, c.estendi);
 
-    EXPECT_EQ(Valori(testa), Valori(testaR));
-    EXPECT_EQ(Valori(pagina), Valori(paginaR));
-    EXPECT_EQ(coda ? coda->valore.Intero64() : -1, codaR ? codaR->valore.Intero64() : -1);
+    EXPECT_EQ(Valori(testa), attesa.lista);
+    EXPECT_EQ(Valori(pagina), attesa.pagina);
+    EXPECT_EQ(coda ? coda->valore.Intero64() : -1, attesa.lista.empty() ? -1 : attesa.lista.back());
     if (coda) {
         EXPECT_EQ(coda->successivo, nullptr);
     }
@@ -78,8 +75,6 @@ void Confronta(const Caso& c) {
 
     Libera(testa);
     Libera(pagina);
-    Libera(testaR);
-    Libera(paginaR);
 }
 
 }  // namespace
@@ -143,34 +138,28 @@ TEST(AccodaPagina, CasiDellaLista) {
 
 // La prima pagina dei primi base: 3..1000 con la sola lista {2}.
 TEST(CrivellaPagina, PrimaPaginaDeiPrimiBase) {
-    const riferimento::Rimossi attesi = {{2, 499}, {3, 166}, {5, 66}, {7, 37}, {11, 20}, {13, 16},
-                                         {17, 10}, {19, 8},  {23, 6}, {29, 2}, {31, 1},  {37, 0}};
-    _myElement* codaR = nullptr;
-    _myElement* testaR = Lista({2}, &codaR);
-    _myElement* paginaR = Lista(Consecutivi(3, 1000));
-    numeroGrande fine(1000);
-    riferimento::Rimossi rimossi;
-    riferimento::CrivellaPerDivisione(&testaR, &codaR, &paginaR, &fine, 1, &rimossi);
+    const riferimento::Crivellata attesa = riferimento::CrivellaPerProva({2}, Consecutivi(3, 1000), 1000, true);
     // 37 entra nella lista ma e' gia' oltre il limite 32: non divide.
-    EXPECT_EQ(rimossi, riferimento::Rimossi(attesi.begin(), attesi.end() - 1));
+    EXPECT_EQ(attesa.rimossi, (riferimento::Rimossi{{2, 499}, {3, 166}, {5, 66}, {7, 37}, {11, 20}, {13, 16},
+                                                    {17, 10}, {19, 8}, {23, 6}, {29, 2}, {31, 1}}));
+    EXPECT_EQ(attesa.lista, Primi(2, 37));
 
     _myElement* coda = nullptr;
     _myElement* testa = Lista({2}, &coda);
     _myElement* pagina = nullptr;
     NumeriPrimi::CreaPagina(numeroGrande(3), numeroGrande(1000), &pagina);
+    numeroGrande fine(1000);
     NumeriPrimi::CrivellaPagina(&testa, &coda, &pagina, &fine, 1);
     EXPECT_EQ(Valori(testa), Primi(2, 37));
     EXPECT_EQ(coda->valore.Intero64(), 37);
     EXPECT_EQ(Valori(pagina), Primi(41, 997));
     EXPECT_EQ(Valori(pagina).size(), 156u);
-    EXPECT_EQ(Valori(pagina), Valori(paginaR));
+    EXPECT_EQ(Valori(pagina), attesa.pagina);
 
     NumeriPrimi::AccodaPagina(&testa, &coda, &pagina);
     EXPECT_EQ(Valori(testa).size(), 168u);
     EXPECT_EQ(coda->valore.Intero64(), 997);
     Libera(testa);
-    Libera(testaR);
-    Libera(paginaR);
 }
 
 // Rimedio: un numero della pagina uguale al suo divisore resta. Con la
@@ -219,6 +208,9 @@ TEST(CrivellaPagina, CasiLimite) {
         // Una lista con un composto e un divisore oltre il limite.
         {{2, 9, 100}, Consecutivi(1, 120), 120, 1},
         {{1}, Consecutivi(1, 20), 20, 0},
+        // Un divisore uguale al limite, radice di 24 piu' uno, non divide.
+        {{2, 3, 5}, {10, 25, 35}, 24, 0},
+        {{5}, Consecutivi(10, 40), 24, 1},
         // Fine diversa dall'ultimo numero della pagina.
         {Primi(2, 100), Consecutivi(1000, 1100), 50, 0},
         {Primi(2, 100), Consecutivi(1000, 1100), 10000, 1},
@@ -235,9 +227,11 @@ TEST(CrivellaPagina, CasiLimite) {
 }
 
 // Pagine a caso, liste a caso: prefissi dei primi, sottoinsiemi, liste che
-// partono oltre 2, con e senza estensione, a inizi piccoli e grandi.
+// partono oltre 2, con e senza estensione, a inizi piccoli e grandi. Un giro
+// su due anche la stessa pagina con dei buchi e qualche doppione, che non
+// si crivella cancellando ma dividendo.
 TEST(CrivellaPagina, DifferenzialeCasuale) {
-    std::mt19937_64 caso(20260501);
+    std::mt19937_64 caso(20260501), buchi(20260502);
     const std::vector<int64_t> piccoli = Primi(2, 20000);
     const int64_t inizi[] = {0, 2, 1000, 1000000, 1000000000, 1000000000000, 1002003004005006,
                              214748364799000000};
@@ -282,6 +276,13 @@ TEST(CrivellaPagina, DifferenzialeCasuale) {
             }
         }
         Confronta(c);
+        if (giro % 2 == 0) {
+            Caso bucata = c;
+            bucata.pagina.clear();
+            for (int64_t v : c.pagina)
+                if (buchi() % 8 == 0) bucata.pagina.insert(bucata.pagina.end(), buchi() % 16 == 0 ? 2 : 1, v);
+            Confronta(bucata);
+        }
     }
 }
 

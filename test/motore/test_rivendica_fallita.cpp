@@ -52,15 +52,15 @@ TEST(RivendicazioneFallita, NienteResocontiNientePrimiStatoIntatto) {
         EXPECT_EQ(r->Fini()[0].esito, Esito::ErroreFile);
         EXPECT_TRUE(r->Resoconti().empty()) << r->Resoconti().size() << " resoconti";
         EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "1000000");
-        EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
-        EXPECT_FALSE(aiuti::CiSonoTemporanei());
+        EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
+        EXPECT_FALSE(atteso::CiSonoTemporanei());
 
         // Il blocco e' libero: la corsa seguente prende lo stesso intervallo.
         NumeriPrimi dopo;
         dopo.Esegui();
         EXPECT_EQ(dopo.OttieniEsito(), Esito::Scritto);
         EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "2000000");
-        EXPECT_TRUE(riferimento::LeggiFile(aiuti::NomePrimi(1000001)) == aiuti::FileAtteso(1000000));
+        EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     }
 }
 
@@ -77,8 +77,8 @@ TEST(RivendicazioneFallita, SenzaScambioBastaIlRename) {
     }
     guasto = Guasto::Nessuno;
     EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "3000000");
-    EXPECT_TRUE(riferimento::LeggiFile(aiuti::NomePrimi(2000001)) == aiuti::FileAtteso(2000000));
-    EXPECT_FALSE(aiuti::CiSonoTemporanei());
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
+    EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
 // Con il disco lento la corsa crivella mentre la rivendicazione va sul
@@ -106,16 +106,16 @@ TEST(RivendicazioneFallita, DiscoLentoResocontiDopoIlRename) {
             EXPECT_EQ(r->Fini()[0].esito, Esito::ErroreFile);
             EXPECT_TRUE(r->Resoconti().empty()) << r->Resoconti().size() << " resoconti";
             EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "1000000");
-            EXPECT_EQ(aiuti::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
+            EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
         } else {
             EXPECT_EQ(r->Fini()[0].esito, Esito::Scritto);
             EXPECT_EQ(statoAlPrimoResoconto, "2000000");
             EXPECT_TRUE(r->Resoconti() ==
                         aiuti::ResocontiIntervallo(0, 1000000, 2001001))
                 << r->Resoconti().size() << " resoconti";
-            EXPECT_TRUE(riferimento::LeggiFile(aiuti::NomePrimi(1000001)) == aiuti::FileAtteso(1000000));
+            EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
         }
-        EXPECT_FALSE(aiuti::CiSonoTemporanei());
+        EXPECT_FALSE(atteso::CiSonoTemporanei());
     }
 }
 

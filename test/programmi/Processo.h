@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Attese.h"
 #include "Riferimento.h"
 
 extern char** environ;
@@ -85,14 +86,9 @@ public:
 
     // Finito entro `ms` millisecondi? Allora Attendi non aspetta piu'.
     bool FinitoEntro(int ms) {
-        for (int t = 0; t < ms; t += 5) {
-            if (::waitpid(pid, &statoFinale, WNOHANG) == pid) {
-                finito = true;
-                return true;
-            }
-            ::usleep(5000);
-        }
-        return false;
+        finito = finito || attese::Entro([this] { return ::waitpid(pid, &statoFinale, WNOHANG) == pid; },
+                                         std::chrono::milliseconds(ms));
+        return finito;
     }
 
     Risultato Attendi() {

@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "Attese.h"
 #include "Atteso.h"
 #include "Processo.h"
 #include "Riferimento.h"
@@ -28,61 +28,105 @@ const std::string PRIMI = PRIMI_ESEGUIBILE;
 
 }  // namespace
 
-// Ogni errore d'uso: 2, un messaggio che nomina l'opzione e il problema, e
-// niente rivendicato.
-TEST(PrimiOpzioni, ErroriDUso) {
+// Ogni errore: un codice che dice di che errore si tratta, un messaggio che
+// nomina il problema, niente su stdout e la cartella come prima. Un errore
+// d'uso (2) rimanda a primi --help e non tocca nemmeno i file nascosti; una
+// cartella o uno stato che non vanno (1) no: l'opzione era giusta.
+TEST(PrimiOpzioni, ErroriRifiutatiSenzaCambiareNulla) {
+    using Prepara = std::function<void(const fs::path&)>;
+    const auto stato = [](const char* valore) -> Prepara {
+        return [valore](const fs::path& d) { ScriviFile(d / "ultimo.txt", valore); };
+    };
+    const Prepara vuota = [](const fs::path&) {};
+    const Prepara avviata = stato("2000000");
+    const Prepara fileFinto = [](const fs::path& d) {
+        ScriviFile(d / "ultimo.txt", "2000000");
+        ScriviFile(d / "numeriPrimi1000001.txt", "1000003\t");
+    };
+    const Prepara unFile = [](const fs::path& d) { ScriviFile(d / "unfile", "x"); };
     struct Caso {
-        std::vector<std::string> argomenti;
+        Prepara prepara;
+        std::vector<std::string> argomenti;  // "@" diventa la cartella
+        int codice;
         const char* messaggio;
     };
     const std::vector<Caso> casi = {
-        {{"-n", "1", "-n", "2"}, "-n/--corse è data più di una volta"},
-        {{"-j", "2", "--insieme", "3"}, "-j/--insieme è data più di una volta"},
-        {{"--ricalcola", "0", "--ricalcola", "1000001"}, "--ricalcola è data più di una volta"},
-        {{"-C", ".", "--cartella", "."}, "-C/--cartella è data più di una volta"},
-        {{"-q", "--silenzioso"}, "-q/--silenzioso è data più di una volta"},
-        {{"--lacune=0"}, "--lacune non prende un valore (\"0\")"},
-        {{"--lacune=false"}, "--lacune non prende un valore (\"false\")"},
-        {{"--verifica=no"}, "--verifica non prende un valore"},
-        {{"-C", ""}, "-C/--cartella vuole il nome di una cartella"},
-        {{"-n"}, "all'opzione -n/--corse manca il valore"},
-        {{"--corse"}, "all'opzione -n/--corse manca il valore"},
-        {{"-j"}, "all'opzione -j/--insieme manca il valore"},
-        {{"--da"}, "all'opzione --da manca il valore"},
-        {{"-n", "0"}, "-n/--corse vuole un numero intero"},
-        {{"--corse", "tre"}, "-n/--corse vuole un numero intero"},
-        {{"--insieme", "0"}, "-j/--insieme vuole un numero intero"},
-        {{"--da", "1234567"}, "--da vuole un multiplo di 1000000"},
-        {{"--da", "-1000000"}, "--da"},
-        {{"--da", "5000000", "--lacune"}, "vanno solo con le corse"},
-        {{"-n", "2", "--ripara"}, "vanno solo con le corse"},
-        {{"--ricalcola", ""}, "--ricalcola vuole l'inizio di un intervallo"},
-        {{"--verifica", "--ripara"}, "vanno da soli"},
-        {{"--elenca"}, "all'opzione --elenca mancano i valori, A e B"},
-        {{"--conta", "5"}, "--conta vuole due numeri interi, A e B"},
-        {{"--elenca", "1", "x"}, "--elenca vuole due numeri interi, A e B, da 0 a 214748364799999999, non \"1 x\""},
-        {{"--conta", "0", "214748364800000000"}, "--conta vuole due numeri interi"},
-        {{"--conta", "1", "2", "--conta", "3", "4"}, "--conta è data più di una volta"},
-        {{"--stato=1"}, "--stato non prende un valore"},
-        {{"--stato", "--lacune"}, "vanno da soli"},
-        {{"--elenca", "1", "2", "--conta", "1", "2"}, "vanno da soli"},
-        {{"-n", "2", "--conta", "1", "2"}, "non con --conta"},
-        {{"--sconosciuta"}, "non previst"},
-        {{"altro"}, "non previst"},
+        {avviata, {"--sconosciuta"}, 2, "non previst"},
+        {avviata, {"altro"}, 2, "non previst"},
+        {avviata, {"-n", "1", "-n", "2"}, 2, "-n/--corse è data più di una volta"},
+        {avviata, {"-j", "2", "--insieme", "3"}, 2, "-j/--insieme è data più di una volta"},
+        {avviata, {"--ricalcola", "0", "--ricalcola", "1000001"}, 2, "--ricalcola è data più di una volta"},
+        {avviata, {"-C", ".", "--cartella", "."}, 2, "-C/--cartella è data più di una volta"},
+        {avviata, {"-q", "--silenzioso"}, 2, "-q/--silenzioso è data più di una volta"},
+        {avviata, {"--lacune=0"}, 2, "--lacune non prende un valore (\"0\")"},
+        {avviata, {"--lacune=false"}, 2, "--lacune non prende un valore (\"false\")"},
+        {avviata, {"--verifica=no"}, 2, "--verifica non prende un valore"},
+        {avviata, {"-C", ""}, 2, "-C/--cartella vuole il nome di una cartella"},
+        {avviata, {"-n"}, 2, "all'opzione -n/--corse manca il valore"},
+        {avviata, {"--corse"}, 2, "all'opzione -n/--corse manca il valore"},
+        {avviata, {"-j"}, 2, "all'opzione -j/--insieme manca il valore"},
+        {avviata, {"--da"}, 2, "all'opzione --da manca il valore"},
+        {avviata, {"-n", "0"}, 2, "-n/--corse vuole un numero intero"},
+        {vuota, {"-n", "tre"}, 2, "-n"},
+        {vuota, {"-n", "-2"}, 2, "-n"},
+        {avviata, {"--corse", "tre"}, 2, "-n/--corse vuole un numero intero"},
+        {vuota, {"-j", "0"}, 2, "-j"},
+        {avviata, {"--insieme", "0"}, 2, "-j/--insieme vuole un numero intero"},
+        {avviata, {"--da", "1234567"}, 2, "--da vuole un multiplo di 1000000"},
+        {avviata, {"--da", "-1000000"}, 2, "--da"},
+        {avviata, {"--da", "5000000", "--lacune"}, 2, "vanno solo con le corse"},
+        {vuota, {"--lacune", "-n", "2"}, 2, "--lacune"},
+        {avviata, {"-n", "2", "--ripara"}, 2, "vanno solo con le corse"},
+        {avviata, {"--ricalcola", ""}, 2, "--ricalcola vuole l'inizio di un intervallo"},
+        {fileFinto, {"--ricalcola", "1000000"}, 2, "1000001"},
+        {fileFinto, {"--ricalcola", "mille"}, 2, "--ricalcola"},
+        {avviata, {"--verifica", "--ripara"}, 2, "vanno da soli"},
+        {avviata, {"--elenca"}, 2, "all'opzione --elenca mancano i valori, A e B"},
+        {avviata, {"--conta", "5"}, 2, "--conta vuole due numeri interi, A e B"},
+        {avviata, {"--elenca", "1", "x"}, 2,
+         "--elenca vuole due numeri interi, A e B, da 0 a 214748364799999999, non \"1 x\""},
+        {avviata, {"--conta", "0", "214748364800000000"}, 2, "--conta vuole due numeri interi"},
+        {avviata, {"--conta", "1", "2", "--conta", "3", "4"}, 2, "--conta è data più di una volta"},
+        {avviata, {"--stato=1"}, 2, "--stato non prende un valore"},
+        {avviata, {"--stato", "--lacune"}, 2, "vanno da soli"},
+        {avviata, {"--elenca", "1", "2", "--conta", "1", "2"}, 2, "vanno da soli"},
+        {avviata, {"-n", "2", "--conta", "1", "2"}, 2, "non con --conta"},
+
+        {vuota, {"-C", "@/manca"}, 1, "non esiste"},
+        {unFile, {"-C", "@/unfile/sotto"}, 1, "non esiste"},
+        {unFile, {"-C", "@/unfile"}, 1, "non è una cartella"},
+        {stato("214748364799999999"), {"-q"}, 1, "214748364799999999"},
+        {stato("214748364799999999"), {"-n", "3", "-j", "2"}, 1, "214748364799999999"},
+        {stato("214748364800000000"), {"-q"}, 1, "214748364799999999"},
+        {stato("99999999999999999999000000"), {"-q"}, 1, "214748364799999999"},
+        {stato("1234567"), {"-q"}, 1, "multiplo di 1000000"},
+        {stato("2000000 "), {"-n", "2"}, 1, "uno spazio"},
+        {stato(""), {"-q"}, 1, "vuoto"},
+        {stato(""), {"--lacune"}, 1, "vuoto"},
+        {stato(""), {"--verifica"}, 1, "vuoto"},
+        {stato(""), {"--ripara"}, 1, "vuoto"},
+        {stato("x"), {"--ricalcola", "1000001"}, 1, "\"x\""},
+        {fileFinto, {"--ricalcola", "3000001"}, 1, "rivendicato"},
     };
-    for (const Caso& c : casi) {
-        std::string nome;
-        for (const auto& a : c.argomenti) nome += a + " ";
+    for (const Caso& caso : casi) {
+        CartellaTemporanea c;
+        caso.prepara(c.percorso);
+        const bool nascosti = caso.codice == 2;
+        const auto prima = atteso::Contenuti(c.percorso, nascosti);
+        std::string nome = "primi";
+        std::vector<std::string> argomenti;
+        for (const std::string& a : caso.argomenti) {
+            argomenti.push_back(a[0] == '@' ? c.percorso.string() + a.substr(1) : a);
+            nome += " " + a;
+        }
+        if (prima.count("ultimo.txt")) nome += ", ultimo.txt \"" + prima.at("ultimo.txt") + "\"";
         SCOPED_TRACE(nome);
-        CartellaTemporanea cartella;
-        ScriviFile(cartella.percorso / "ultimo.txt", "2000000");
-        const auto prima = atteso::Contenuti(cartella.percorso, true);
-        const auto r = Primi(c.argomenti);
-        EXPECT_EQ(r.codice, 2) << processo::Descrivi(r);
-        EXPECT_NE(r.err.find(c.messaggio), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("primi --help"), std::string::npos) << r.err;
+        const auto r = Primi(argomenti);
+        EXPECT_EQ(r.codice, caso.codice) << processo::Descrivi(r);
+        EXPECT_NE(r.err.find(caso.messaggio), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("primi --help") != std::string::npos, caso.codice == 2) << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(atteso::Contenuti(cartella.percorso, true), prima);
+        EXPECT_EQ(atteso::Contenuti(c.percorso, nascosti), prima);
     }
 }
 
@@ -180,10 +224,10 @@ TEST(PrimiOpzioni, InterrottoDiceCheCosaManca) {
     for (int prova = 0; prova < 5 && !qualcosa; ++prova) {
         const std::string prima = LeggiFile(c.percorso / "ultimo.txt");
         processo::Figlio f({PRIMI, "-n", "1000000", "-j", "2", "-q"});
-        // Quando le corse sono partite davvero.
-        for (int i = 0; i < 500 && LeggiFile(c.percorso / "ultimo.txt") == prima; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Quando una corsa ha rivendicato: da li' c'e' quasi sempre un
+        // intervallo senza file.
+        ASSERT_TRUE(attese::Entro([&] { return LeggiFile(c.percorso / "ultimo.txt") != prima; }))
+            << "nessuna corsa rivendica";
         f.Segnala(SIGINT);
         const auto r = f.Attendi();
         EXPECT_EQ(r.segnale, SIGINT) << processo::Descrivi(r);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Attese.h"
 #include "Atteso.h"
 #include "Processo.h"
 #include "Riferimento.h"
@@ -30,24 +31,6 @@ const std::string PRIMI = PRIMI_ESEGUIBILE;
 void Prepara(const std::string& stato) {
     ScriviFile("numeriPrimi0.txt", atteso::File(0));
     ScriviFile("ultimo.txt", stato);
-}
-
-// Il processo ha aperto `nome` per conto suo: lo aspetta.
-bool HaAperto(pid_t pid, const std::string& nome) {
-    for (int i = 0; i < 400; ++i) {
-        std::error_code e;
-        for (const auto& voce : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e))
-            if (fs::read_symlink(voce.path(), e).filename() == nome) return true;
-        ::usleep(5000);
-    }
-    return false;
-}
-
-// Il processo e' fermo (SIGSTOP arrivato): "T" in /proc/<pid>/stat.
-bool Fermo(pid_t pid) {
-    const std::string stat = LeggiFile("/proc/" + std::to_string(pid) + "/stat");
-    const size_t chiusa = stat.rfind(')');
-    return chiusa != std::string::npos && chiusa + 2 < stat.size() && stat[chiusa + 2] == 'T';
 }
 
 }  // namespace
@@ -94,7 +77,9 @@ TEST(PrimiOstile, BloccoTenutoECtrlC) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     processo::Figlio f({PRIMI, "-q", "-n", "3"});
-    ASSERT_TRUE(HaAperto(f.Pid(), ".ultimo.lock"));
+    // Aspetta il blocco quando ha aperto il file per conto suo.
+    ASSERT_TRUE(attese::Entro([&] { return attese::Aperture(f.Pid(), ".ultimo.lock") > 0; }))
+        << "primi non arriva al blocco";
     f.Segnala(SIGINT);
     EXPECT_TRUE(f.FinitoEntro(1000)) << "ancora vivo un secondo dopo Ctrl-C";
     const processo::Risultato r = f.Attendi();
@@ -156,7 +141,8 @@ TEST(PrimiOstile, ControlliAccantoAUnProcessoAlLavoro) {
     for (int tentativo = 0; tentativo < 200 && !provato; ++tentativo) {
         ::usleep(2000);
         lavoro.Segnala(SIGSTOP);
-        for (int i = 0; i < 200 && !Fermo(lavoro.Pid()); ++i) ::usleep(1000);
+        ASSERT_TRUE(attese::Entro([&] { return attese::StatoProcesso(lavoro.Pid()) == 'T'; }))
+            << "primi non si ferma con SIGSTOP";
         // Fermato dopo la rivendicazione e prima del nome: uno stato oltre l'ultimo file.
         const std::set<uint64_t> presenti = atteso::IniziPresenti(".");
         const std::string stato = LeggiFile("ultimo.txt");

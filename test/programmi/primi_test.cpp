@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -159,72 +158,6 @@ TEST(Primi, AiutoInItaliano) {
         EXPECT_NE(r.out.find(testo), std::string::npos) << testo << "\n" << r.out;
     EXPECT_EQ(r.out.find("Usage"), std::string::npos);
     EXPECT_EQ(Primi({"-h"}).out, r.out);
-}
-
-// Ogni errore: codice diverso da 0, un messaggio che dice perche', e la
-// cartella come prima.
-TEST(Primi, ErroriRifiutatiSenzaCambiareNulla) {
-    struct Caso {
-        const char* nome;
-        std::function<void(const fs::path&)> prepara;
-        std::vector<std::string> argomenti;  // "@" diventa la cartella
-        const char* messaggio;
-    };
-    const auto stato = [](const char* valore) {
-        return [valore](const fs::path& d) { ScriviFile(d / "ultimo.txt", valore); };
-    };
-    const auto nulla = [](const fs::path&) {};
-    const auto fileFinto = [](const fs::path& d) {
-        ScriviFile(d / "ultimo.txt", "2000000");
-        ScriviFile(d / "numeriPrimi1000001.txt", "1000003\t");
-    };
-    const auto unFile = [](const fs::path& d) { ScriviFile(d / "unfile", "x"); };
-    const std::vector<Caso> casi = {
-        {"opzione sconosciuta", nulla, {"--sconosciuta"}, "non previst"},
-        {"argomento in piu'", nulla, {"altro"}, "non previst"},
-        {"-n zero", nulla, {"-n", "0"}, "-n"},
-        {"-n non numerico", nulla, {"-n", "tre"}, "-n"},
-        {"-n negativo", nulla, {"-n", "-2"}, "-n"},
-        {"-j zero", nulla, {"-j", "0"}, "-j"},
-        {"-n senza valore", nulla, {"-n"}, "-n"},
-        {"--lacune con -n", nulla, {"--lacune", "-n", "2"}, "--lacune"},
-        {"cartella assente", nulla, {"-C", "@/manca"}, "non esiste"},
-        {"cartella sotto un file", unFile, {"-C", "@/unfile/sotto"}, "non esiste"},
-        {"cartella che e' un file", unFile, {"-C", "@/unfile"}, "non è una cartella"},
-        {"stato alla fine", stato("214748364799999999"), {"-q"}, "214748364799999999"},
-        {"stato alla fine, -n 3",
-         stato("214748364799999999"),
-         {"-n", "3", "-j", "2"},
-         "214748364799999999"},
-        {"stato oltre la fine", stato("214748364800000000"), {"-q"}, "214748364799999999"},
-        {"stato enorme", stato("99999999999999999999000000"), {"-q"}, "214748364799999999"},
-        {"stato non multiplo", stato("1234567"), {"-q"}, "multiplo di 1000000"},
-        {"stato con uno spazio", stato("2000000 "), {"-n", "2"}, "uno spazio"},
-        {"stato vuoto", stato(""), {"-q"}, "vuoto"},
-        {"stato vuoto, --lacune", stato(""), {"--lacune"}, "vuoto"},
-        {"stato vuoto, --verifica", stato(""), {"--verifica"}, "vuoto"},
-        {"stato vuoto, --ripara", stato(""), {"--ripara"}, "vuoto"},
-        {"stato vuoto, --ricalcola", stato("x"), {"--ricalcola", "1000001"}, "\"x\""},
-        {"--verifica con --ripara", nulla, {"--verifica", "--ripara"}, "vanno da soli"},
-        {"ricalcola non rivendicato", fileFinto, {"--ricalcola", "3000001"}, "rivendicato"},
-        {"ricalcola inizio sbagliato", fileFinto, {"--ricalcola", "1000000"}, "1000001"},
-        {"ricalcola non numerico", fileFinto, {"--ricalcola", "mille"}, "--ricalcola"},
-    };
-    for (const Caso& caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        CartellaTemporanea c;
-        caso.prepara(c.percorso);
-        const auto prima = atteso::Contenuti(c.percorso);
-        std::vector<std::string> argomenti;
-        for (const std::string& a : caso.argomenti)
-            argomenti.push_back(a[0] == '@' ? c.percorso.string() + a.substr(1) : a);
-        const auto r = Primi(argomenti);
-        EXPECT_NE(r.codice, 0) << processo::Descrivi(r);
-        EXPECT_EQ(r.segnale, 0);
-        EXPECT_NE(r.err.find(caso.messaggio), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(atteso::Contenuti(c.percorso), prima);
-    }
 }
 
 // Una corsa che non puo' scrivere il suo file (al suo posto c'e' una

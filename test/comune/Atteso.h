@@ -1,10 +1,13 @@
-// Il contenuto atteso dei file di primi, dal crivello di riferimento, e
-// qualche aiuto per guardare la cartella di lavoro.
+// Che cosa deve esserci nella cartella di lavoro: il contenuto esatto dei
+// file di primi, dal crivello di riferimento, e qualche aiuto per guardare
+// la cartella. Lo usano le prove del motore e quelle dei programmi.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <regex>
 #include <set>
 #include <string>
@@ -16,31 +19,28 @@ namespace atteso {
 
 constexpr uint64_t MILIONE = 1000000;
 
-// I primi di una corsa dall'inizio `inizio` (1 + k*10^6): l'intervallo piu'
-// l'ultima pagina, quella che porta il primo primo >= inizio + 999999. Le
-// pagine finiscono a inizio + 1000 + 1000k. Con 0: i primi base.
+// La fine dell'ultima pagina della corsa dallo stato `ultimo` (multiplo di
+// 10^6): le pagine finiscono a ultimo + 1001 + 1000k, e l'ultima porta il
+// primo primo >= ultimo + 10^6.
+inline uint64_t FineUltimaPagina(uint64_t ultimo) {
+    const uint64_t primaFine = ultimo + 1001;
+    const uint64_t oltre = riferimento::PrimiTra(ultimo + MILIONE, ultimo + MILIONE + 20000).front();
+    return oltre <= primaFine ? primaFine : primaFine + (oltre - primaFine + 999) / 1000 * 1000;
+}
+
+// I primi del file che comincia a `inizio` (1 + k*10^6): l'intervallo piu'
+// l'ultima pagina. Con 0, i primi base.
 inline std::vector<uint64_t> Primi(uint64_t inizio) {
     if (inizio == 0) return riferimento::PrimiTra(2, 1000999);
-    const uint64_t fine = inizio + MILIONE - 1;
-    std::vector<uint64_t> primi = riferimento::PrimiTra(inizio, fine + 20000);
-    uint64_t primoOltre = 0;
-    for (uint64_t p : primi)
-        if (p >= fine) {
-            primoOltre = p;
-            break;
-        }
-    const uint64_t primaFine = inizio + 1000;
-    uint64_t finePagina = primaFine;
-    if (primoOltre > primaFine) finePagina += (primoOltre - primaFine + 999) / 1000 * 1000;
-    while (!primi.empty() && primi.back() > finePagina) primi.pop_back();
-    return primi;
+    return riferimento::PrimiTra(inizio, FineUltimaPagina(inizio - 1));
 }
 
 inline const std::string& File(uint64_t inizio) {
+    static std::mutex lucchetto;
     static std::map<uint64_t, std::string> cache;
+    std::lock_guard l(lucchetto);
     auto it = cache.find(inizio);
-    if (it == cache.end())
-        it = cache.emplace(inizio, riferimento::FormatoFile(Primi(inizio))).first;
+    if (it == cache.end()) it = cache.emplace(inizio, riferimento::FormatoFile(Primi(inizio))).first;
     return it->second;
 }
 
@@ -73,24 +73,45 @@ inline std::string RigheLacune(const std::vector<uint64_t>& inizi) {
     return righe;
 }
 
-// I nomi di tutti i file visibili (non nascosti) della cartella.
-inline std::set<std::string> FileVisibili(const std::filesystem::path& cartella) {
+// I nomi della cartella, nascosti compresi.
+inline std::set<std::string> Nomi(const std::filesystem::path& cartella = ".") {
     std::set<std::string> nomi;
-    for (const auto& voce : std::filesystem::directory_iterator(cartella)) {
-        const std::string n = voce.path().filename().string();
-        if (!n.empty() && n[0] != '.') nomi.insert(n);
-    }
+    for (const auto& voce : std::filesystem::directory_iterator(cartella)) nomi.insert(voce.path().filename().string());
     return nomi;
+}
+
+// I nomi che l'utente vede: senza i blocchi e i temporanei nascosti.
+inline std::set<std::string> FileVisibili(const std::filesystem::path& cartella = ".") {
+    std::set<std::string> nomi;
+    for (const std::string& n : Nomi(cartella))
+        if (n[0] != '.') nomi.insert(n);
+    return nomi;
+}
+
+inline bool CiSonoTemporanei(const std::filesystem::path& cartella = ".") {
+    const auto nomi = Nomi(cartella);
+    return std::any_of(nomi.begin(), nomi.end(), [](const std::string& n) { return n.ends_with(".tmp"); });
 }
 
 // I file della cartella con il loro contenuto: i visibili, o tutti.
 inline std::map<std::string, std::string> Contenuti(const std::filesystem::path& cartella, bool nascosti = false) {
     std::map<std::string, std::string> tutto;
-    for (const auto& voce : std::filesystem::directory_iterator(cartella)) {
-        const std::string n = voce.path().filename().string();
-        if (nascosti || n[0] != '.') tutto[n] = riferimento::LeggiFile(voce.path());
-    }
+    for (const std::string& n : nascosti ? Nomi(cartella) : FileVisibili(cartella))
+        tutto[n] = riferimento::LeggiFile(cartella / n);
     return tutto;
+}
+
+// Un testo con i caratteri di controllo leggibili, per i messaggi delle prove.
+inline std::string Visibile(const std::string& s) {
+    std::string v;
+    for (unsigned char c : s) {
+        if (c == '\n') v += "\\n";
+        else if (c == '\r') v += "\\r";
+        else if (c == '\t') v += "\\t";
+        else if (c < 32) v += "\\x" + std::to_string(c);
+        else v += char(c);
+    }
+    return v;
 }
 
 }  // namespace atteso
@@ -98,13 +119,6 @@ inline std::map<std::string, std::string> Contenuti(const std::filesystem::path&
 #include <gtest/gtest.h>
 
 namespace atteso {
-
-inline std::string Visibile(const std::string& s) {
-    std::string v;
-    for (char c : s)
-        v += c == '\t' ? std::string("\\t") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    return v;
-}
 
 // Confronto byte per byte che, se fallisce, dice dove e non stampa 600 KB.
 inline ::testing::AssertionResult FileUguale(const std::filesystem::path& percorso,
