@@ -1,4 +1,4 @@
-// Nodo delle liste crescenti delle operazioni documentate: primi, pagine,
+// Nodo delle liste crescenti della faccia di NumeriPrimi: primi, pagine,
 // intervalli. I nodi passano da una lista all'altra senza essere copiati.
 // Le corse non ne fanno: scrivono i primi dritti nel testo del file.
 #pragma once

@@ -1,4 +1,4 @@
-// Le operazioni documentate sulle liste di nodi: la pagina di numeri
+// Le operazioni sulle liste di nodi della faccia di NumeriPrimi: la pagina di numeri
 // consecutivi, il suo crivello con la lista dei primi (che in modalita' di
 // avvio cresce dalla pagina stessa), l'accodamento e la liberazione. Le liste
 // passano per l'indirizzo del loro primo nodo (e dell'ultimo), cosi' che

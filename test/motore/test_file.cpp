@@ -347,10 +347,10 @@ TEST(LeggiNumero, CampiEPosizione) {
     EXPECT_EQ(pos, 11);
 }
 
-// Il lettore come e' descritto, parola per parola: le coppie CR LF
+// Il lettore di riferimento, riga per riga come un lettore a buffer fisso: le coppie CR LF
 // diventano LF, righe di al piu' 1999 caratteri in un buffer con il NUL,
 // ogni campo con MoltiplicaPer(10) e l'addizione di un int.
-std::vector<numeroGrande> LettoreDescritto(const std::string& file) {
+std::vector<numeroGrande> LettoreDiRiferimento(const std::string& file) {
     std::string testo;
     for (size_t i = 0; i < file.size(); ++i) {
         if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') continue;
@@ -379,7 +379,7 @@ std::vector<numeroGrande> LettoreDescritto(const std::string& file) {
     return letti;
 }
 
-TEST(LeggiPrimi, UgualeAlLettoreDescrittoSuTestiCasuali) {
+TEST(LeggiPrimi, UgualeAlLettoreDiRiferimentoSuTestiCasuali) {
     std::mt19937 caso(20240611);
     static const char lettere[] = "0123456789\t\t\t\n\r\nx \0";
     const std::string alfabeto(lettere, sizeof lettere - 1);
@@ -394,7 +394,7 @@ TEST(LeggiPrimi, UgualeAlLettoreDescrittoSuTestiCasuali) {
         ScriviFile("numeriPrimi7.txt", testo);
         NumeriPrimi motore;
         motore.LeggiPrimi(numeroGrande(7));
-        auto attesi = LettoreDescritto(testo);
+        auto attesi = LettoreDiRiferimento(testo);
         size_t k = 0;
         bool uguali = true;
         for (const _myElement* e = motore.testa; e; e = e->successivo, ++k)
