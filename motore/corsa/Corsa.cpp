@@ -92,10 +92,10 @@ void Corsa::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUltimaPagi
     if (proprietario) proprietario->IntervalloRivendicato(numero, fine.inizioIntervallo);
     TestoIntervallo testo;
     int erroreBase = 0;
-    std::optional<primibase::Blocco> blocco;  // chi aspetta i primi base li trovi interi
+    std::optional<primibase::Esclusiva> esclusiva;  // chi aspetta i primi base li trovi interi
     riflesso.primiBaseIniziati = true;
     if (primiBase) {
-        blocco.emplace();
+        esclusiva.emplace();
         fine.primiScritti = int64_t(primibase::Calcola(testo, pagina)->size());
     } else {
         const Divisori d = primibase::PerCorsa(pagine::RadiceDellaCorsa(fineUltimaPagina), erroreBase);

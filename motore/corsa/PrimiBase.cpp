@@ -61,7 +61,7 @@ Divisori DalFile(const std::string& nome, uint32_t serve) {
 
 }  // namespace
 
-Blocco::Blocco() : processo(lucchetto), cartella(nomi::BLOCCO_PRIMI_BASE, CorseFermate) {}
+Esclusiva::Esclusiva() : processo(lucchetto), cartella(nomi::BLOCCO_PRIMI_BASE, CorseFermate) {}
 
 Divisori Calcola(TestoIntervallo& testo, const pagine::PrimaDellaPagina& prima) {
     return std::make_shared<const std::vector<uint32_t>>(pagine::PrimiBase(testo, prima));
@@ -73,7 +73,7 @@ Divisori PerCorsa(uint64_t radice, int& errore) {
     const std::string nome = nomi::Primi(0);
     if (Divisori d = DalFile(nome, serve)) return d;
     // Assenti o non giusti: forse un'altra corsa li sta calcolando.
-    Blocco blocco;
+    Esclusiva esclusiva;
     if (Divisori d = DalFile(nome, serve)) return d;
     Esatti tutti = Calcolati(costanti::ULTIMO_PRIMO_BASE);
     if (!fileatomico::Esiste(nome.c_str())) {

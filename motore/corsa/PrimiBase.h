@@ -18,13 +18,14 @@ using Divisori = std::shared_ptr<const std::vector<uint32_t>>;
 
 namespace primibase {
 
-// Tenuto da chi calcola o scrive i primi base, per gli altri thread e
-// processi: chi li aspetta li trova interi.
-class Blocco {
+// L'esclusiva sui primi base, tenuta da chi li calcola o li scrive, sopra
+// il lucchetto del processo e il blocco fra processi: chi li aspetta li
+// trova interi.
+class Esclusiva {
 public:
-    Blocco();
-    Blocco(const Blocco&) = delete;
-    Blocco& operator=(const Blocco&) = delete;
+    Esclusiva();
+    Esclusiva(const Esclusiva&) = delete;
+    Esclusiva& operator=(const Esclusiva&) = delete;
 
 private:
     std::unique_lock<std::mutex> processo;
