@@ -14,8 +14,6 @@ std::string Quanti(int64_t n, const char* uno, const char* piu) {
 
 std::string Tra(const std::string& cartella) { return "\"" + cartella + "\""; }
 
-// Oltre, --ripara durerebbe ore: meglio rifare solo quel che serve.
-constexpr int64_t TROPPI_DA_RIFARE = 1000000;
 // I tratti scritti per intero nella barra; gli altri li elenca primi.
 constexpr size_t TRATTI_MOSTRATI = 4;
 
@@ -102,7 +100,7 @@ std::string TestoLacune(const std::string& cartella) {
     }
     if (tratti.size() > TRATTI_MOSTRATI) elenco += ", ...";
     std::string testo = Quanti(quanti, "intervallo", "intervalli") + " senza un file giusto (" + elenco + "): ";
-    if (quanti > TROPPI_DA_RIFARE)
+    if (quanti > frasi::MASSIMO_DA_RIPARARE)
         return testo + "troppi da rifare tutti; " + primi + " --ricalcola INIZIO\" rifà quelli che servono.";
     return testo + primi + " --ripara\" " + (quanti == 1 ? "lo" : "li") + " rifà.";
 }

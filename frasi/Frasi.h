@@ -23,6 +23,11 @@ inline constexpr const char* NESSUNO_RIVENDICATO = "Nessun intervallo è stato r
 std::string StatoNonAccettato(::Esito esito, const std::string& motivo);
 inline std::string StatoNonAccettato(const StatoCartella& s) { return StatoNonAccettato(s.esito, Motivo(s)); }
 
+// Oltre tanti intervalli senza un file giusto, rifarli tutti con "primi
+// --ripara" non e' un consiglio: ognuno costa una corsa, e uno stato portato
+// avanti a mano ne lascia miliardi. Lo stesso limite per primi e la barra.
+inline constexpr int64_t MASSIMO_DA_RIPARARE = 1000;
+
 // Perche' il salto a `da` non si fa.
 std::string SaltoRifiutato(int64_t da, const Salto& salto);
 

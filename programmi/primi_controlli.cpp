@@ -84,13 +84,10 @@ void DiInCorso(const esame::Cartella& c) {
               << ", e non " << (n == 1 ? "è stato guardato" : "sono stati guardati") << ".\n";
 }
 
-// Oltre tanti intervalli senza file rifarli tutti non e' un consiglio:
-// ognuno costa una corsa, e uno stato portato avanti a mano ne lascia miliardi.
-constexpr int64_t MASSIMO_DA_RIPARARE = 1000;
 
 // Che cosa fare di `quanti` file mancanti o sbagliati, dopo i due punti.
 std::string Consiglio(int64_t quanti) {
-    if (quanti <= MASSIMO_DA_RIPARARE) return quanti == 1 ? "\"primi --ripara\" lo rifà" : "\"primi --ripara\" li rifà";
+    if (quanti <= frasi::MASSIMO_DA_RIPARARE) return quanti == 1 ? "\"primi --ripara\" lo rifà" : "\"primi --ripara\" li rifà";
     return "troppi da rifare tutti con \"primi --ripara\", una corsa ciascuno. \"primi --ricalcola INIZIO\" "
            "rifà soltanto quelli che servono; per cominciare lontano, \"primi --da N\" in una cartella nuova "
            "segna come saltati gli intervalli prima di N, che non sono lacune";
@@ -131,7 +128,7 @@ int Lacune(bool dettagli) {
         for (size_t i = 0; i < guasti.size() && i < 5; ++i) riassunto += (i ? ", " : "") + guasti[i];
         riassunto += guasti.size() > 5 ? ", ...)" : ")";
     }
-    if (cattivi > MASSIMO_DA_RIPARARE) {
+    if (cattivi > frasi::MASSIMO_DA_RIPARARE) {
         std::cerr << "primi: " << riassunto << ": " << Consiglio(cattivi) << ".\n";
         return 0;
     }

@@ -157,6 +157,14 @@ TEST_F(Barra, TestoDelleLacune) {
     EXPECT_EQ(TestoLacune(percorso),
               "5 intervalli senza un file giusto (0, 1000001, 3000001, 5000001, ...): " + rifa);
 
+    // Oltre mille, lo stesso limite di primi --lacune.
+    riferimento::ScriviFile("ultimo.txt", "1003000000");
+    EXPECT_EQ(TestoLacune(percorso), "1000 intervalli senza un file giusto (0, 1000001, 3000001, 5000001, ...): " + rifa);
+    riferimento::ScriviFile("ultimo.txt", "1004000000");
+    EXPECT_EQ(TestoLacune(percorso), "1001 intervalli senza un file giusto (0, 1000001, 3000001, 5000001, ...): "
+                                     "troppi da rifare tutti; \"primi -C " + percorso +
+                                         " --ricalcola INIZIO\" rifà quelli che servono.");
+
     riferimento::ScriviFile("ultimo.txt", "21474836000000000");
     // Uno stato lontano scritto a mano: rifarli tutti non e' un consiglio.
     EXPECT_EQ(TestoLacune(percorso), "21474835997 intervalli senza un file giusto (0, 1000001, 3000001, 5000001, "
