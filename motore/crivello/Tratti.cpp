@@ -21,8 +21,9 @@ uint8_t DaResto(uint64_t r) {
 }
 
 // I bit accesi di s[i0, i1), con il primo byte tenuto da `testa` e l'ultimo
-// da `coda`.
-int64_t Accesi(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, uint8_t coda) {
+// da `coda`. Senza l'istruzione popcnt il compilatore chiama una funzione
+// per ogni parola: la versione con popcnt si sceglie all'avvio.
+__attribute__((target_clones("popcnt", "default"))) int64_t Accesi(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, uint8_t coda) {
     if (i1 - i0 == 1) return __builtin_popcount(unsigned(s[i0] & testa & coda));
     int64_t n = __builtin_popcount(unsigned(s[i0] & testa)) + __builtin_popcount(unsigned(s[i1 - 1] & coda));
     uint64_t i = i0 + 1;
