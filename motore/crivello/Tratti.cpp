@@ -38,7 +38,7 @@ __attribute__((target_clones("popcnt", "default"))) int64_t Accesi(const uint8_t
 
 }  // namespace
 
-CrivelloTratti::CrivelloTratti() : crivello({2}, parametri::BYTE_SEGMENTO_TRATTI) {}
+CrivelloTratti::CrivelloTratti() : crivello({2}, parametri::BYTE_SEGMENTO_TRATTI, true) {}
 
 int64_t CrivelloTratti::Conta(int64_t a, int64_t b) {
     b = std::min(b, numeroGrande::MASSIMO);
