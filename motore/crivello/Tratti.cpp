@@ -58,11 +58,17 @@ bool CrivelloTratti::Elenca(int64_t a, int64_t b, const Blocco& f) {
     for (uint64_t p : FUORI_RUOTA)
         if (a <= int64_t(p) && int64_t(p) <= b) blocco.push_back(p);
     if (!blocco.empty() && !f(blocco.data(), blocco.size())) return false;
+    // A pezzi: il blocco di un segmento intero non starebbe nella cache L2.
+    constexpr uint32_t BYTE_BLOCCO = 8192;
     return crivello.Fette(a, b, [&](const uint8_t* s, uint64_t base, uint64_t da, uint64_t fino) {
-        blocco.clear();
-        PerOgniSuperstite(s, uint32_t(da / 30 - base), uint32_t(fino / 30 - base + 1), base, [&](uint64_t n) {
-            if (n >= da && n <= fino) blocco.push_back(n);
-        });
-        return blocco.empty() || f(blocco.data(), blocco.size());
+        const uint32_t i1 = uint32_t(fino / 30 - base + 1);
+        for (uint32_t i = uint32_t(da / 30 - base); i < i1; i += BYTE_BLOCCO) {
+            blocco.clear();
+            PerOgniSuperstite(s, i, std::min(i1, i + BYTE_BLOCCO), base, [&](uint64_t n) {
+                if (n >= da && n <= fino) blocco.push_back(n);
+            });
+            if (!blocco.empty() && !f(blocco.data(), blocco.size())) return false;
+        }
+        return true;
     });
 }
