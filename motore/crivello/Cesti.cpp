@@ -3,6 +3,7 @@
 #include "Cesti.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 
@@ -17,7 +18,22 @@ namespace {
 // un multiplo della misura, e basta guardarlo per sapere che e' pieno.
 constexpr std::size_t MISURA_CESTO = 8192;
 
-static_assert(parametri::LIMITE_CESTI <= parametri::MASSIMO_TENUTO, "il quoziente di un primo sta in 29 bit");
+static_assert(parametri::BYTE_SEGMENTO_MASSIMO < (1u << 26), "il byte di un multiplo sta in 26 bit");
+
+// Un colpo di un primo di classe c sul multiplo di giro g, in COLPI[8c + g]:
+// la maschera, il passo al multiplo seguente (q * passo + riporto byte) e
+// l'indice del colpo seguente. Una lettura sola per colpo.
+struct Colpo {
+    uint8_t maschera, passo, riporto, seguente;
+};
+constexpr auto COLPI = [] {
+    std::array<Colpo, 64> t{};
+    for (int c = 0; c < 8; ++c)
+        for (int g = 0; g < 8; ++g)
+            t[std::size_t(8 * c + g)] = Colpo{ruota::TAVOLE.maschera[c][g], uint8_t(ruota::PASSO[g]),
+                                              ruota::TAVOLE.riporto[c][g], uint8_t(8 * c + (g + 1) % 8)};
+    return t;
+}();
 
 }  // namespace
 
@@ -103,8 +119,7 @@ void Cesti::Aggiungi(uint64_t base, uint64_t fino) {
             const int c = ruota::BIT[p % 30];
             const uint64_t indice = byte - base;
             const uint32_t giro = ruota::GIRO[std::size_t(c)][std::size_t(ruota::BIT[m - 30 * byte])];
-            Metti(segmento + (indice >> log),
-                  Voce{(p / 30) << 3 | uint32_t(c), uint32_t(indice & (lun - 1)) << 3 | giro});
+            Metti(segmento + (indice >> log), Voce{p / 30, uint32_t(indice & (lun - 1)) << 6 | uint32_t(c) << 3 | giro});
         }
     });
     a = fino;
@@ -116,23 +131,20 @@ void Cesti::Svuota(uint8_t* s) {
     const uint64_t segmento = this->segmento;
     Voce* fine = teste[segmento & giri];
     teste[segmento & giri] = Vuoto();
-    const uint8_t* maschera = &ruota::TAVOLE.maschera[0][0];
-    const uint8_t* riporto = &ruota::TAVOLE.riporto[0][0];
     const uint32_t lun = this->lun, log = this->log;
     for (Cesto* c = CestoDi(fine); c;) {
         for (const Voce* v = c->voci; v < fine; ++v) {
-            const uint32_t primo = v->primo;
-            const uint32_t q = primo >> 3;
-            const uint32_t classe = (primo & 7) << 3;
-            uint32_t indice = v->dove >> 3;
-            uint32_t giro = v->dove & 7;
+            const uint32_t q = v->q;
+            uint32_t indice = v->dove >> 6;
+            uint32_t cg = v->dove & 63;
             do {
-                s[indice] &= maschera[classe | giro];
-                indice += q * uint32_t(ruota::PASSO[giro]) + riporto[classe | giro];
-                giro = (giro + 1) & 7;
+                const Colpo k = COLPI[cg];
+                s[indice] &= k.maschera;
+                indice += q * k.passo + k.riporto;
+                cg = k.seguente;
             } while (indice < lun);
             Voce*& dove = teste[(segmento + (indice >> log)) & giri];
-            *dove++ = Voce{primo, (indice & (lun - 1)) << 3 | giro};
+            *dove++ = Voce{q, (indice & (lun - 1)) << 6 | cg};
             if ((reinterpret_cast<std::uintptr_t>(dove) & (MISURA_CESTO - 1)) == 0) Pieno(dove);
         }
         Cesto* dopo = c->seguente;

@@ -28,8 +28,8 @@ private:
     // Il primo 30 * q + RESIDUI[c] e il suo prossimo multiplo p * k, byte
     // `indice` del suo segmento, k % 30 = RESIDUI[giro].
     struct Voce {
-        uint32_t primo;  // q << 3 | c
-        uint32_t dove;   // indice << 3 | giro
+        uint32_t q;
+        uint32_t dove;  // indice << 6 | c << 3 | giro
     };
     struct Cesto;
     static Cesto* CestoDi(const void* p);
