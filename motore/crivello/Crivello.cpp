@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "Cesti.h"
 #include "Deposito.h"
 #include "Estensione.h"
 #include "ParametriCrivello.h"
@@ -18,18 +19,20 @@ struct Crivello::Stato {
     // Il ciclo srotolato vale per i primi con almeno otto multipli per
     // segmento, e un segmento piu' lungo ne ha di piu'.
     explicit Stato(uint32_t lun)
-        : lun(lun), setaccio(divisori, uint32_t(uint64_t(parametri::LIMITE_SROTOLATO) * lun / parametri::BYTE_SEGMENTO)),
-          segmento(lun + 8, 0) {}
+        : lun(lun), limiteSrotolato(uint32_t(uint64_t(parametri::LIMITE_SROTOLATO) * lun / parametri::BYTE_SEGMENTO)),
+          setaccio(divisori, limiteSrotolato), segmento(lun + 8, 0) {}
 
     std::vector<uint32_t> divisori;
     uint32_t limiteTenuti;
     const uint32_t lun;  // byte per segmento
+    const uint32_t limiteSrotolato;
     Setaccio setaccio;
     std::vector<uint8_t> segmento;
     uint64_t basso = 0;  // il segmento copre [basso, alto]
     uint64_t alto = 0;
     bool pronto = false;
     std::unique_ptr<Secchi> secchi;
+    std::unique_ptr<Cesti> cesti;  // fra i tenuti e i secchi, se ci sono
 
     ~Stato() { deposito::Rendi(std::move(secchi)); }
 
@@ -43,9 +46,14 @@ struct Crivello::Stato {
             estensione::CompletaPrimi(divisori, uint32_t(std::min<uint64_t>(radice, limiteTenuti)));
         setaccio.Setaccia(segmento.data(), lun);
         // Fino a limiteTenuti i primi sono tutti fra i divisori.
-        if (radice > limiteTenuti) {
-            if (!secchi) secchi = deposito::Prendi(base, divisori.back());
-            secchi->Colpisci(segmento.data(), base, lun, divisori.back(), radice);
+        uint64_t oltre = divisori.back();
+        if (cesti && radice > limiteTenuti) {
+            cesti->Colpisci(segmento.data(), base, radice);
+            oltre = parametri::LIMITE_CESTI;
+        }
+        if (radice > std::max<uint64_t>(oltre, limiteTenuti)) {
+            if (!secchi) secchi = deposito::Prendi(base, oltre);
+            secchi->Colpisci(segmento.data(), base, lun, oltre, radice);
         }
         pronto = true;
     }
@@ -92,13 +100,16 @@ struct Crivello::Stato {
     }
 };
 
-Crivello::Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento)
+Crivello::Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento, bool cesti)
     : stato(std::make_unique<Stato>(std::min(byteSegmento, parametri::BYTE_SEGMENTO_MASSIMO))) {
     stato->divisori = std::move(divisori);
     auto& d = stato->divisori;
-    d.erase(std::upper_bound(d.begin(), d.end(), parametri::MASSIMO_TENUTO), d.end());
+    // Con i cesti si tengono solo i divisori del ciclo srotolato.
+    const uint32_t massimo = cesti ? stato->limiteSrotolato : parametri::MASSIMO_TENUTO;
+    d.erase(std::upper_bound(d.begin(), d.end(), massimo), d.end());
     if (d.empty()) d.push_back(2);
-    stato->limiteTenuti = std::max(stato->divisori.back(), parametri::LIMITE_TENUTI);
+    stato->limiteTenuti = cesti ? massimo : std::max(stato->divisori.back(), parametri::LIMITE_TENUTI);
+    if (cesti) stato->cesti = std::make_unique<Cesti>(stato->lun, massimo);
 }
 
 Crivello::~Crivello() = default;

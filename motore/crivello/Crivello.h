@@ -18,8 +18,11 @@ class Crivello {
 public:
     // divisori: i primi crescenti da 2, senza buchi (i primi base, o anche
     // solo {2}). Quelli che mancano fino alla radice li trova da se'.
-    // byteSegmento: al piu' parametri::BYTE_SEGMENTO_MASSIMO.
-    explicit Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento = parametri::BYTE_SEGMENTO);
+    // byteSegmento: al piu' parametri::BYTE_SEGMENTO_MASSIMO. cesti: i
+    // divisori oltre i tenuti srotolati nei cesti (Cesti.h), per i tratti
+    // lunghi di segmenti contigui; byteSegmento allora e' una potenza di due.
+    explicit Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento = parametri::BYTE_SEGMENTO,
+                      bool cesti = false);
     ~Crivello();
     Crivello(const Crivello&) = delete;
     Crivello& operator=(const Crivello&) = delete;

@@ -11,9 +11,9 @@ namespace parametri {
 constexpr uint32_t BYTE_SEGMENTO = 34000;
 // I tratti lunghi (primi --conta, --elenca) non hanno pagine da servire:
 // segmenti piu' lunghi, nella cache L2, passano meno volte sui divisori
-// tenuti e sui secchi. Quattro volte e' il meglio misurato (otto e sedici
-// perdono un poco).
-constexpr uint32_t BYTE_SEGMENTO_TRATTI = 4 * BYTE_SEGMENTO;
+// tenuti e sui secchi. Una potenza di due: i cesti trovano il segmento di
+// un multiplo con uno scorrimento.
+constexpr uint32_t BYTE_SEGMENTO_TRATTI = 1u << 18;
 // Il segmento piu' lungo: i secchi e i campi dei tenuti sono fatti per lui.
 constexpr uint32_t BYTE_SEGMENTO_MASSIMO = BYTE_SEGMENTO_TRATTI;
 
@@ -24,6 +24,10 @@ constexpr uint32_t LIMITE_TENUTI = 1u << 20;
 // Oltre questo nemmeno i divisori ricevuti si tengono: il byte del prossimo
 // multiplo di un primo tenuto deve stare in 29 bit.
 constexpr uint32_t MASSIMO_TENUTO = 1u << 26;
+
+// Nei tratti lunghi i divisori oltre i tenuti srotolati, fin qui, stanno
+// nei cesti (Cesti.h); oltre, nei secchi.
+constexpr uint32_t LIMITE_CESTI = 1u << 25;
 
 // Sotto questa soglia un primo ha abbastanza multipli per segmento da
 // valere il ciclo srotolato di otto colpi.

@@ -21,8 +21,9 @@ uint8_t DaResto(uint64_t r) {
 }
 
 // I bit accesi di s[i0, i1), con il primo byte tenuto da `testa` e l'ultimo
-// da `coda`.
-int64_t Accesi(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, uint8_t coda) {
+// da `coda`. Senza l'istruzione popcnt il compilatore chiama una funzione
+// per ogni parola: la versione con popcnt si sceglie all'avvio.
+__attribute__((target_clones("popcnt", "default"))) int64_t Accesi(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, uint8_t coda) {
     if (i1 - i0 == 1) return __builtin_popcount(unsigned(s[i0] & testa & coda));
     int64_t n = __builtin_popcount(unsigned(s[i0] & testa)) + __builtin_popcount(unsigned(s[i1 - 1] & coda));
     uint64_t i = i0 + 1;
@@ -37,7 +38,7 @@ int64_t Accesi(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, uint8_
 
 }  // namespace
 
-CrivelloTratti::CrivelloTratti() : crivello({2}, parametri::BYTE_SEGMENTO_TRATTI) {}
+CrivelloTratti::CrivelloTratti() : crivello({2}, parametri::BYTE_SEGMENTO_TRATTI, true) {}
 
 int64_t CrivelloTratti::Conta(int64_t a, int64_t b) {
     b = std::min(b, numeroGrande::MASSIMO);
@@ -57,11 +58,17 @@ bool CrivelloTratti::Elenca(int64_t a, int64_t b, const Consegna& f) {
     for (uint64_t p : FUORI_RUOTA)
         if (a <= int64_t(p) && int64_t(p) <= b) blocco.push_back(p);
     if (!blocco.empty() && !f(blocco.data(), blocco.size())) return false;
+    // A pezzi: il blocco di un segmento intero non starebbe nella cache L2.
+    constexpr uint32_t BYTE_BLOCCO = 8192;
     return crivello.Fette(a, b, [&](const uint8_t* s, uint64_t base, uint64_t da, uint64_t fino) {
-        blocco.clear();
-        PerOgniSuperstite(s, uint32_t(da / 30 - base), uint32_t(fino / 30 - base + 1), base, [&](uint64_t n) {
-            if (n >= da && n <= fino) blocco.push_back(n);
-        });
-        return blocco.empty() || f(blocco.data(), blocco.size());
+        const uint32_t i1 = uint32_t(fino / 30 - base + 1);
+        for (uint32_t i = uint32_t(da / 30 - base); i < i1; i += BYTE_BLOCCO) {
+            blocco.clear();
+            PerOgniSuperstite(s, i, std::min(i1, i + BYTE_BLOCCO), base, [&](uint64_t n) {
+                if (n >= da && n <= fino) blocco.push_back(n);
+            });
+            if (!blocco.empty() && !f(blocco.data(), blocco.size())) return false;
+        }
+        return true;
     });
 }

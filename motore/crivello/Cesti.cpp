@@ -1,0 +1,164 @@
+// I cesti dei segmenti: un colpo per voce, poi la voce nel cesto del
+// segmento del multiplo seguente.
+#include "Cesti.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+
+#include "Memoria.h"
+#include "Multipli.h"
+#include "Ruota.h"
+#include "Scorta.h"
+
+namespace {
+
+// Un cesto e' allineato alla sua misura: l'indirizzo dopo l'ultima voce e'
+// un multiplo della misura, e basta guardarlo per sapere che e' pieno.
+constexpr std::size_t MISURA_CESTO = 8192;
+
+static_assert(parametri::BYTE_SEGMENTO_MASSIMO < (1u << 26), "il byte di un multiplo sta in 26 bit");
+
+// Un colpo di un primo di classe c sul multiplo di giro g, in COLPI[8c + g]:
+// la maschera, il passo al multiplo seguente (q * passo + riporto byte) e
+// l'indice del colpo seguente. Una lettura sola per colpo.
+struct Colpo {
+    uint8_t maschera, passo, riporto, seguente;
+};
+constexpr auto COLPI = [] {
+    std::array<Colpo, 64> t{};
+    for (int c = 0; c < 8; ++c)
+        for (int g = 0; g < 8; ++g)
+            t[std::size_t(8 * c + g)] = Colpo{ruota::TAVOLE.maschera[c][g], uint8_t(ruota::PASSO[g]),
+                                              ruota::TAVOLE.riporto[c][g], uint8_t(8 * c + (g + 1) % 8)};
+    return t;
+}();
+
+}  // namespace
+
+struct Cesti::Cesto {
+    Cesto* seguente;  // i cesti pieni dello stesso segmento
+    uint64_t riservato;
+    Voce voci[(MISURA_CESTO - 16) / sizeof(Voce)];
+};
+
+Cesti::Cesto* Cesti::CestoDi(const void* p) {
+    static_assert(sizeof(Cesto) == MISURA_CESTO);
+    return reinterpret_cast<Cesto*>(reinterpret_cast<std::uintptr_t>(p) & ~(MISURA_CESTO - 1));
+}
+
+Cesti::Cesti(uint32_t lun, uint64_t da) : lun(lun), log(uint32_t(std::countr_zero(lun))), da(da) {
+    assert(std::has_single_bit(lun));
+    // Il multiplo seguente di un primo e' al piu' 6q + 6 byte avanti, il
+    // primo da un inizio qualunque meno di 7p / 30 + 1.
+    const uint64_t avanti = 7 * uint64_t(parametri::LIMITE_CESTI) / 30 + 2;
+    teste.resize(std::bit_ceil(avanti / lun + 2), nullptr);
+}
+
+Cesti::~Cesti() {
+    for (void* l : lastre) memoria::Rendi(l, memoria::PAGINA_GRANDE);
+}
+
+Cesti::Voce* Cesti::Vuoto() {
+    if (!liberi) {
+        constexpr std::size_t n = memoria::PAGINA_GRANDE / MISURA_CESTO;
+        Cesto* l = static_cast<Cesto*>(memoria::Prendi(memoria::PAGINA_GRANDE));
+        lastre.push_back(l);
+        for (std::size_t i = 0; i < n; ++i) l[i].seguente = i + 1 < n ? &l[i + 1] : nullptr;
+        liberi = l;
+    }
+    Cesto* c = liberi;
+    liberi = c->seguente;
+    c->seguente = nullptr;
+    return c->voci;
+}
+
+void Cesti::Pieno(Voce*& fine) {
+    Cesto* pieno = CestoDi(fine - 1);
+    fine = Vuoto();
+    CestoDi(fine)->seguente = pieno;
+}
+
+inline void Cesti::Metti(uint64_t s, Voce v) {
+    Voce*& fine = teste[s & (teste.size() - 1)];
+    *fine++ = v;
+    if ((reinterpret_cast<std::uintptr_t>(fine) & (MISURA_CESTO - 1)) == 0) Pieno(fine);
+}
+
+void Cesti::Riparti(uint64_t base) {
+    for (Voce*& fine : teste) {
+        if (!fine) fine = Vuoto();
+        Cesto* c = CestoDi(fine);
+        while (Cesto* dopo = c->seguente) {
+            c->seguente = liberi;
+            liberi = c;
+            c = dopo;
+        }
+        fine = c->voci;
+    }
+    a = da;
+    segmento = 0;
+    attesa = base;
+    pronti = true;
+}
+
+// I primi nuovi partono dal primo multiplo utile (il quadrato, o dopo
+// l'inizio del segmento).
+void Cesti::Aggiungi(uint64_t base, uint64_t fino) {
+    fino = std::min<uint64_t>(fino, parametri::LIMITE_CESTI);
+    if (fino <= a) return;
+    uint32_t scelti[scorta::PRIMI_PER_GRUPPO + multipli::MARGINE];
+    uint64_t multipli[scorta::PRIMI_PER_GRUPPO + multipli::MARGINE];
+    scorta::PerOgniGruppo(a, fino, [&](const uint32_t* primi, uint32_t n) {
+        multipli::Scegli(primi, n, 30 * base, UINT64_MAX, scelti, multipli);
+        for (uint32_t j = 0; j < n; ++j) {
+            const uint32_t p = scelti[j];
+            const uint64_t m = multipli[j];
+            const uint64_t byte = m / 30;
+            const int c = ruota::BIT[p % 30];
+            const uint64_t indice = byte - base;
+            const uint32_t giro = ruota::GIRO[std::size_t(c)][std::size_t(ruota::BIT[m - 30 * byte])];
+            Metti(segmento + (indice >> log), Voce{p / 30, uint32_t(indice & (lun - 1)) << 6 | uint32_t(c) << 3 | giro});
+        }
+    });
+    a = fino;
+}
+
+void Cesti::Svuota(uint8_t* s) {
+    Voce** const teste = this->teste.data();
+    const uint64_t giri = this->teste.size() - 1;
+    const uint64_t segmento = this->segmento;
+    Voce* fine = teste[segmento & giri];
+    teste[segmento & giri] = Vuoto();
+    const uint32_t lun = this->lun, log = this->log;
+    for (Cesto* c = CestoDi(fine); c;) {
+        for (const Voce* v = c->voci; v < fine; ++v) {
+            const uint32_t q = v->q;
+            uint32_t indice = v->dove >> 6;
+            uint32_t cg = v->dove & 63;
+            do {
+                const Colpo k = COLPI[cg];
+                s[indice] &= k.maschera;
+                indice += q * k.passo + k.riporto;
+                cg = k.seguente;
+            } while (indice < lun);
+            Voce*& dove = teste[(segmento + (indice >> log)) & giri];
+            *dove++ = Voce{q, (indice & (lun - 1)) << 6 | cg};
+            if ((reinterpret_cast<std::uintptr_t>(dove) & (MISURA_CESTO - 1)) == 0) Pieno(dove);
+        }
+        Cesto* dopo = c->seguente;
+        c->seguente = liberi;
+        liberi = c;
+        c = dopo;
+        if (c) fine = c->voci + std::size(c->voci);
+    }
+}
+
+void Cesti::Colpisci(uint8_t* s, uint64_t base, uint64_t fino) {
+    if (!pronti || base != attesa) Riparti(base);
+    Aggiungi(base, fino);
+    Svuota(s);
+    ++segmento;
+    attesa = base + lun;
+}
