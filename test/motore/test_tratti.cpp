@@ -38,7 +38,7 @@ std::string Elenco(CrivelloTratti& c, int64_t a, int64_t b) {
     return s;
 }
 
-struct Tratto {
+struct Caso {
     int64_t a, b;
     bool elenca;  // anche l'elenco, non solo il conto
 };
@@ -49,7 +49,7 @@ TEST(CrivelloTratti, DomandeInFilaComePrimesieve) {
     if (!std::filesystem::exists(PRIMESIEVE)) GTEST_SKIP() << "primesieve non installato";
     // 262144^2 = 68719476736: da li' i cesti; 2^50 = 1125899906842624: da
     // li' anche i secchi.
-    const Tratto tratti[] = {
+    const Caso tratti[] = {
         {0, 100000000, false},
         {0, 1, true},
         {97, 263, true},
@@ -67,10 +67,12 @@ TEST(CrivelloTratti, DomandeInFilaComePrimesieve) {
         {214748364799990000, 214748364799999999, true},
     };
     CrivelloTratti c;
-    for (const Tratto& t : tratti) {
+    for (const Caso& t : tratti) {
         SCOPED_TRACE(std::to_string(t.a) + " " + std::to_string(t.b));
         EXPECT_EQ(std::to_string(c.Conta(t.a, t.b)) + "\n", Primesieve(uint64_t(t.a), uint64_t(t.b), "-c"));
-        if (t.elenca) EXPECT_TRUE(Elenco(c, t.a, t.b) == Primesieve(uint64_t(t.a), uint64_t(t.b), "-p"));
+        if (t.elenca) {
+            EXPECT_TRUE(Elenco(c, t.a, t.b) == Primesieve(uint64_t(t.a), uint64_t(t.b), "-p"));
+        }
     }
 }
 
