@@ -47,14 +47,17 @@ test-asan: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(NPROC) -E Lento
 
-# ThreadSanitizer sui test del motore e di primi (concorrenza). Le
+# ThreadSanitizer sui test del motore e di primi (concorrenza), e sul
+# registro dell'avanzamento che la cornice divide con le corse. Le
 # interruzioni simulate rifanno centinaia di cartelle con un thread solo:
 # sotto ThreadSanitizer durerebbero ore, e le prova gia' AddressSanitizer.
 test-tsan: deps
 	@cmake -S . -B build-tsan $(CMAKE_OPZ) -DGNP_SANITIZER=thread >/dev/null
-	@cmake --build build-tsan -j $(NPROC) --target test_motore test_programmi primi
+	@cmake --build build-tsan -j $(NPROC) --target test_motore test_programmi test_finestre primi
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  ctest --output-on-failure -j $(NPROC) -L "motore|programmi" -E "Lento|Interruzione"
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j $(NPROC) -R "^RegistroAvanzamento\\."
 
 # libFuzzer con clang, un minuto circa per bersaglio.
 FUZZ_SECONDI ?= 60
