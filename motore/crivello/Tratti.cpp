@@ -21,9 +21,9 @@ uint8_t DaResto(uint64_t r) {
 }
 
 // I bit accesi di s[i0, i1), con il primo byte tenuto da `testa` e l'ultimo
-// da `coda`. Senza l'istruzione popcnt il compilatore chiama una funzione
-// per ogni parola: la versione con popcnt si sceglie all'avvio.
-__attribute__((target_clones("popcnt", "default"))) int64_t Accesi(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, uint8_t coda) {
+// da `coda`.
+__attribute__((always_inline)) inline int64_t ContaAccesi(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa,
+                                                          uint8_t coda) {
     if (i1 - i0 == 1) return __builtin_popcount(unsigned(s[i0] & testa & coda));
     int64_t n = __builtin_popcount(unsigned(s[i0] & testa)) + __builtin_popcount(unsigned(s[i1 - 1] & coda));
     uint64_t i = i0 + 1;
@@ -34,6 +34,24 @@ __attribute__((target_clones("popcnt", "default"))) int64_t Accesi(const uint8_t
     }
     for (; i < i1 - 1; ++i) n += __builtin_popcount(unsigned(s[i]));
     return n;
+}
+
+__attribute__((target("popcnt"))) int64_t AccesiPopcnt(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa,
+                                                        uint8_t coda) {
+    return ContaAccesi(s, i0, i1, testa, coda);
+}
+
+int64_t AccesiComune(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, uint8_t coda) {
+    return ContaAccesi(s, i0, i1, testa, coda);
+}
+
+// Senza l'istruzione popcnt il compilatore chiama una funzione per ogni
+// parola: la versione con popcnt si sceglie alla prima chiamata. Non con
+// target_clones: il suo risolutore gira prima dell'avvio dei sanitizer, e
+// sotto ThreadSanitizer il processo cade ancora prima di main.
+int64_t Accesi(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, uint8_t coda) {
+    static const bool popcnt = __builtin_cpu_supports("popcnt");
+    return popcnt ? AccesiPopcnt(s, i0, i1, testa, coda) : AccesiComune(s, i0, i1, testa, coda);
 }
 
 }  // namespace
