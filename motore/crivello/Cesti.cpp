@@ -48,7 +48,8 @@ Cesti::Cesto* Cesti::CestoDi(const void* p) {
     return reinterpret_cast<Cesto*>(reinterpret_cast<std::uintptr_t>(p) & ~(MISURA_CESTO - 1));
 }
 
-Cesti::Cesti(uint32_t lun, uint64_t da) : lun(lun), log(uint32_t(std::countr_zero(lun))), da(da) {
+Cesti::Cesti(uint32_t lun, uint64_t da)
+    : lun(lun), log(uint32_t(std::countr_zero(lun))), da(da) {
     assert(std::has_single_bit(lun));
     // Il multiplo seguente di un primo e' al piu' 6q + 6 byte avanti, il
     // primo da un inizio qualunque meno di 7p / 30 + 1.
@@ -56,23 +57,9 @@ Cesti::Cesti(uint32_t lun, uint64_t da) : lun(lun), log(uint32_t(std::countr_zer
     teste.resize(std::bit_ceil(avanti / lun + 2), nullptr);
 }
 
-Cesti::~Cesti() {
-    for (void* l : lastre) memoria::Rendi(l, memoria::PAGINA_GRANDE);
-}
+Cesti::~Cesti() = default;
 
-Cesti::Voce* Cesti::Vuoto() {
-    if (!liberi) {
-        constexpr std::size_t n = memoria::PAGINA_GRANDE / MISURA_CESTO;
-        Cesto* l = static_cast<Cesto*>(memoria::Prendi(memoria::PAGINA_GRANDE));
-        lastre.push_back(l);
-        for (std::size_t i = 0; i < n; ++i) l[i].seguente = i + 1 < n ? &l[i + 1] : nullptr;
-        liberi = l;
-    }
-    Cesto* c = liberi;
-    liberi = c->seguente;
-    c->seguente = nullptr;
-    return c->voci;
-}
+Cesti::Voce* Cesti::Vuoto() { return riserva.Prendi()->voci; }
 
 void Cesti::Pieno(Voce*& fine) {
     Cesto* pieno = CestoDi(fine - 1);
@@ -91,8 +78,7 @@ void Cesti::Riparti(uint64_t base) {
         if (!fine) fine = Vuoto();
         Cesto* c = CestoDi(fine);
         while (Cesto* dopo = c->seguente) {
-            c->seguente = liberi;
-            liberi = c;
+            riserva.Rendi(c);
             c = dopo;
         }
         fine = c->voci;
@@ -148,8 +134,7 @@ void Cesti::Svuota(uint8_t* s) {
             if ((reinterpret_cast<std::uintptr_t>(dove) & (MISURA_CESTO - 1)) == 0) Pieno(dove);
         }
         Cesto* dopo = c->seguente;
-        c->seguente = liberi;
-        liberi = c;
+        riserva.Rendi(c);
         c = dopo;
         if (c) fine = c->voci + std::size(c->voci);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ParametriCrivello.h"
+#include "Riserva.h"
 
 class Cesti {
 public:
@@ -48,6 +49,5 @@ private:
     uint64_t attesa = 0;       // la base del segmento in corso
     bool pronti = false;
     std::vector<Voce*> teste;  // per segmento % teste.size(): dove si scrive
-    Cesto* liberi = nullptr;
-    std::vector<void*> lastre;  // da una pagina grande l'una
+    Riserva<Cesto> riserva;
 };

@@ -53,22 +53,11 @@ struct Secchi::Pezzo {
 };
 
 Secchi::Secchi() : secchi(SECCHI, nullptr) {}
-Secchi::~Secchi() {
-    for (Pezzo* l : lastre) memoria::Rendi(l, memoria::PAGINA_GRANDE);
-}
+Secchi::~Secchi() = default;
 
 Secchi::Pezzo* Secchi::Nuovo() {
-    if (!liberi) {
-        static_assert(sizeof(Pezzo) == 1024);
-        constexpr size_t n = memoria::PAGINA_GRANDE / sizeof(Pezzo);
-        Pezzo* l = static_cast<Pezzo*>(memoria::Prendi(memoria::PAGINA_GRANDE));
-        lastre.push_back(l);
-        for (size_t i = 0; i < n; ++i) l[i].seguente = i + 1 < n ? &l[i + 1] : nullptr;
-        liberi = l;
-    }
-    Pezzo* p = liberi;
-    liberi = p->seguente;
-    return p;
+    static_assert(sizeof(Pezzo) == 1024);
+    return riserva.Prendi();
 }
 
 inline void Secchi::Metti(uint32_t p, uint64_t m) {
@@ -88,8 +77,7 @@ void Secchi::Riparti(uint64_t base, uint64_t d, uint64_t fino) {
     for (Pezzo*& testa : secchi) {
         while (testa) {
             Pezzo* dopo = testa->seguente;
-            testa->seguente = liberi;
-            liberi = testa;
+            riserva.Rendi(testa);
             testa = dopo;
         }
     }
@@ -179,8 +167,7 @@ void Secchi::Svuota(uint8_t* s, uint64_t b0, uint64_t b1, uint64_t soglia) {
         for (uint32_t i = 0; i < quanti; ++i)
             if (dopo[i] < limite) Metti(pezzo->primi[i], dopo[i]);
         Pezzo* seguente = pezzo->seguente;
-        pezzo->seguente = liberi;
-        liberi = pezzo;
+        riserva.Rendi(pezzo);
         pezzo = seguente;
     }
     ++finestra;

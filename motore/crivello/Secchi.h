@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ParametriCrivello.h"
+#include "Riserva.h"
 
 class Secchi {
 public:
@@ -40,8 +41,7 @@ private:
     Pezzo* Nuovo();
 
     std::vector<Pezzo*> secchi;  // per finestra % secchi.size(); la testa si riempie
-    Pezzo* liberi = nullptr;
-    std::vector<Pezzo*> lastre;  // da una pagina grande l'una
+    Riserva<Pezzo> riserva;
     uint64_t finestra = 0;       // la prima non ancora svuotata
     uint64_t confine = 0;        // i secchi hanno ogni multiplo prima di questa finestra
     uint64_t ricordatiDa = 0;    // ricordati: ogni colpo fra qui e la finestra
