@@ -21,7 +21,7 @@ constexpr size_t TRATTI_MOSTRATI = 4;
 
 std::string TestoCartella(const std::string& cartella, int errore) {
     std::string testo = "Cartella: " + cartella;
-    if (errore) testo += " (non ci si può scrivere: " + DescriviErrore(errore) + ")";
+    if (errore) testo += " (non ci si può scrivere: " + frasi::DescriviErrore(errore) + ")";
     return testo;
 }
 
@@ -43,13 +43,13 @@ std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella)
     switch (fine.esito) {
         case Esito::StatoNonValido:
             return "Corsa non partita: ultimo.txt nella cartella " + Tra(cartella) + " non è valido (" +
-                   fine.motivo + ").";
+                   frasi::Motivo(fine.motivo) + ").";
         case Esito::FuoriIntervallo:
             return "Corsa non partita nella cartella " + Tra(cartella) + ": " + frasi::Esito(fine.esito) + ".";
         default: {
             std::string testo = "Corsa fallita nella cartella " + Tra(cartella);
             if (inizio > 0) testo += " (intervallo da " + std::to_string(inizio) + ")";
-            return testo + ": " + (fine.motivo.empty() ? frasi::Esito(fine.esito) : fine.motivo) + ".";
+            return testo + ": " + frasi::Perche(fine.esito, fine.motivo) + ".";
         }
     }
 }
@@ -70,16 +70,16 @@ std::string TestoLacune(const std::string& cartella) {
     const StatoCartella stato = GuardaStato();
     switch (stato.esito) {
         case Esito::Fatto: break;
-        case Esito::StatoNonValido: return "Lacune non cercate: ultimo.txt non è valido (" + stato.perche + ").";
+        case Esito::StatoNonValido: return "Lacune non cercate: ultimo.txt non è valido (" + frasi::Dettaglio(stato.motivo) + ").";
         case Esito::FuoriIntervallo:
             return "Lacune non cercate: ultimo.txt va oltre " + std::to_string(numeroGrande::MASSIMO) + ".";
-        default: return "Lacune non cercate: impossibile leggere ultimo.txt (" + stato.perche + ").";
+        default: return "Lacune non cercate: impossibile leggere ultimo.txt (" + frasi::Dettaglio(stato.motivo) + ").";
     }
     const esame::Cartella c = esame::Elenca(stato.ultimo);
     if (c.erroreElenco)
         return "Lacune non cercate: impossibile elencare i file della cartella (" +
-               DescriviErrore(c.erroreElenco) + ").";
-    if (!c.erroreSaltati.empty()) return "Lacune non cercate: " + c.erroreSaltati + ".";
+               frasi::DescriviErrore(c.erroreElenco) + ").";
+    if (c.saltatiNonValidi) return "Lacune non cercate: " + frasi::Motivo(*c.saltatiNonValidi) + ".";
 
     int64_t quanti = 0;
     std::vector<esame::Lacuna> tratti;

@@ -48,7 +48,7 @@ stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
     case Esito::FuoriIntervallo:
         return stringa("Nessun nuovo intervallo") + dove + frasi::Esito(fine.esito) + ".";
     case Esito::StatoNonValido:
-        return stringa("Nessun nuovo intervallo") + dove + "ultimo.txt non è valido (" + fine.motivo.c_str() +
+        return stringa("Nessun nuovo intervallo") + dove + "ultimo.txt non è valido (" + frasi::Motivo(fine.motivo).c_str() +
                ").\n" + frasi::ContenutoDelloStato().c_str() + ".\nNessun file è cambiato.";
     case Esito::ErroreFile: {
         stringa testo = stringa("Errore") + dove + frasi::Esito(fine.esito);
@@ -56,7 +56,7 @@ stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
             testo += stringa(" (intervallo che inizia da ") + fine.inizioIntervallo.Testo() + ")";
         testo += ".";
         // Quale file e perche': senza, l'utente non saprebbe che cosa rimediare.
-        if (!fine.motivo.empty()) testo += stringa("\n") + fine.motivo.c_str() + ".";
+        if (Detto(fine.motivo)) testo += stringa("\n") + frasi::Motivo(fine.motivo).c_str() + ".";
         if (!fine.rivendicato) testo += stringa("\n") + frasi::NESSUNO_RIVENDICATO;
         return testo;
     }

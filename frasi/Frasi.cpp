@@ -9,7 +9,130 @@ std::string FuoriIntervallo() {
            "file è stato scritto.";
 }
 
+std::string NonMultiplo(const std::string& numero) {
+    return numero + " non è un multiplo di " + std::to_string(intervalli::L);
+}
+
+// Un carattere come l'utente lo riconosce nel suo editor.
+std::string Mostra(char c) {
+    switch (c) {
+        case ' ': return "uno spazio";
+        case '\t': return "un TAB";
+        case '\r': return "un CR";
+        case '\n': return "un a capo";
+        default: break;
+    }
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u >= 127) {
+        static const char esa[] = "0123456789ABCDEF";
+        return std::string("il byte 0x") + esa[u >> 4] + esa[u & 15];
+    }
+    return std::string("\"") + c + "\"";
+}
+
+const char* Verbo(Azione a) {
+    switch (a) {
+        case Azione::Leggere: return "leggere";
+        case Azione::Scrivere: return "scrivere";
+        case Azione::Bloccare: return "bloccare";
+        case Azione::Rifare: return "rifare";
+    }
+    return "usare";
+}
+
+std::string DelloStato(const motivo::Stato& m) {
+    using D = motivo::Stato::Difetto;
+    switch (m.difetto) {
+        case D::TroppoLungo: return "è troppo lungo per essere uno stato";
+        case D::Vuoto: return "il file è vuoto";
+        case D::NonComincia: return "comincia con " + Mostra(m.carattere) + " invece che con una cifra";
+        case D::CRSenzaLF: return "dopo le cifre c'è un CR senza il suo LF";
+        case D::AltroDopoACapo: return "dopo il numero e il suo a capo c'è dell'altro";
+        case D::FuoriPosto:
+            return "al carattere " + std::to_string(m.posizione) + " c'è " + Mostra(m.carattere) +
+                   " dove va una cifra o la fine";
+        case D::NonMultiplo: return NonMultiplo(m.numero.size() > 40 ? m.numero.substr(0, 40) + "..." : m.numero);
+    }
+    return "";
+}
+
+std::string DeiSaltati(const motivo::Saltati& m) {
+    using D = motivo::Saltati::Difetto;
+    switch (m.difetto) {
+        case D::Illeggibile: return "non si legge: " + DescriviErrore(m.errore);
+        case D::TroppoLungo:
+            return "è più lungo di " + std::to_string(m.massimo) + " byte, troppo per gli intervalli saltati";
+        case D::RigaAperta: return "la riga " + std::to_string(m.riga) + " non finisce con un a capo";
+        case D::RigaStrana:
+            return "la riga " + std::to_string(m.riga) + " non e' un tratto di intervalli (\"" + m.testo + "\")";
+    }
+    return "";
+}
+
+std::string DelBlocco(const motivo::BloccoSoloQui& m) {
+    using P = motivo::BloccoSoloQui::Perche;
+    switch (m.perche) {
+        case P::SenzaBlocchi: return m.tipo + " non passa i blocchi dei file alle altre macchine";
+        case P::LocalLock: return m.tipo + " montato con local_lock: i blocchi restano su questa macchina";
+        case P::NoLock: return m.tipo + " montato con nolock: i blocchi restano su questa macchina";
+    }
+    return m.tipo;
+}
+
+// Per std::visit: una funzione per tipo.
+template <class... F>
+struct PerTipo : F... {
+    using F::operator()...;
+};
+
+std::string Accettato(::Esito esito, const std::string& motivo) {
+    switch (esito) {
+        case ::Esito::FuoriIntervallo: return FuoriIntervallo();
+        case ::Esito::StatoNonValido:
+            return "ultimo.txt non è valido: " + motivo + ". " + ContenutoDelloStato() +
+                   ", al più seguito da un a capo; senza il file si riparte dai primi base. " +
+                   "Nessun intervallo è stato rivendicato e nessun file è cambiato.";
+        default: return motivo + ".";
+    }
+}
+
 }  // namespace
+
+std::string Dettaglio(const ::Motivo& motivo) {
+    return std::visit(PerTipo{[](std::monostate) { return std::string(); },
+                              [](const motivo::File& m) { return DescriviErrore(m.errore); },
+                              [](const motivo::Stato& m) { return DelloStato(m); },
+                              [](const motivo::Saltati& m) { return DeiSaltati(m); },
+                              [](const motivo::BloccoSoloQui& m) { return DelBlocco(m); }},
+                      motivo);
+}
+
+std::string Motivo(const ::Motivo& motivo) {
+    const std::string d = Dettaglio(motivo);
+    if (const auto* f = std::get_if<motivo::File>(&motivo))
+        return std::string("impossibile ") + Verbo(f->azione) + " " + f->nome + ": " + d;
+    if (std::holds_alternative<motivo::Saltati>(motivo)) return std::string(nomi::SALTATI) + " non è valido: " + d;
+    if (std::holds_alternative<motivo::BloccoSoloQui>(motivo))
+        return "la cartella è su un file system condiviso (" + d + "), e " + nomi::BLOCCO_ULTIMO +
+               " non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su un file "
+               "system che condivide i blocchi (GlusterFS, CephFS, NFSv4)";
+    return d;
+}
+
+std::string Perche(::Esito esito, const ::Motivo& motivo) { return Detto(motivo) ? Motivo(motivo) : Esito(esito); }
+
+const char* Difetto(controllo::Difetto d) {
+    switch (d) {
+        case controllo::Difetto::Nessuno: return "giusto";
+        case controllo::Difetto::Manca: return "manca";
+        case controllo::Difetto::Vuoto: return "vuoto";
+        case controllo::Difetto::Troncato: return "troncato";
+        case controllo::Difetto::Malformato: return "malformato";
+        case controllo::Difetto::Diverso: return "diverso";
+        case controllo::Difetto::Illeggibile: return "illeggibile";
+    }
+    return "?";
+}
 
 const char* Esito(::Esito esito) {
     switch (esito) {
@@ -38,25 +161,25 @@ std::string ContenutoDelloStato() {
            std::to_string(intervalli::L) + " come 2000000";
 }
 
-std::string StatoNonAccettato(::Esito esito, const std::string& motivo) {
-    switch (esito) {
-        case ::Esito::FuoriIntervallo: return FuoriIntervallo();
-        case ::Esito::StatoNonValido:
-            return "ultimo.txt non è valido: " + motivo + ". " + ContenutoDelloStato() +
-                   ", al più seguito da un a capo; senza il file si riparte dai primi base. " +
-                   "Nessun intervallo è stato rivendicato e nessun file è cambiato.";
-        default: return motivo + ".";
-    }
-}
+std::string StatoNonAccettato(::Esito esito, const ::Motivo& motivo) { return Accettato(esito, Motivo(motivo)); }
 
 std::string SaltoRifiutato(int64_t da, const Salto& salto) {
     const std::string n = std::to_string(da);
-    switch (salto.perche) {
-        case ::SaltoRifiutato::NonMultiplo: return n + " non è un multiplo di " + std::to_string(intervalli::L);
+    switch (salto.rifiuto) {
+        case ::SaltoRifiutato::NonMultiplo: return NonMultiplo(n);
         case ::SaltoRifiutato::SenzaPrimiBase: return "prima vanno calcolati i primi base";
         case ::SaltoRifiutato::PrimaDelloStato: break;
     }
     return n + " è prima dello stato, " + std::to_string(salto.ultimo) + ": quegli intervalli sono già rivendicati";
+}
+
+std::string SaltoFallito(const Salto& salto) {
+    std::string motivo = Motivo(salto.motivo);
+    if (const auto& t = salto.restanoSaltati)
+        motivo += std::string("; e ") + nomi::SALTATI + " conta ancora come saltati gli intervalli da " +
+                  std::to_string(intervalli::Inizio(t->primo)) + " a " + std::to_string(intervalli::Inizio(t->ultimo)) +
+                  " (" + DescriviErrore(salto.erroreRestanoSaltati) + ")";
+    return Accettato(salto.esito, motivo);
 }
 
 }  // namespace frasi

@@ -4,16 +4,96 @@
 // degli intervalli (Intervalli.h) e i nomi dei file (Nomi.h).
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "Intervalli.h"
 #include "Nomi.h"
+
+// ---- I perche' ----
+
+// Il motore dice perche' con valori; le parole per l'utente stanno in frasi/.
+
+// Che cosa si faceva con un file quando il sistema ha detto di no.
+enum class Azione { Leggere, Scrivere, Bloccare, Rifare };
+
+// Due "errno" del programma, che nessuna chiamata di sistema da' sui file:
+// un nome che non e' un file normale (una FIFO, un dispositivo, un socket),
+// e un file del programma che c'e' ma non si capisce.
+constexpr int NON_FILE = EMEDIUMTYPE;
+constexpr int NON_CAPITO = EBADMSG;
+
+namespace motivo {
+
+// `azione` su `nome` non e' riuscita: `errore` e' l'errno.
+struct File {
+    Azione azione{};
+    std::string nome;
+    int errore = 0;
+    bool operator==(const File&) const = default;
+};
+
+// Il testo di "ultimo.txt" non e' uno stato.
+struct Stato {
+    enum class Difetto {
+        TroppoLungo,     // oltre quel che uno stato puo' essere
+        Vuoto,
+        NonComincia,     // il primo carattere non e' una cifra
+        CRSenzaLF,       // dopo le cifre solo un CR
+        AltroDopoACapo,  // dopo il numero e il suo a capo c'e' dell'altro
+        FuoriPosto,      // un carattere dove va una cifra o la fine
+        NonMultiplo,     // il numero non e' un multiplo di 1000000
+    };
+    Stato(Difetto difetto = {}, char carattere = 0, std::size_t posizione = 0, std::string numero = {})
+        : difetto(difetto), carattere(carattere), posizione(posizione), numero(std::move(numero)) {}
+    Difetto difetto;
+    char carattere;         // con NonComincia e FuoriPosto
+    std::size_t posizione;  // con FuoriPosto: da 1
+    std::string numero;     // con NonMultiplo: le cifre, senza zeri davanti
+    bool operator==(const Stato&) const = default;
+};
+
+// "saltati.txt" c'e' ma non si capisce.
+struct Saltati {
+    enum class Difetto {
+        Illeggibile,  // `errore`
+        TroppoLungo,  // oltre `massimo` byte
+        RigaAperta,   // la riga `riga` non finisce con un a capo
+        RigaStrana,   // la riga `riga` non e' un tratto di intervalli
+    };
+    static Saltati Illeggibile(int errore) { return {Difetto::Illeggibile, errore, 0, 0, {}}; }
+    static Saltati TroppoLungo(std::size_t massimo) { return {Difetto::TroppoLungo, 0, massimo, 0, {}}; }
+    static Saltati RigaAperta(int riga) { return {Difetto::RigaAperta, 0, 0, riga, {}}; }
+    static Saltati RigaStrana(int riga, std::string testo) { return {Difetto::RigaStrana, 0, 0, riga, std::move(testo)}; }
+    Difetto difetto{};
+    int errore = 0;
+    std::size_t massimo = 0;
+    int riga = 0;
+    std::string testo;  // con RigaStrana: l'inizio della riga
+    bool operator==(const Saltati&) const = default;
+};
+
+// La cartella e' condivisa, ma il suo blocco resta su questa macchina.
+struct BloccoSoloQui {
+    enum class Perche { SenzaBlocchi, LocalLock, NoLock };
+    std::string tipo;  // il file system, come lo dice mountinfo
+    Perche perche{};
+    bool operator==(const BloccoSoloQui&) const = default;
+};
+
+}  // namespace motivo
+
+// Nessun perche' (monostate), o uno dei quattro.
+using Motivo = std::variant<std::monostate, motivo::File, motivo::Stato, motivo::Saltati, motivo::BloccoSoloQui>;
+
+inline bool Detto(const Motivo& m) { return !std::holds_alternative<std::monostate>(m); }
 
 // ---- Una corsa ----
 
@@ -40,7 +120,7 @@ struct FineCorsa {
     int numeroIntervallo = 0;
     Esito esito = Esito::InCorso;
     numeroGrande inizioIntervallo;  // 0 se la corsa non e' arrivata a saperlo
-    std::string motivo;             // il dettaglio di un rifiuto o di un errore
+    Motivo motivo;                  // il dettaglio di un rifiuto o di un errore
     bool sostituito = false;        // il file c'era gia', diverso: ora e' giusto
     bool fileScritto = false;       // il file dell'intervallo ha il suo nome, anche se poi
                                     // non si sono potuti riscrivere i primi base mancanti
@@ -87,9 +167,9 @@ struct StatoCartella {
     Esito esito = Esito::Fatto;  // Fatto: uno stato da cui una corsa parte
     int64_t ultimo = 0;          // con Fatto: la fine dell'ultimo intervallo rivendicato; 0 senza file
     bool senzaFile = false;      // "ultimo.txt" non c'e': la cartella e' nuova
-    // Con StatoNonValido: che cosa non va nel testo; con ErroreFile: perche'
-    // non si e' letto.
-    std::string perche;
+    // Con StatoNonValido: che cosa non va nel testo (motivo::Stato); con
+    // ErroreFile: perche' non si e' letto (motivo::File).
+    Motivo motivo;
 
     bool Accettato() const { return esito == Esito::Fatto; }
     // Una cartella nuova, o lo stato 0: la prossima corsa calcola i primi base.
@@ -100,17 +180,26 @@ struct StatoCartella {
 // che non devono aspettare una rivendicazione altrui.
 StatoCartella GuardaStato();
 
-// Il motivo di un rifiuto come lo riporta una corsa (FineCorsa::motivo).
-std::string Motivo(const StatoCartella& stato);
-
 // Perche' un salto non si fa.
 enum class SaltoRifiutato { NonMultiplo, SenzaPrimiBase, PrimaDelloStato };
 
+namespace saltati {
+// Gli intervalli scavalcati da un "primi --da", dal primo all'ultimo, per
+// indice: non sono lacune.
+struct Scavalcati {
+    int64_t primo, ultimo;
+};
+}  // namespace saltati
+
 struct Salto {
     Esito esito = Esito::Fatto;
-    int64_t ultimo = 0;       // lo stato di prima
-    SaltoRifiutato perche{};  // con SaltoNonValido
-    std::string motivo;       // con StatoNonValido ed ErroreFile
+    int64_t ultimo = 0;        // lo stato di prima
+    SaltoRifiutato rifiuto{};  // con SaltoNonValido
+    Motivo motivo;             // con StatoNonValido ed ErroreFile
+    // Lo stato non si e' scritto, e nemmeno tolto da "saltati.txt" il salto
+    // appena aggiunto: quegli intervalli non si vedranno come lacune.
+    std::optional<saltati::Scavalcati> restanoSaltati;
+    int erroreRestanoSaltati = 0;
 };
 
 // Lo stato portato avanti fino a `da` (un multiplo di 1000000, non prima
@@ -125,14 +214,6 @@ int64_t UltimoIndice();
 }
 
 // ---- I file della cartella ----
-
-namespace saltati {
-// Gli intervalli scavalcati da un "primi --da", dal primo all'ultimo, per
-// indice: non sono lacune.
-struct Scavalcati {
-    int64_t primo, ultimo;
-};
-}  // namespace saltati
 
 namespace controllo {
 
@@ -149,10 +230,6 @@ enum class Difetto {
     Illeggibile, // c'e', ma leggerlo da' un errore (permessi, disco)
 };
 
-// "manca", "vuoto", "troncato", "malformato", "diverso", "illeggibile" (e
-// "giusto").
-const char* Nome(Difetto d);
-
 }  // namespace controllo
 
 namespace esame {
@@ -163,7 +240,7 @@ struct Cartella {
     std::vector<int64_t> presenti;         // gli indici dei file che ci sono, crescenti
     std::vector<std::string> estranei;     // numeriPrimi*.txt che nessuna corsa scrive
     std::vector<saltati::Scavalcati> saltati;  // scavalcati da "primi --da": non sono lacune
-    std::string erroreSaltati;             // "saltati.txt" non si capisce: non si controlla nulla
+    std::optional<motivo::Saltati> saltatiNonValidi;  // allora non si controlla nulla
     // Rivendicati e senza file, ma una corsa viva li sta calcolando: non
     // sono lacune, e nessuno li guarda.
     std::vector<int64_t> inCorso;
@@ -245,11 +322,3 @@ private:
 };
 
 }  // namespace interroga
-
-// ---- Gli errori ----
-
-// Un errno come lo legge l'utente, in italiano.
-std::string DescriviErrore(int codice);
-
-// "impossibile <cosa> <nome>: <errore>", la frase di ogni operazione fallita.
-std::string Impossibile(std::string_view cosa, std::string_view nome, int codice);

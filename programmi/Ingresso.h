@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "Frasi.h"
 #include "Motore.h"
 
 namespace ingresso {
@@ -37,10 +38,10 @@ inline std::optional<std::string> Entra(const std::string& cartella) {
     struct stat st {};
     if (::stat(cartella.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return "la cartella " + nome + " non esiste.";
-        return "la cartella " + nome + " non è accessibile: " + DescriviErrore(errno) + ".";
+        return "la cartella " + nome + " non è accessibile: " + frasi::DescriviErrore(errno) + ".";
     }
     if (!S_ISDIR(st.st_mode)) return nome + " non è una cartella.";
-    if (::chdir(cartella.c_str()) != 0) return "impossibile entrare nella cartella " + nome + ": " + DescriviErrore(errno) + ".";
+    if (::chdir(cartella.c_str()) != 0) return "impossibile entrare nella cartella " + nome + ": " + frasi::DescriviErrore(errno) + ".";
     return std::nullopt;
 }
 

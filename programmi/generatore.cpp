@@ -21,6 +21,7 @@
 #include <QtGlobal>
 
 #include "DApp.h"
+#include "Frasi.h"
 #include "Motore.h"
 #include "Ingresso.h"
 #include "versione.h"
@@ -123,7 +124,7 @@ std::optional<std::string> EntraNellaCartellaPersonale() {
     if (casa.empty()) return std::string("non so quale sia la cartella personale: HOME non è un percorso.");
     const std::string dove = (casa.ends_with('/') ? casa : casa + "/") + CARTELLA_PERSONALE;
     if (::mkdir(dove.c_str(), 0777) != 0 && errno != EEXIST)
-        return "impossibile creare la cartella \"" + dove + "\": " + DescriviErrore(errno) + ".";
+        return "impossibile creare la cartella \"" + dove + "\": " + frasi::DescriviErrore(errno) + ".";
     return ingresso::Entra(dove);
 }
 

@@ -77,7 +77,7 @@ int Ricalcola(const std::string& testo) {
                           ", il numero più grande che il programma sa trattare.");
         default:
             return Errore("impossibile calcolare " + nome + ": " +
-                          (fine.motivo.empty() ? frasi::Esito(fine.esito) : fine.motivo) + ".");
+                          frasi::Perche(fine.esito, fine.motivo) + ".");
     }
 }
 
@@ -297,7 +297,7 @@ int Esegui(int argc, char** argv) {
         std::error_code e;
         const std::string qui = o.cartella.empty() ? std::filesystem::current_path(e).string() : o.cartella;
         return Errore("nella cartella \"" + ingresso::Mostrabile(qui) + "\" non si può scrivere: " +
-                      DescriviErrore(errore) + ".");
+                      frasi::DescriviErrore(errore) + ".");
     }
     esame::PulisciCartella();
     if (!o.ricalcola.empty()) return Ricalcola(o.ricalcola);  // vuoto: rifiutato da Leggi

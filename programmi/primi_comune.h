@@ -28,7 +28,7 @@ inline int Errore(const std::string& messaggio) {
 // Una scrittura su stdout fallita (disco pieno, una pipe chiusa): `e`
 // l'errno, 0 se non si sa.
 inline int ErroreScrittura(int e) {
-    const std::string perche = e ? DescriviErrore(e) : "";
+    const std::string perche = e ? frasi::DescriviErrore(e) : "";
     return Errore("impossibile scrivere su standard output" + (perche.empty() ? "" : ": " + perche) + ".");
 }
 

@@ -32,12 +32,12 @@ std::optional<esame::Cartella> Cartella(int& uscita) {
     if (!stato) return std::nullopt;
     esame::Cartella c = esame::Elenca(*stato);
     if (c.erroreElenco) {
-        uscita = Errore("impossibile elencare i file della cartella: " + DescriviErrore(c.erroreElenco) +
+        uscita = Errore("impossibile elencare i file della cartella: " + frasi::DescriviErrore(c.erroreElenco) +
                         ". Nessun file è stato controllato.");
         return std::nullopt;
     }
-    if (!c.erroreSaltati.empty()) {
-        uscita = Errore(c.erroreSaltati + ". Nessun file è stato controllato.");
+    if (c.saltatiNonValidi) {
+        uscita = Errore(frasi::Motivo(*c.saltatiNonValidi) + ". Nessun file è stato controllato.");
         return std::nullopt;
     }
     return c;
@@ -111,7 +111,7 @@ int Lacune(bool dettagli) {
             std::cout << '\n';
             return bool(std::cout);
         },
-        [&](int64_t k, controllo::Difetto d) { guasti.push_back(NomeDi(k) + " " + controllo::Nome(d)); });
+        [&](int64_t k, controllo::Difetto d) { guasti.push_back(NomeDi(k) + " " + frasi::Difetto(d)); });
     std::cout.flush();
     if (!std::cout) return ErroreScrittura(ErroreStdout());
     AvvisaEstranei(cartella);
@@ -170,7 +170,7 @@ public:
         const bool bene = Uno(k, d);
         if (d != controllo::Difetto::Nessuno) {
             riga.Pulisci();
-            std::cout << NomeDi(k) << ": " << controllo::Nome(d) << (ripara && bene ? ", rifatto" : "") << '\n';
+            std::cout << NomeDi(k) << ": " << frasi::Difetto(d) << (ripara && bene ? ", rifatto" : "") << '\n';
         }
         return true;
     }
@@ -211,7 +211,7 @@ private:
         if (errore) {
             ++nonRiparati;
             riga.Pulisci();
-            Errore(Impossibile("rifare", NomeDi(k), errore) + ".");
+            Errore(frasi::Motivo(motivo::File{Azione::Rifare, NomeDi(k), errore}) + ".");
             return false;
         }
         return ripara;

@@ -103,7 +103,7 @@ private:
 // Il messaggio di una corsa finita male.
 std::string Fallita(int indice, const FineCorsa& f) {
     const int64_t inizio = f.inizioIntervallo.Intero64();
-    const std::string perche = f.motivo.empty() ? frasi::Esito(f.esito) : f.motivo;
+    const std::string perche = frasi::Perche(f.esito, f.motivo);
     switch (f.esito) {
         case Esito::FuoriIntervallo:
         case Esito::StatoNonValido: return frasi::StatoNonAccettato(f.esito, f.motivo);
@@ -128,7 +128,7 @@ std::string Salta(int64_t da) {
     switch (s.esito) {
         case Esito::Fatto: return "";
         case Esito::SaltoNonValido: return "--da " + std::to_string(da) + ": " + frasi::SaltoRifiutato(da, s) + ". Nulla è cambiato.";
-        default: return frasi::StatoNonAccettato(s.esito, s.motivo);
+        default: return frasi::SaltoFallito(s);
     }
 }
 

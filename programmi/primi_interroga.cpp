@@ -59,13 +59,13 @@ void DiScartati(const std::vector<interroga::Scartato>& scartati) {
     if (scartati.empty()) return;
     auto nome = [](const interroga::Scartato& s) { return nomi::Primi(intervalli::Inizio(s.indice)); };
     if (scartati.size() == 1) {
-        std::cerr << "primi: " << nome(scartati[0]) << " è " << controllo::Nome(scartati[0].difetto)
+        std::cerr << "primi: " << nome(scartati[0]) << " è " << frasi::Difetto(scartati[0].difetto)
                   << ": non usato, i suoi primi sono stati calcolati.\n";
         return;
     }
     std::cerr << "primi: " << scartati.size() << " file guasti non usati, i loro primi sono stati calcolati (";
     for (std::size_t i = 0; i < scartati.size() && i < 3; ++i)
-        std::cerr << (i ? ", " : "") << nome(scartati[i]) << " " << controllo::Nome(scartati[i].difetto);
+        std::cerr << (i ? ", " : "") << nome(scartati[i]) << " " << frasi::Difetto(scartati[i].difetto);
     std::cerr << (scartati.size() > 3 ? ", ...).\n" : ").\n");
 }
 
@@ -74,7 +74,7 @@ void DiScartati(const std::vector<interroga::Scartato>& scartati) {
 std::optional<interroga::Primi> Fonte(int& uscita) {
     esame::Cartella c = esame::Elenca(0);
     if (c.erroreElenco) {
-        uscita = primi::Errore("impossibile elencare i file della cartella: " + DescriviErrore(c.erroreElenco) + ".");
+        uscita = primi::Errore("impossibile elencare i file della cartella: " + frasi::DescriviErrore(c.erroreElenco) + ".");
         return std::nullopt;
     }
     return std::optional<interroga::Primi>(std::in_place, std::move(c.presenti));
@@ -116,13 +116,13 @@ std::string RigaStato(const StatoCartella& s) {
             return std::to_string(s.ultimo) + ", " +
                    Quanti(intervalli::Rivendicati(s.ultimo), "intervallo rivendicato", "intervalli rivendicati");
         case Esito::FuoriIntervallo: return "oltre i numeri che il programma sa trattare";
-        case Esito::StatoNonValido: return "ultimo.txt non è valido: " + s.perche;
-        default: return Motivo(s);
+        case Esito::StatoNonValido: return "ultimo.txt non è valido: " + frasi::Dettaglio(s.motivo);
+        default: return frasi::Motivo(s.motivo);
     }
 }
 
 std::string RigaSaltati(const esame::Cartella& c) {
-    if (!c.erroreSaltati.empty()) return c.erroreSaltati;
+    if (c.saltatiNonValidi) return frasi::Motivo(*c.saltatiNonValidi);
     if (c.saltati.empty()) return "nessuno";
     int64_t quanti = 0;
     for (const saltati::Scavalcati& t : c.saltati) quanti += t.ultimo - t.primo + 1;
@@ -155,7 +155,7 @@ int Stato() {
     const bool valido = l.Accettato();
     const esame::Cartella c = esame::Elenca(valido ? l.ultimo : 0);
     if (c.erroreElenco)
-        return Errore("impossibile elencare i file della cartella: " + DescriviErrore(c.erroreElenco) + ".");
+        return Errore("impossibile elencare i file della cartella: " + frasi::DescriviErrore(c.erroreElenco) + ".");
     std::error_code e;
     std::cout << "cartella: " << std::filesystem::current_path(e).string() << '\n'
               << "stato: " << RigaStato(l) << '\n';
@@ -167,7 +167,7 @@ int Stato() {
     const int64_t oltre = c.presenti.end() - std::lower_bound(c.presenti.begin(), c.presenti.end(), c.rivendicati);
     std::cout << "file dei primi: " << Quanti(int64_t(c.presenti.size()), "presente", "presenti");
     if (valido && oltre > 0) std::cout << " (" << oltre << " oltre lo stato)";
-    if (valido && c.erroreSaltati.empty())
+    if (valido && !c.saltatiNonValidi)
         std::cout << ", " << Quanti(esame::DaGuardare(c) - int64_t(c.presenti.size()), "mancante", "mancanti");
     std::cout << '\n';
     if (!c.estranei.empty())

@@ -8,7 +8,6 @@
 
 #include "Costanti.h"
 #include "Differita.h"
-#include "ErroreSistema.h"
 #include "Fermata.h"
 #include "FileAtomico.h"
 #include "Intervalli.h"
@@ -73,7 +72,7 @@ void Corsa::RicalcolaPassi(int64_t inizio) {
     // Un intervallo che nessuno ha rivendicato lo fara' una corsa; un file
     // che c'e' gia' oltre lo stato si controlla lo stesso.
     const StatoCartella s = LeggiStato();
-    if (!s.Accettato()) return Concludi(s.esito, Motivo(s));
+    if (!s.Accettato()) return Concludi(s.esito, s.motivo);
     if (*indice >= intervalli::Rivendicati(s.ultimo) && !fileatomico::Esiste(nomi::Primi(inizio).c_str()))
         return Concludi(Esito::NonRivendicato);
     fileatomico::Differita nienteDaAspettare;
@@ -102,7 +101,7 @@ void Corsa::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUltimaPagi
         fine.primiScritti = pagine::Intervallo(*d, stato, fineUltimaPagina, testo, pagina);
     }
     Scrivi(inizio, {testo.data(), testo.size()}, resoconti, attesa);
-    if (erroreBase) Errore("scrivere", nomi::Primi(0), erroreBase);
+    if (erroreBase) Errore(nomi::Primi(0), erroreBase);
     Concludi(primiBase ? Esito::PrimiBase : Esito::Scritto);
 }
 
@@ -122,21 +121,21 @@ void Corsa::Scrivi(int64_t inizio, std::string_view testo, Resoconti& resoconti,
     // l'intervallo non e' di nessuno.
     fine.rivendicato = attesa.Attendi() == 0;
     if (e == ECANCELED && attesa.Attendi() == 0) return Concludi(Esito::Interrotta);
-    if (e == ECANCELED) return Errore("scrivere", nomi::ULTIMO, attesa.Attendi());
-    if (e) return Errore("scrivere", nome, e);
+    if (e == ECANCELED) return Errore(nomi::ULTIMO, attesa.Attendi());
+    if (e) return Errore(nome, e);
     fine.fileScritto = true;
     fine.sostituito = come == fileatomico::Pubblicato::Sostituito;
 }
 
 // Il primo esito resta: un errore non diventa un successo.
-void Corsa::Concludi(Esito esito, std::string motivo) {
+void Corsa::Concludi(Esito esito, Motivo motivo) {
     if (fine.esito != Esito::InCorso) return;
     fine.esito = esito;
     fine.motivo = std::move(motivo);
     if (!Riuscito(esito)) fine.primiScritti = 0;
 }
 
-void Corsa::Errore(const char* cosa, const std::string& nome, int codice) {
-    Concludi(Esito::ErroreFile, Impossibile(cosa, nome, codice));
+void Corsa::Errore(const std::string& nome, int codice) {
+    Concludi(Esito::ErroreFile, motivo::File{Azione::Scrivere, nome, codice});
 }
 

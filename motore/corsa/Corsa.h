@@ -48,8 +48,9 @@ private:
     template <class Passi>
     void Protetta(Passi passi);
     void RicalcolaPassi(int64_t inizio);
-    void Concludi(Esito esito, std::string motivo = {});
-    void Errore(const char* cosa, const std::string& nome, int codice);
+    void Concludi(Esito esito, Motivo motivo = {});
+    // Il file `nome` non si e' scritto.
+    void Errore(const std::string& nome, int codice);
 
     const int numero;
     const std::shared_ptr<Proprietario> proprietario;

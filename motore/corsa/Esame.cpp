@@ -54,8 +54,7 @@ Cartella Elenca(int64_t stato) {
     if (c.erroreElenco) return c;
     std::sort(c.presenti.begin(), c.presenti.end());
     std::sort(c.estranei.begin(), c.estranei.end());
-    if (!saltati::Leggi(c.saltati, c.erroreSaltati))
-        c.erroreSaltati = std::string(nomi::SALTATI) + " non è valido: " + c.erroreSaltati;
+    c.saltatiNonValidi = saltati::Leggi(c.saltati);
     std::sort(c.saltati.begin(), c.saltati.end(),
               [](const saltati::Scavalcati& a, const saltati::Scavalcati& b) { return a.primo < b.primo; });
     if (c.rivendicati > 0)

@@ -5,7 +5,6 @@
 #include "Corsa.h"
 #include "Costanti.h"
 #include "FileListe.h"
-#include "ErroreSistema.h"
 #include "Lettura.h"
 #include "Liste.h"
 #include "Nomi.h"
@@ -80,13 +79,13 @@ void NumeriPrimi::LiberaLista(_myElement* primo) { liste::LiberaLista(primo); }
 void NumeriPrimi::AccodaPrimo(_myElement*& elemento) { liste::AccodaPrimo(testa, coda, elemento); }
 
 void NumeriPrimi::ScriviUltimo(numeroGrande valore) {
-    if (int e = fileliste::ScriviUltimo(valore)) Errore("scrivere", nomi::ULTIMO, e);
+    if (int e = fileliste::ScriviUltimo(valore)) Errore(nomi::ULTIMO, e);
 }
 
 void NumeriPrimi::LeggiUltimo() { ultimo = fileliste::LeggiUltimo(); }
 
 void NumeriPrimi::ScriviPrimi(numeroGrande inizio, _myElement* primo) {
-    if (int e = fileliste::ScriviPrimi(inizio, primo)) Errore("scrivere", nomi::Primi(inizio).Puntatore(), e);
+    if (int e = fileliste::ScriviPrimi(inizio, primo)) Errore(nomi::Primi(inizio).Puntatore(), e);
 }
 
 void NumeriPrimi::LeggiPrimi(numeroGrande inizio) { fileliste::LeggiPrimi(inizio, testa, coda); }
@@ -96,8 +95,8 @@ void NumeriPrimi::LeggiNumero(const char* riga, int& posizione, numeroGrande& nu
 }
 
 // Il primo esito resta: un errore non diventa un successo, ne' il contrario.
-void NumeriPrimi::Errore(const char* cosa, const std::string& nome, int codice) {
+void NumeriPrimi::Errore(const std::string& nome, int codice) {
     if (fine.esito != Esito::InCorso) return;
     fine.esito = Esito::ErroreFile;
-    fine.motivo = Impossibile(cosa, nome, codice);
+    fine.motivo = motivo::File{Azione::Scrivere, nome, codice};
 }

@@ -41,8 +41,8 @@ public:
     numeroGrande OttieniAvanzamento() const { return avanzamento; }
     int OttieniNumeroIntervallo() const { return numeroIntervallo; }
     Esito OttieniEsito() const { return fine.esito; }
-    // Il dettaglio di un rifiuto o di un errore (file e causa), vuoto se nessuno.
-    const std::string& OttieniMotivo() const { return fine.motivo; }
+    // Il dettaglio di un rifiuto o di un errore, se c'e'.
+    const Motivo& OttieniMotivo() const { return fine.motivo; }
     // Il file scritto c'era gia', diverso, ed e' stato sostituito.
     bool Sostituito() const { return fine.sostituito; }
     // Come e' finita, per chi la guarda.
@@ -77,7 +77,8 @@ public:
 private:
     // I valori di `corsa` nei campi.
     void Rifletti(const Corsa& corsa);
-    void Errore(const char* cosa, const std::string& nome, int codice);
+    // Il file `nome` non si e' scritto.
+    void Errore(const std::string& nome, int codice);
 
     FineCorsa fine;
 };

@@ -10,7 +10,6 @@
 #include "Cartella.h"
 #include "Costanti.h"
 #include "Differita.h"
-#include "ErroreSistema.h"
 #include "FileAtomico.h"
 #include "InCorso.h"
 #include "Intervalli.h"
@@ -55,7 +54,7 @@ Rivendicazione Accetta(const stato::Lettura& l) {
     Rivendicazione r;
     r.esito = s.esito;
     r.ultimo = s.ultimo;
-    r.motivo = Motivo(s);
+    r.motivo = s.motivo;
     return r;
 }
 
@@ -93,12 +92,9 @@ Letto LeggiSottoBlocco(bool condivisa) {
 // Dove il blocco non arriva alle altre macchine non si rivendica: due
 // macchine prenderebbero lo stesso intervallo.
 bool BloccoSoloQui(Rivendicazione& r, const cartella::Natura& n) {
-    if (n.bloccoSoloQui.empty()) return false;
+    if (!n.bloccoSoloQui) return false;
     r.esito = Esito::ErroreFile;
-    r.motivo = "la cartella è su un file system condiviso (" + n.bloccoSoloQui + "), e " +
-               nomi::BLOCCO_ULTIMO +
-               " non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su un file "
-               "system che condivide i blocchi (GlusterFS, CephFS, NFSv4)";
+    r.motivo = *n.bloccoSoloQui;
     return true;
 }
 
@@ -138,7 +134,7 @@ Rivendicazione Rivendica() {
     if (int e = blocco->Errore()) {
         Rivendicazione r;
         r.esito = Esito::ErroreFile;
-        r.motivo = Impossibile("bloccare", nomi::BLOCCO_ULTIMO, e);
+        r.motivo = motivo::File{Azione::Bloccare, nomi::BLOCCO_ULTIMO, e};
         return r;
     }
     for (int volta = 0;; ++volta) {
@@ -166,7 +162,7 @@ Rivendicazione Rivendica() {
         }
         if (e) {
             r.esito = Esito::ErroreFile;
-            r.motivo = Impossibile("scrivere", nomi::ULTIMO, e);
+            r.motivo = motivo::File{Azione::Scrivere, nomi::ULTIMO, e};
         }
         return r;
     }
@@ -175,14 +171,14 @@ Rivendicazione Rivendica() {
 Salto SaltaA(int64_t da) {
     constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
     Salto s;
-    const auto esce = [&s](Esito esito, std::string motivo = {}) {
+    const auto esce = [&s](Esito esito, Motivo motivo = {}) {
         s.esito = esito;
         s.motivo = std::move(motivo);
         return s;
     };
     const auto rifiuta = [&s](SaltoRifiutato perche) {
         s.esito = Esito::SaltoNonValido;
-        s.perche = perche;
+        s.rifiuto = perche;
         return s;
     };
     const cartella::Natura natura = cartella::Corrente();
@@ -191,25 +187,23 @@ Salto SaltaA(int64_t da) {
     Letto letto = LeggiSottoBlocco(natura.condivisa);
     const StatoCartella stato = Significato(letto.lettura);
     s.ultimo = stato.ultimo;
-    if (!stato.Accettato()) return esce(stato.esito, Motivo(stato));
-    if (int e = blocco.Errore()) return esce(Esito::ErroreFile, Impossibile("bloccare", nomi::BLOCCO_ULTIMO, e));
+    if (!stato.Accettato()) return esce(stato.esito, stato.motivo);
+    if (int e = blocco.Errore()) return esce(Esito::ErroreFile, motivo::File{Azione::Bloccare, nomi::BLOCCO_ULTIMO, e});
     if (da % L != 0) return rifiuta(SaltoRifiutato::NonMultiplo);
     if (stato.PrimiBaseDaFare()) return rifiuta(SaltoRifiutato::SenzaPrimiBase);
     if (da < s.ultimo) return rifiuta(SaltoRifiutato::PrimaDelloStato);
     if (limite::FineUltimaPagina(da) < 0) return esce(Esito::FuoriIntervallo);
     if (da == s.ultimo) return s;
     const saltati::Scavalcati tratto{s.ultimo / L, da / L - 1};
-    if (int e = saltati::Aggiungi(tratto))
-        return esce(Esito::ErroreFile, std::string("impossibile scrivere ") + nomi::SALTATI + ": " +
-                                           (e == EINVAL ? std::string("il file che c'è non si capisce") : DescriviErrore(e)));
+    if (int e = saltati::Aggiungi(tratto)) return esce(Esito::ErroreFile, motivo::File{Azione::Scrivere, nomi::SALTATI, e});
     std::string dati;
     testoprimi::AccodaNumero(numeroGrande::Da64(da), dati);
     if (int e = letto.file ? letto.file->Riscrivi(dati) : fileatomico::Sostituisci(nomi::ULTIMO, dati)) {
-        esce(Esito::ErroreFile, Impossibile("scrivere", nomi::ULTIMO, e));
-        if (int t = saltati::Togli(tratto))
-            s.motivo += std::string("; e ") + nomi::SALTATI + " conta ancora come saltati gli intervalli da " +
-                        std::to_string(intervalli::Inizio(tratto.primo)) + " a " +
-                        std::to_string(intervalli::Inizio(tratto.ultimo)) + " (" + DescriviErrore(t) + ")";
+        esce(Esito::ErroreFile, motivo::File{Azione::Scrivere, nomi::ULTIMO, e});
+        if (int t = saltati::Togli(tratto)) {
+            s.restanoSaltati = tratto;
+            s.erroreRestanoSaltati = t;
+        }
     }
     return s;
 }

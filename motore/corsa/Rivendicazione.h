@@ -18,7 +18,7 @@ class Segno;
 
 struct Rivendicazione {
     Esito esito = Esito::Fatto;    // Fatto: l'intervallo e' della corsa
-    std::string motivo;            // perche' no
+    Motivo motivo;                 // perche' no
     int64_t ultimo = 0;            // lo stato letto: l'intervallo comincia a ultimo + 1
     int64_t fineUltimaPagina = 0;  // la pagina che porta il primo oltre la fine
     // Il nuovo stato sul nome (fdatasync e rename, su un thread d'aiuto): i

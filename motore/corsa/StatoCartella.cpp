@@ -14,13 +14,8 @@ StatoCartella Significato(const stato::Lettura& l) {
         case stato::Tipo::NonValido: s.esito = Esito::StatoNonValido; break;
         case stato::Tipo::Illeggibile: s.esito = Esito::ErroreFile; break;
     }
-    s.perche = l.motivo;
+    s.motivo = l.motivo;
     return s;
-}
-
-std::string Motivo(const StatoCartella& s) {
-    if (s.esito != Esito::ErroreFile) return s.perche;
-    return std::string("impossibile leggere ") + nomi::ULTIMO + ": " + s.perche;
 }
 
 StatoCartella GuardaStato() { return Significato(stato::Leggi()); }

@@ -59,17 +59,18 @@ bool HaOpzione(const std::string& opzioni, const std::string& o) {
 
 }  // namespace
 
-std::string BloccoSoloQui(const std::string& tipo, const std::string& opzioni) {
+std::optional<motivo::BloccoSoloQui> BloccoSoloQui(const std::string& tipo, const std::string& opzioni) {
+    using Perche = motivo::BloccoSoloQui::Perche;
     static const char* senzaBlocchi[] = {"fuse.sshfs",  "fuse.rclone", "fuse.s3fs",   "fuse.gcsfuse",
                                          "fuse.goofys", "fuse.curlftpfs", "fuse.davfs", "davfs"};
     for (const char* t : senzaBlocchi)
-        if (tipo == t) return tipo + " non passa i blocchi dei file alle altre macchine";
+        if (tipo == t) return motivo::BloccoSoloQui{tipo, Perche::SenzaBlocchi};
     if (tipo.starts_with("nfs")) {
         if (HaOpzione(opzioni, "local_lock=all") || HaOpzione(opzioni, "local_lock=flock"))
-            return tipo + " montato con local_lock: i blocchi restano su questa macchina";
-        if (HaOpzione(opzioni, "nolock")) return tipo + " montato con nolock: i blocchi restano su questa macchina";
+            return motivo::BloccoSoloQui{tipo, Perche::LocalLock};
+        if (HaOpzione(opzioni, "nolock")) return motivo::BloccoSoloQui{tipo, Perche::NoLock};
     }
-    return "";
+    return std::nullopt;
 }
 
 namespace {

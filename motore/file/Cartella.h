@@ -4,23 +4,26 @@
 // consultivo arriva anche a loro.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "Motore.h"
 
 namespace cartella {
 
 struct Natura {
     std::string tipo;     // come lo dice mountinfo: "ext4", "fuse.glusterfs", "nfs4"...
     bool condivisa = false;  // piu' client, ciascuno con le sue cache
-    // Non vuoto quando il blocco resta su questa macchina: il perche'.
-    std::string bloccoSoloQui;
+    // Il blocco resta su questa macchina, e perche'.
+    std::optional<motivo::BloccoSoloQui> bloccoSoloQui;
 };
 
 // Della cartella corrente; si ricorda per dispositivo.
 Natura Corrente();
 
-// Dal tipo e dalle opzioni di un mount: vuoto se il blocco arriva a tutti i
+// Dal tipo e dalle opzioni di un mount: nulla se il blocco arriva a tutti i
 // client, altrimenti il perche'.
-std::string BloccoSoloQui(const std::string& tipo, const std::string& opzioni);
+std::optional<motivo::BloccoSoloQui> BloccoSoloQui(const std::string& tipo, const std::string& opzioni);
 
 // Per le prove: la cartella corrente trattata come condivisa o no,
 // qualunque sia il suo file system. Vale finche' non si richiama.

@@ -7,19 +7,6 @@
 
 namespace controllo {
 
-const char* Nome(Difetto d) {
-    switch (d) {
-        case Difetto::Nessuno: return "giusto";
-        case Difetto::Manca: return "manca";
-        case Difetto::Vuoto: return "vuoto";
-        case Difetto::Troncato: return "troncato";
-        case Difetto::Malformato: return "malformato";
-        case Difetto::Diverso: return "diverso";
-        case Difetto::Illeggibile: return "illeggibile";
-    }
-    return "?";
-}
-
 namespace {
 
 // Dove i numeri di un file possono stare. L'ultimo e' noto senza crivellare

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "Descrittore.h"
-#include "ErroreSistema.h"
+#include "Motore.h"
 #include "Lettura.h"
 #include "Nomi.h"
 #include "Temporaneo.h"

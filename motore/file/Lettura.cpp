@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "Descrittore.h"
-#include "ErroreSistema.h"
+#include "Motore.h"
 
 namespace fileatomico {
 namespace {

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "Cifre.h"
-#include "ErroreSistema.h"
 #include "FileAtomico.h"
 #include "Intervalli.h"
 #include "Lettura.h"
@@ -43,55 +42,44 @@ namespace {
 constexpr std::size_t LETTURA = 4 << 20;
 }  // namespace
 
-bool Leggi(std::vector<Scavalcati>& salti, std::string& motivo) {
+std::optional<motivo::Saltati> Leggi(std::vector<Scavalcati>& salti) {
     salti.clear();
     std::string testo;
     if (int e = fileatomico::Leggi(nomi::SALTATI, testo, LETTURA + 1)) {
-        if (e == ENOENT) return true;
-        motivo = "non si legge: " + DescriviErrore(e);
-        return false;
+        if (e == ENOENT) return std::nullopt;
+        return motivo::Saltati::Illeggibile(e);
     }
-    if (testo.size() > LETTURA) {
-        motivo = "è più lungo di " + std::to_string(LETTURA) + " byte, troppo per gli intervalli saltati";
-        return false;
-    }
+    if (testo.size() > LETTURA) return motivo::Saltati::TroppoLungo(LETTURA);
     int riga = 0;
     for (std::size_t p = 0; p < testo.size();) {
         ++riga;
         const std::size_t fine = testo.find('\n', p);
-        if (fine == std::string::npos) {
-            motivo = "la riga " + std::to_string(riga) + " non finisce con un a capo";
-            return false;
-        }
+        if (fine == std::string::npos) return motivo::Saltati::RigaAperta(riga);
         const std::string r = testo.substr(p, fine - p);
         const std::size_t trattino = r.find('-');
         Scavalcati t{};
         const bool buono = trattino == std::string::npos
                                ? Indice(r, t.primo) && (t.ultimo = t.primo, true)
                                : Indice(r.substr(0, trattino), t.primo) && Indice(r.substr(trattino + 1), t.ultimo);
-        if (!buono || t.ultimo < t.primo) {
-            motivo = "la riga " + std::to_string(riga) + " non e' un tratto di intervalli (\"" + r.substr(0, 40) + "\")";
-            return false;
-        }
+        if (!buono || t.ultimo < t.primo)
+            return motivo::Saltati::RigaStrana(riga, r.substr(0, 40));
         salti.push_back(t);
         p = fine + 1;
     }
-    return true;
+    return std::nullopt;
 }
 
 int Aggiungi(Scavalcati t) {
     std::vector<Scavalcati> salti;
-    std::string motivo;
     // Un file che non si capisce non si perde: si lascia com'e' e si ferma.
-    if (!Leggi(salti, motivo)) return EINVAL;
+    if (Leggi(salti)) return NON_CAPITO;
     salti.push_back(t);
     return fileatomico::Sostituisci(nomi::SALTATI, Testo(salti));
 }
 
 int Togli(Scavalcati t) {
     std::vector<Scavalcati> salti;
-    std::string motivo;
-    if (!Leggi(salti, motivo)) return EINVAL;
+    if (Leggi(salti)) return NON_CAPITO;
     const auto uguale = [t](const Scavalcati& u) { return u.primo == t.primo && u.ultimo == t.ultimo; };
     const auto it = std::find_if(salti.rbegin(), salti.rend(), uguale);
     if (it == salti.rend()) return 0;

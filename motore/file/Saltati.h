@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,18 @@
 
 namespace saltati {
 
-// I salti del file della cartella corrente; nessuno se manca. false, con
-// `motivo`, se il file c'e' ma non si capisce.
-bool Leggi(std::vector<Scavalcati>& salti, std::string& motivo);
+// I salti del file della cartella corrente; nessuno se manca. Il perche',
+// se il file c'e' ma non si capisce.
+std::optional<motivo::Saltati> Leggi(std::vector<Scavalcati>& salti);
 
 // Aggiunge un salto e riscrive il file intero (fdatasync, rename, cartella
-// sul disco). 0 o l'errno.
+// sul disco). 0 o l'errno; NON_CAPITO se il file che c'e' non si capisce.
 int Aggiungi(Scavalcati t);
 
 // Toglie il salto `t` aggiunto per ultimo, se c'e', e riscrive il file.
 // Per un salto che non e' arrivato in "ultimo.txt": lasciato li', nasconderebbe
-// le lacune degli intervalli che le corse rivendicheranno. 0 o l'errno.
+// le lacune degli intervalli che le corse rivendicheranno. 0 o l'errno,
+// come Aggiungi.
 int Togli(Scavalcati t);
 
 }  // namespace saltati

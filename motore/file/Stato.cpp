@@ -6,57 +6,35 @@
 #include <string>
 
 #include "Costanti.h"
-#include "ErroreSistema.h"
 #include "Lettura.h"
 #include "Nomi.h"
 
 namespace stato {
 namespace {
 
-Lettura NonValido(std::string motivo) { return {Tipo::NonValido, 0, std::move(motivo)}; }
+using Difetto = motivo::Stato::Difetto;
 
-// Un carattere come l'utente lo riconosce nel suo editor.
-std::string Mostra(char c) {
-    switch (c) {
-        case ' ': return "uno spazio";
-        case '\t': return "un TAB";
-        case '\r': return "un CR";
-        case '\n': return "un a capo";
-        default: break;
-    }
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u >= 127) {
-        static const char esa[] = "0123456789ABCDEF";
-        return std::string("il byte 0x") + esa[u >> 4] + esa[u & 15];
-    }
-    return std::string("\"") + c + "\"";
-}
+Lettura NonValido(motivo::Stato m) { return {Tipo::NonValido, 0, std::move(m)}; }
 
 }  // namespace
 
 Lettura Interpreta(const std::string& testo) {
-    if (testo.size() > LETTURA) return NonValido("è troppo lungo per essere uno stato");
-    if (testo.empty()) return NonValido("il file è vuoto");
+    if (testo.size() > LETTURA) return NonValido({Difetto::TroppoLungo});
+    if (testo.empty()) return NonValido({Difetto::Vuoto});
     std::size_t cifre = 0;
     while (cifre < testo.size() && testo[cifre] >= '0' && testo[cifre] <= '9') ++cifre;
-    if (cifre == 0)
-        return NonValido("comincia con " + Mostra(testo[0]) + " invece che con una cifra");
+    if (cifre == 0) return NonValido({Difetto::NonComincia, testo[0]});
     const std::string resto = testo.substr(cifre);
     if (!resto.empty() && resto != "\n" && resto != "\r\n") {
-        const std::size_t dove = cifre + 1;
-        if (resto[0] == '\r' && resto.size() == 1) return NonValido("dopo le cifre c'è un CR senza il suo LF");
-        if (resto[0] == '\n' || (resto[0] == '\r' && resto[1] == '\n'))
-            return NonValido("dopo il numero e il suo a capo c'è dell'altro");
-        return NonValido("al carattere " + std::to_string(dove) + " c'è " + Mostra(resto[0]) +
-                         " dove va una cifra o la fine");
+        if (resto[0] == '\r' && resto.size() == 1) return NonValido({Difetto::CRSenzaLF});
+        if (resto[0] == '\n' || (resto[0] == '\r' && resto[1] == '\n')) return NonValido({Difetto::AltroDopoACapo});
+        return NonValido({Difetto::FuoriPosto, resto[0], cifre + 1});
     }
     std::size_t primo = 0;
     while (primo + 1 < cifre && testo[primo] == '0') ++primo;
     const std::string numero = testo.substr(primo, cifre - primo);
     const bool multiplo = numero == "0" || (numero.size() > 6 && numero.compare(numero.size() - 6, 6, "000000") == 0);
-    if (!multiplo)
-        return NonValido((numero.size() > 40 ? numero.substr(0, 40) + "..." : numero) +
-                         " non è un multiplo di " + std::to_string(costanti::LUNGHEZZA_INTERVALLO));
+    if (!multiplo) return NonValido({Difetto::NonMultiplo, 0, 0, numero});
     if (numero.size() > 18) return {Tipo::Oltre, 0, {}};
     const int64_t valore = std::stoll(numero);
     if (valore > costanti::MASSIMO) return {Tipo::Oltre, 0, {}};
@@ -65,7 +43,7 @@ Lettura Interpreta(const std::string& testo) {
 
 Lettura DaLettura(int errore, const std::string& testo) {
     if (errore == ENOENT) return {};
-    if (errore) return {Tipo::Illeggibile, 0, DescriviErrore(errore)};
+    if (errore) return {Tipo::Illeggibile, 0, motivo::File{Azione::Leggere, nomi::ULTIMO, errore}};
     return Interpreta(testo);
 }
 

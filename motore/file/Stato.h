@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Motore.h"
+
 namespace stato {
 
 enum class Tipo {
@@ -20,7 +22,7 @@ enum class Tipo {
 struct Lettura {
     Tipo tipo = Tipo::Assente;
     int64_t valore = 0;  // con Valore; 0 con Assente
-    std::string motivo;  // con Illeggibile e NonValido: che cosa non va
+    Motivo motivo;       // con Illeggibile (motivo::File) e NonValido (motivo::Stato)
 };
 
 // Uno stato vero ha al piu' 18 cifre e il suo a capo: oltre non serve leggere.

@@ -118,10 +118,10 @@ TEST_F(Barra, CorsaFallitaDiceCartellaEMotivo) {
     const std::string testo = Testo("fineCorsa");
     EXPECT_EQ(testo.rfind("Corsa fallita nella cartella \"" + percorso + "\": ", 0), 0u) << testo;
     EXPECT_NE(testo.find("numeriPrimi0.txt"), std::string::npos) << testo;
-    EXPECT_NE(testo.find(DescriviErrore(EISDIR)), std::string::npos) << testo;
+    EXPECT_NE(testo.find(frasi::DescriviErrore(EISDIR)), std::string::npos) << testo;
     EXPECT_TRUE(scatola.startsWith(QString::fromStdString("Errore nella cartella \"" + percorso + "\": ")))
         << scatola.toStdString();
-    EXPECT_TRUE(scatola.contains(QString::fromStdString(DescriviErrore(EISDIR)))) << scatola.toStdString();
+    EXPECT_TRUE(scatola.contains(QString::fromStdString(frasi::DescriviErrore(EISDIR)))) << scatola.toStdString();
     EXPECT_EQ(Testo("corse"), "Nessuna corsa in corso");
 }
 
@@ -182,7 +182,7 @@ TEST(TestiBarra, CorseInCorsoCartellaEShell) {
     EXPECT_EQ(TestoCorseInCorso(12), "12 corse in corso");
     EXPECT_EQ(TestoCartella("/home/anna/NumeriPrimi", 0), "Cartella: /home/anna/NumeriPrimi");
     EXPECT_EQ(TestoCartella("/sola", EACCES),
-              "Cartella: /sola (non ci si può scrivere: " + DescriviErrore(EACCES) + ")");
+              "Cartella: /sola (non ci si può scrivere: " + frasi::DescriviErrore(EACCES) + ")");
     const struct {
         const char* cartella;
         const char* shell;
@@ -202,18 +202,19 @@ TEST(TestiBarra, FineDiUnaCorsa) {
         FineCorsa fine;
         std::string testo;
     } casi[] = {
-        {{1, Esito::Scritto, numeroGrande::Da64(5000001), "", false, true, 1},
+        {{1, Esito::Scritto, numeroGrande::Da64(5000001), {}, false, true, 1},
          "Corsa finita: intervallo 5000001 - 6000000, 1 primo in numeriPrimi5000001.txt."},
-        {{1, Esito::Scritto, numeroGrande::Da64(5000001), "", true, true, 70000},
+        {{1, Esito::Scritto, numeroGrande::Da64(5000001), {}, true, true, 70000},
          "Corsa finita: intervallo 5000001 - 6000000, 70000 primi in numeriPrimi5000001.txt. Il file c'era già, "
          "diverso dal calcolo: ora è giusto."},
-        {{1, Esito::ErroreFile, numeroGrande(0), "impossibile bloccare .ultimo.lock: permesso negato"},
+        {{1, Esito::ErroreFile, numeroGrande(0), motivo::File{Azione::Bloccare, ".ultimo.lock", EACCES}},
          "Corsa fallita nella cartella \"/dati\": impossibile bloccare .ultimo.lock: permesso negato."},
-        {{1, Esito::ErroreFile, numeroGrande::Da64(3000001), "disco pieno"},
-         "Corsa fallita nella cartella \"/dati\" (intervallo da 3000001): disco pieno."},
-        {{1, Esito::StatoNonValido, numeroGrande(0), "il file è vuoto"},
+        {{1, Esito::ErroreFile, numeroGrande::Da64(3000001), motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}},
+         "Corsa fallita nella cartella \"/dati\" (intervallo da 3000001): impossibile scrivere "
+         "numeriPrimi3000001.txt: spazio esaurito sul disco."},
+        {{1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Difetto::Vuoto}},
          "Corsa non partita: ultimo.txt nella cartella \"/dati\" non è valido (il file è vuoto)."},
-        {{1, Esito::FuoriIntervallo, numeroGrande(0), ""},
+        {{1, Esito::FuoriIntervallo, numeroGrande(0), {}},
          std::string("Corsa non partita nella cartella \"/dati\": ") + frasi::Esito(Esito::FuoriIntervallo) + "."},
     };
     for (const auto& c : casi) EXPECT_EQ(TestoCorsaFinita(c.fine, qui), c.testo);

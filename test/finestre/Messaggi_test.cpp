@@ -76,7 +76,7 @@ TEST_F(Cornice, CorsaRifiutataDettaDalThreadPrincipale) {
     // quando il thread principale serve la coda.
     auto registro = cornice->Registro();
     std::thread([registro] {
-        registro->FineEsecuzione({0, Esito::FuoriIntervallo, numeroGrande(0), ""});
+        registro->FineEsecuzione({0, Esito::FuoriIntervallo, numeroGrande(0), {}});
     }).join();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     const Scatola s = LeggiScatola([] { Svuota(); });
@@ -107,7 +107,7 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
         SCOPED_TRACE(int(c.esito));
         auto registro = cornice->Registro();
         std::thread([registro, &c] {
-            FineCorsa f{0, c.esito, numeroGrande(3000001), "il file è vuoto"};
+            FineCorsa f{0, c.esito, numeroGrande(3000001), motivo::Stato{motivo::Stato::Difetto::Vuoto}};
             f.rivendicato = c.rivendicato;
             registro->FineEsecuzione(f);
         }).join();
@@ -128,11 +128,11 @@ TEST_F(Cornice, NessunAvvisoDopoLaChiusura) {
     auto registro = cornice->Registro();
     // Uno gia' in coda quando la cornice si chiude, uno dopo.
     std::thread([registro] {
-        registro->FineEsecuzione({0, Esito::FuoriIntervallo, numeroGrande(0), ""});
+        registro->FineEsecuzione({0, Esito::FuoriIntervallo, numeroGrande(0), {}});
     }).join();
     cornice->close();
     std::thread([registro] {
-        registro->FineEsecuzione({0, Esito::FuoriIntervallo, numeroGrande(0), ""});
+        registro->FineEsecuzione({0, Esito::FuoriIntervallo, numeroGrande(0), {}});
     }).join();
     const Scatola s = LeggiScatola([] { Svuota(); });
     EXPECT_FALSE(s.vista);

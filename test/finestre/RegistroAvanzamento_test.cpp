@@ -53,12 +53,12 @@ TEST(RegistroAvanzamento, DopoChiudiNienteCambiaENessunAggancioSiChiama) {
     Inoltra(r, [&] { ++ridisegni; });
     r.ImpostaAvvisoFine([&](const FineCorsa&) { ++fini; });
     r.ImpostaAvanzamento(2, numeroGrande(10), numeroGrande(20), numeroGrande(30));
-    r.FineEsecuzione({2, Esito::Scritto, numeroGrande(10), ""});
+    r.FineEsecuzione({2, Esito::Scritto, numeroGrande(10), {}});
     r.Chiudi();
     EXPECT_TRUE(r.Chiuso());
 
     r.ImpostaAvanzamento(9, numeroGrande(90), numeroGrande(91), numeroGrande(92));
-    r.FineEsecuzione({9, Esito::Scritto, numeroGrande(90), ""});
+    r.FineEsecuzione({9, Esito::Scritto, numeroGrande(90), {}});
     Inoltra(r, [&] { ridisegni += 100; });
     r.ImpostaAvanzamento(9, numeroGrande(90), numeroGrande(91), numeroGrande(92));
 
@@ -76,18 +76,19 @@ TEST(RegistroAvanzamento, AvvisoFineRiceveIValoriDellaCorsa) {
     int numero = -1;
     Esito esito = Esito::InCorso;
     int64_t inizio = -1;
-    std::string motivo;
+    Motivo motivo;
     r.ImpostaAvvisoFine([&](const FineCorsa& f) {
         numero = f.numeroIntervallo;
         esito = f.esito;
         inizio = V(f.inizioIntervallo);
         motivo = f.motivo;
     });
-    r.FineEsecuzione({7, Esito::FuoriIntervallo, numeroGrande::Da64(3000001), "perche'"});
+    const Motivo perche = motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", EIO};
+    r.FineEsecuzione({7, Esito::FuoriIntervallo, numeroGrande::Da64(3000001), perche});
     EXPECT_EQ(numero, 7);
     EXPECT_EQ(esito, Esito::FuoriIntervallo);
     EXPECT_EQ(inizio, 3000001);
-    EXPECT_EQ(motivo, "perche'");
+    EXPECT_EQ(motivo, perche);
 }
 
 // Chiudi torna solo quando l'aggancio in volo e' finito, e dopo non ne

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Frasi.h"
 #include "Atteso.h"
 #include "Motore.h"
 #include "Intervalli.h"
@@ -36,7 +37,7 @@ public:
     }
     void FineEsecuzione(const FineCorsa& f) override {
         std::lock_guard l(lucchetto);
-        fini.push_back({f.numeroIntervallo, f.esito, f.inizioIntervallo.Intero64(), f.motivo});
+        fini.push_back({f.numeroIntervallo, f.esito, f.inizioIntervallo.Intero64(), frasi::Motivo(f.motivo)});
     }
 
     struct Fine {

@@ -10,13 +10,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <regex>
 #include <set>
 #include <string>
 
+#include "Frasi.h"
 #include "AiutiCorsa.h"
 #include "Cartella.h"
-#include "ErroreSistema.h"
 #include "Motore.h"
 #include "InCorso.h"
 #include "Interposte.h"
@@ -106,8 +105,7 @@ TEST(Condivise, EstaleRiprovatoPoiDetto) {
         stantii = 0;
         EXPECT_EQ(f.esito, Esito::ErroreFile);
         EXPECT_FALSE(f.rivendicato);
-        EXPECT_NE(f.motivo.find("impossibile leggere ultimo.txt: riferimento non più valido"), std::string::npos)
-            << f.motivo;
+        EXPECT_EQ(f.motivo, Motivo(motivo::File{Azione::Leggere, "ultimo.txt", ESTALE})) << frasi::Motivo(f.motivo);
         EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
         cartella::SmettiDiFingere();
     }
@@ -149,7 +147,7 @@ TEST(Condivise, ChiavettaSenzaCollegamenti) {
     for (int corsa = 0; corsa < 3; ++corsa) {
         NumeriPrimi motore;
         motore.Esegui();
-        EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << corsa << ": " << motore.Fine().motivo;
+        EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << corsa << ": " << frasi::Motivo(motore.Fine().motivo);
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
     EXPECT_TRUE(LeggiFile(atteso::Nome(0)) == atteso::File(0));
@@ -179,25 +177,12 @@ TEST(Condivise, BloccoCheNonArrivaAgliAltri) {
         {"fuseblk", "rw,user_id=0", false},
     };
     for (const auto& c : casi) {
-        const std::string perche = cartella::BloccoSoloQui(c.tipo, c.opzioni);
-        EXPECT_EQ(!perche.empty(), c.soloQui) << c.tipo << " " << c.opzioni;
-        if (c.soloQui) {
-            EXPECT_NE(perche.find(c.tipo), std::string::npos) << perche;
+        const auto perche = cartella::BloccoSoloQui(c.tipo, c.opzioni);
+        EXPECT_EQ(perche.has_value(), c.soloQui) << c.tipo << " " << c.opzioni;
+        if (perche) {
+            EXPECT_EQ(perche->tipo, c.tipo);
         }
     }
-}
-
-// Nessun errno che il programma puo' incontrare resta un numero nudo.
-TEST(Condivise, ErrnoInItaliano) {
-    const std::regex nudo("^errore di sistema [0-9]+$");
-    for (int e : {ESTALE, ENAMETOOLONG, EFBIG, ENOMEM, ELOOP, ENXIO, EROFS, EDQUOT, EPERM, EACCES, EOPNOTSUPP,
-                  ENOSYS, EINVAL, ENOTCONN, EREMOTEIO, EHWPOISON}) {
-        const std::string d = DescriviErrore(e);
-        EXPECT_FALSE(std::regex_match(d, nudo)) << e << ": " << d;
-        EXPECT_FALSE(d.empty()) << e;
-    }
-    EXPECT_NE(DescriviErrore(EPERM), DescriviErrore(EACCES));
-    EXPECT_NE(DescriviErrore(EHWPOISON).find("EHWPOISON"), std::string::npos);
 }
 
 }  // namespace
@@ -271,7 +256,7 @@ TEST(Condivise, TemporaneiSenzaBlocco) {
     for (int corsa = 0; corsa < 2; ++corsa) {
         NumeriPrimi motore;
         motore.Esegui();
-        EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << motore.Fine().motivo;
+        EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << frasi::Motivo(motore.Fine().motivo);
     }
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     EXPECT_FALSE(atteso::CiSonoTemporanei());

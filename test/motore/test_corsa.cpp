@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "Frasi.h"
 #include "AiutiCorsa.h"
 #include "Attese.h"
 #include "Fermata.h"
@@ -614,7 +615,8 @@ TEST(ErroreFile, StatoNonScrivibileNonRivendicaNulla) {
     NumeriPrimi motore;
     motore.Esegui();
     EXPECT_EQ(motore.OttieniEsito(), Esito::ErroreFile);
-    EXPECT_NE(motore.OttieniMotivo().find("ultimo.txt"), std::string::npos) << motore.OttieniMotivo();
+    EXPECT_NE(frasi::Motivo(motore.OttieniMotivo()).find("ultimo.txt"), std::string::npos)
+        << frasi::Motivo(motore.OttieniMotivo());
     EXPECT_EQ(atteso::FileVisibili(), std::set<std::string>{"ultimo.txt"});
     EXPECT_FALSE(atteso::CiSonoTemporanei());
 }

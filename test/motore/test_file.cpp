@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "Frasi.h"
 #include "AiutiCorsa.h"
 #include "Elemento.h"
 #include "FileAtomico.h"
@@ -81,7 +82,7 @@ TEST(ScriviPrimi, FormatoByteperByte) {
         NumeriPrimi motore;
         motore.ScriviPrimi(numeroGrande::Da64(1000001), lista.testa);
         EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), FormatoFile(valori)) << valori.size() << " numeri";
-        EXPECT_EQ(motore.OttieniMotivo(), "");
+        EXPECT_FALSE(Detto(motore.OttieniMotivo())) << frasi::Motivo(motore.OttieniMotivo());
         EXPECT_FALSE(atteso::CiSonoTemporanei());
     }
 }
@@ -160,7 +161,8 @@ TEST(ScriviPrimi, UnaScritturaCheFallisceNonESuccesso) {
     Lista lista({2, 3});
     NumeriPrimi motore;
     motore.ScriviPrimi(numeroGrande(5), lista.testa);
-    EXPECT_NE(motore.OttieniMotivo().find("numeriPrimi5.txt"), std::string::npos) << motore.OttieniMotivo();
+    EXPECT_NE(frasi::Motivo(motore.OttieniMotivo()).find("numeriPrimi5.txt"), std::string::npos)
+        << frasi::Motivo(motore.OttieniMotivo());
     EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 

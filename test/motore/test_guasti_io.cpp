@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "Frasi.h"
 #include "AiutiCorsa.h"
 #include "Motore.h"
 #include "FileAtomico.h"
@@ -69,7 +70,7 @@ struct Scenario {
 };
 
 bool Riuscita(NumeriPrimi& m, std::string& motivo) {
-    motivo = m.OttieniMotivo();
+    motivo = frasi::Motivo(m.OttieniMotivo());
     return m.OttieniEsito() == Esito::Scritto || m.OttieniEsito() == Esito::PrimiBase;
 }
 
@@ -139,7 +140,7 @@ std::map<std::string, std::string> FileDiPrimi() {
 
 int64_t StatoOra() {
     const stato::Lettura l = stato::Leggi();
-    EXPECT_TRUE(l.tipo == stato::Tipo::Valore || l.tipo == stato::Tipo::Assente) << l.motivo;
+    EXPECT_TRUE(l.tipo == stato::Tipo::Valore || l.tipo == stato::Tipo::Assente) << frasi::Motivo(l.motivo);
     return l.valore;
 }
 
@@ -251,7 +252,7 @@ TEST(GuastiIO, PrimiBaseNonScrittiIntervalloSi) {
     EXPECT_EQ(f.esito, Esito::ErroreFile);
     EXPECT_TRUE(f.fileScritto);
     EXPECT_EQ(f.inizioIntervallo.Intero64(), 1000001);
-    EXPECT_NE(f.motivo.find("numeriPrimi0.txt"), std::string::npos) << f.motivo;
+    EXPECT_EQ(f.motivo, Motivo(motivo::File{Azione::Scrivere, "numeriPrimi0.txt", ENOSPC})) << frasi::Motivo(f.motivo);
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     EXPECT_FALSE(fs::exists("numeriPrimi0.txt"));
     EXPECT_FALSE(atteso::CiSonoTemporanei());
@@ -272,7 +273,8 @@ TEST(GuastiIO, SaltoSenzaStatoNonLasciaSaltati) {
         });
         const Salto r = SaltaA(9000000);
         EXPECT_EQ(r.esito, Esito::ErroreFile);
-        EXPECT_NE(r.motivo.find("ultimo.txt"), std::string::npos) << r.motivo;
+        EXPECT_EQ(r.motivo, Motivo(motivo::File{Azione::Scrivere, "ultimo.txt", EIO})) << frasi::Motivo(r.motivo);
+        EXPECT_FALSE(r.restanoSaltati);
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
     EXPECT_EQ(LeggiFile("saltati.txt"), "1000001\n");

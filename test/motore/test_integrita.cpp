@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Frasi.h"
 #include "AiutiCorsa.h"
 #include "Controllo.h"
 #include "Motore.h"
@@ -82,7 +83,7 @@ TEST(Stato, AccettatiERifiutati) {
         const stato::Lettura l = stato::Interpreta(c.testo);
         EXPECT_EQ(l.tipo, c.tipo);
         EXPECT_EQ(l.valore, c.valore);
-        EXPECT_NE(l.motivo.find(c.motivo), std::string::npos) << l.motivo;
+        EXPECT_NE(frasi::Motivo(l.motivo).find(c.motivo), std::string::npos) << frasi::Motivo(l.motivo);
     }
 }
 
@@ -418,11 +419,8 @@ TEST(Saltati, LettiSoloEsatti) {
         riferimento::CartellaTemporanea cartella;
         if (c.testo) ScriviFile("saltati.txt", c.testo);
         std::vector<saltati::Scavalcati> tratti;
-        std::string motivo;
-        EXPECT_EQ(saltati::Leggi(tratti, motivo), c.buono) << motivo;
-        if (!c.buono) {
-            EXPECT_FALSE(motivo.empty());
-        }
+        const auto motivo = saltati::Leggi(tratti);
+        EXPECT_EQ(!motivo, c.buono) << (motivo ? frasi::Motivo(*motivo) : "");
         std::vector<std::pair<int64_t, int64_t>> letti;
         for (const auto& t : tratti) letti.push_back({t.primo, t.ultimo});
         if (c.buono) {

@@ -1,10 +1,11 @@
 // Gli errno in italiano: ognuno che il programma puo' incontrare ha la sua
 // frase; uno mai visto si dice almeno con il suo nome, mai solo con un numero.
-#include "ErroreSistema.h"
+#include "Frasi.h"
 
 #include <cerrno>
 #include <cstring>
 
+namespace frasi {
 namespace {
 
 const char* Frase(int codice) {
@@ -51,6 +52,7 @@ const char* Frase(int codice) {
         case ECANCELED: return "operazione annullata";
         case EPIPE: return "chi leggeva ha chiuso la pipe";
         case NON_FILE: return "non è un file normale (una FIFO, un dispositivo o un socket)";
+        case NON_CAPITO: return "il file che c'è non si capisce";
         default: return nullptr;
     }
 }
@@ -63,6 +65,4 @@ std::string DescriviErrore(int codice) {
     return "errore di sistema " + (nome ? std::string(nome) + " (" + std::to_string(codice) + ")" : std::to_string(codice));
 }
 
-std::string Impossibile(std::string_view cosa, std::string_view nome, int codice) {
-    return "impossibile " + std::string(cosa) + " " + std::string(nome) + ": " + DescriviErrore(codice);
-}
+}  // namespace frasi
