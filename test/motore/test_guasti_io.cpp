@@ -279,6 +279,27 @@ TEST(GuastiIO, SaltoSenzaStatoNonLasciaSaltati) {
     EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
     EXPECT_EQ(LeggiFile("saltati.txt"), "1000001\n");
     EXPECT_FALSE(atteso::CiSonoTemporanei());
+    // Se anche "saltati.txt" non torna com'era, il salto dice quali
+    // intervalli vi restano.
+    {
+        int riscritture = 0;
+        interposte::Con regola([&riscritture](const interposte::Chiamata& c) {
+            const std::string f = c.funzione;
+            if (f != "rename" && f != "renameat2") return 0;
+            const std::string nome = c.percorso;
+            if (nome == "ultimo.txt") return EIO;
+            return nome == "saltati.txt" && ++riscritture > 1 ? ENOSPC : 0;
+        });
+        const Salto r = SaltaA(9000000);
+        EXPECT_EQ(r.esito, Esito::ErroreFile);
+        ASSERT_TRUE(r.restanoSaltati);
+        EXPECT_EQ(r.restanoSaltati->primo, 2);
+        EXPECT_EQ(r.restanoSaltati->ultimo, 8);
+        EXPECT_EQ(r.erroreRestanoSaltati, ENOSPC);
+    }
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
+    EXPECT_EQ(LeggiFile("saltati.txt"), "1000001\n2000001-8000001\n");
+    ScriviFile("saltati.txt", "1000001\n");
     // Senza guasti lo stesso salto riesce, e i saltati lo contano.
     EXPECT_EQ(SaltaA(9000000).esito, Esito::Fatto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "9000000");
