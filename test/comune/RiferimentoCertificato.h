@@ -62,6 +62,22 @@ inline bool MillerRabinMontgomery(uint64_t n) {
     return true;
 }
 
+// Qualunque n, anche fuori da un tratto.
+inline bool EPrimo(uint64_t n) {
+    if (n < 2) return false;
+    for (uint64_t p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37})
+        if (n % p == 0) return n == p;
+    return MillerRabinMontgomery(n);
+}
+
+// Numero per numero, per i tratti brevi in cima ai 64 bit.
+inline std::vector<uint64_t> PrimiTraMillerRabin(uint64_t a, uint64_t b) {
+    std::vector<uint64_t> r;
+    for (uint64_t n = a; n <= b; ++n)
+        if (EPrimo(n)) r.push_back(n);
+    return r;
+}
+
 // I primi di [a, b], b - a di qualche milione al piu'.
 inline std::vector<uint64_t> PrimiTraCertificati(uint64_t a, uint64_t b) {
     if (b < 1u << 20) return PrimiTra(a, b);

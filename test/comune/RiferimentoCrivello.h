@@ -1,8 +1,7 @@
 // Riferimenti per i test del crivello: che cosa lascia il crivello di una
 // pagina, deciso numero per numero con la divisione di prova sugli interi
-// nativi (niente liste, niente numeroGrande, niente cancellazioni), un test
-// di primalita' di Miller-Rabin per i numeri troppo grandi per un crivello
-// semplice, e gli aiuti per passare da liste a vettori.
+// nativi (niente liste, niente numeroGrande, niente cancellazioni), e gli
+// aiuti per passare da liste a vettori.
 #pragma once
 
 #include <cstdint>
@@ -90,54 +89,6 @@ inline void Libera(_myElement* e) {
         delete e;
         e = dopo;
     }
-}
-
-// Miller-Rabin con le basi che bastano per ogni intero di 64 bit.
-inline uint64_t MoltiplicaModulo(uint64_t a, uint64_t b, uint64_t m) {
-    __extension__ typedef unsigned __int128 u128;
-    return uint64_t(u128(a) * b % m);
-}
-
-inline uint64_t PotenzaModulo(uint64_t b, uint64_t e, uint64_t m) {
-    uint64_t r = 1;
-    b %= m;
-    for (; e; e >>= 1) {
-        if (e & 1) r = MoltiplicaModulo(r, b, m);
-        b = MoltiplicaModulo(b, b, m);
-    }
-    return r;
-}
-
-inline bool EPrimo(uint64_t n) {
-    static const uint64_t basi[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
-    if (n < 2) return false;
-    for (uint64_t p : basi) {
-        if (n % p == 0) return n == p;
-    }
-    uint64_t d = n - 1;
-    int s = 0;
-    while (d % 2 == 0) {
-        d /= 2;
-        ++s;
-    }
-    for (uint64_t a : basi) {
-        uint64_t x = PotenzaModulo(a, d, n);
-        if (x == 1 || x == n - 1) continue;
-        bool composto = true;
-        for (int i = 1; i < s && composto; ++i) {
-            x = MoltiplicaModulo(x, x, n);
-            if (x == n - 1) composto = false;
-        }
-        if (composto) return false;
-    }
-    return true;
-}
-
-inline std::vector<uint64_t> PrimiTraMillerRabin(uint64_t a, uint64_t b) {
-    std::vector<uint64_t> r;
-    for (uint64_t n = a; n <= b; ++n)
-        if (EPrimo(n)) r.push_back(n);
-    return r;
 }
 
 }  // namespace riferimento
