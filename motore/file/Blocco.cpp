@@ -30,6 +30,8 @@ int Attendi(int fd, const std::function<bool()>& fermati) {
 
 }  // namespace
 
+int Blocca(int fd) { return Attendi(fd, {}); }
+
 Blocco::Blocco(const char* nome, std::function<bool()> fermati) {
     // Mai attraverso un collegamento simbolico: il file del blocco resta
     // nella cartella.

@@ -25,4 +25,8 @@ private:
     int errore = 0;
 };
 
+// Lo stesso blocco su un file gia' aperto, aspettato finche' serve; lo
+// scioglie la chiusura. 0 o l'errno.
+int Blocca(int fd);
+
 }  // namespace fileatomico

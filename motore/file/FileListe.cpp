@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <mutex>
 #include <string>
 
+#include "Blocco.h"
 #include "Descrittore.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
@@ -21,10 +21,6 @@ namespace {
 
 // La prima riga sta tutta qui, anche con il suo CR LF.
 constexpr std::size_t LETTURA_ULTIMO = 4096;
-
-// Le accodature del processo, una alla volta: il ritorno alla lunghezza di
-// prima non deve tagliare quella di un altro thread.
-std::mutex lucchettoAccoda;
 
 }  // namespace
 
@@ -55,11 +51,13 @@ int ScriviPrimi(numeroGrande inizio, const _myElement* primo) {
 }
 
 int Accoda(const char* nome, std::string_view dati) {
-    std::lock_guard lucchetto(lucchettoAccoda);
     const fileatomico::Descrittore d(
         ::open(nome, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!d.Aperto()) return errno;
     if (dati.empty()) return 0;
+    // Una accodatura alla volta, fra thread e fra processi: il ritorno alla
+    // lunghezza di prima non deve tagliare un'altra arrivata nel frattempo.
+    if (int e = fileatomico::Blocca(d.Fd())) return e;
     struct stat prima;
     if (::fstat(d.Fd(), &prima) != 0) return errno;
     int e = fileatomico::ScriviTutto(d.Fd(), dati);

@@ -25,7 +25,8 @@ numeroGrande LeggiUltimo();
 int ScriviPrimi(numeroGrande inizio, const _myElement* primo);
 
 // Accoda in fondo a `nome` (creandolo se manca, come un'apertura in append).
-// Se la scrittura si ferma a meta' il file torna alla lunghezza di prima.
+// Se la scrittura si ferma a meta' il file torna alla lunghezza di prima;
+// le altre accodature allo stesso file, anche di altri processi, aspettano.
 int Accoda(const char* nome, std::string_view dati);
 
 // Ogni numero del file di primi di `inizio` seguito da un TAB, in fondo alla

@@ -12,6 +12,13 @@
 #include <mutex>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "Attese.h"
+#include "FileListe.h"
 #include "Frasi.h"
 #include "AiutiCorsa.h"
 #include "Motore.h"
@@ -304,6 +311,55 @@ TEST(GuastiIO, SaltoSenzaStatoNonLasciaSaltati) {
     EXPECT_EQ(SaltaA(9000000).esito, Esito::Fatto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "9000000");
     EXPECT_EQ(LeggiFile("saltati.txt"), "1000001\n2000001-8000001\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Un'accodatura fallita torna alla lunghezza di prima senza tagliare quella
+// che un altro processo ha fatto nel frattempo: le accodature allo stesso
+// file si aspettano.
+TEST(GuastiIO, AccodaturaFallitaNonTaglialAltrui) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi9.txt", "2\t3\t");
+    int via[2];
+    ASSERT_EQ(pipe(via), 0);
+    const pid_t genitore = getpid();
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        char c;
+        const bool parti = read(via[0], &c, 1) == 1;
+        _exit(parti && fileliste::Accoda("numeriPrimi9.txt", "7\t11\t") == 0 ? 0 : 1);
+    }
+    // Il figlio accoda mentre la scrittura del padre e' in corso: finisce, o
+    // resta fermo ad aspettare con il file aperto; poi quella del padre fallisce.
+    const auto fermoOFinito = [figlio] {
+        for (int volta = 0; volta < 3; ++volta) {
+            const char s = attese::StatoProcesso(figlio);
+            if (s == 'Z') return true;
+            if (s != 'S' || attese::Aperture(figlio, "numeriPrimi9.txt") == 0) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    };
+    int scritture = 0;
+    {
+        interposte::Con regola([&](const interposte::Chiamata& c) {
+            if (getpid() != genitore || std::string(c.funzione) != "write" || scritture++ > 0) return 0;
+            EXPECT_EQ(write(via[1], "x", 1), 1);
+            EXPECT_TRUE(attese::Entro(fermoOFinito)) << "il figlio non arriva all'accodatura";
+            return EIO;
+        });
+        EXPECT_EQ(fileliste::Accoda("numeriPrimi9.txt", "5\t"), EIO);
+    }
+    int uscita = -1;
+    ASSERT_EQ(waitpid(figlio, &uscita, 0), figlio);
+    EXPECT_TRUE(WIFEXITED(uscita) && WEXITSTATUS(uscita) == 0);
+    EXPECT_EQ(LeggiFile("numeriPrimi9.txt"), "2\t3\t7\t11\t");
+    close(via[0]);
+    close(via[1]);
 }
 
 }  // namespace
