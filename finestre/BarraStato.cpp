@@ -70,7 +70,8 @@ std::string TestoLacune(const std::string& cartella) {
     const StatoCartella stato = GuardaStato();
     switch (stato.esito) {
         case Esito::Fatto: break;
-        case Esito::StatoNonValido: return "Lacune non cercate: ultimo.txt non è valido (" + frasi::Dettaglio(stato.motivo) + ").";
+        case Esito::StatoNonValido:
+            return "Lacune non cercate: ultimo.txt non è valido (" + frasi::Dettaglio(stato.motivo) + ").";
         case Esito::FuoriIntervallo:
             return "Lacune non cercate: ultimo.txt va oltre " + std::to_string(numeroGrande::MASSIMO) + ".";
         default: return "Lacune non cercate: impossibile leggere ultimo.txt (" + frasi::Dettaglio(stato.motivo) + ").";

@@ -48,8 +48,9 @@ stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
     case Esito::FuoriIntervallo:
         return stringa("Nessun nuovo intervallo") + dove + frasi::Esito(fine.esito) + ".";
     case Esito::StatoNonValido:
-        return stringa("Nessun nuovo intervallo") + dove + "ultimo.txt non è valido (" + frasi::Motivo(fine.motivo).c_str() +
-               ").\n" + frasi::ContenutoDelloStato().c_str() + ".\nNessun file è cambiato.";
+        return stringa("Nessun nuovo intervallo") + dove + "ultimo.txt non è valido (" +
+               frasi::Motivo(fine.motivo).c_str() + ").\n" + frasi::ContenutoDelloStato().c_str() +
+               ".\nNessun file è cambiato.";
     case Esito::ErroreFile: {
         stringa testo = stringa("Errore") + dove + frasi::Esito(fine.esito);
         if (fine.rivendicato && fine.inizioIntervallo > 0)

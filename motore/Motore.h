@@ -71,7 +71,9 @@ struct Saltati {
     static Saltati Illeggibile(int errore) { return {Difetto::Illeggibile, errore, 0, 0, {}}; }
     static Saltati TroppoLungo(std::size_t massimo) { return {Difetto::TroppoLungo, 0, massimo, 0, {}}; }
     static Saltati RigaAperta(int riga) { return {Difetto::RigaAperta, 0, 0, riga, {}}; }
-    static Saltati RigaStrana(int riga, std::string testo) { return {Difetto::RigaStrana, 0, 0, riga, std::move(testo)}; }
+    static Saltati RigaStrana(int riga, std::string testo) {
+        return {Difetto::RigaStrana, 0, 0, riga, std::move(testo)};
+    }
     Difetto difetto{};
     int errore = 0;
     std::size_t massimo = 0;

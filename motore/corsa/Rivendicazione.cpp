@@ -176,9 +176,9 @@ Salto SaltaA(int64_t da) {
         s.motivo = std::move(motivo);
         return s;
     };
-    const auto rifiuta = [&s](SaltoRifiutato perche) {
+    const auto rifiuta = [&s](SaltoRifiutato rifiuto) {
         s.esito = Esito::SaltoNonValido;
-        s.rifiuto = perche;
+        s.rifiuto = rifiuto;
         return s;
     };
     const cartella::Natura natura = cartella::Corrente();
@@ -195,7 +195,8 @@ Salto SaltaA(int64_t da) {
     if (limite::FineUltimaPagina(da) < 0) return esce(Esito::FuoriIntervallo);
     if (da == s.ultimo) return s;
     const saltati::Scavalcati tratto{s.ultimo / L, da / L - 1};
-    if (int e = saltati::Aggiungi(tratto)) return esce(Esito::ErroreFile, motivo::File{Azione::Scrivere, nomi::SALTATI, e});
+    if (int e = saltati::Aggiungi(tratto))
+        return esce(Esito::ErroreFile, motivo::File{Azione::Scrivere, nomi::SALTATI, e});
     std::string dati;
     testoprimi::AccodaNumero(numeroGrande::Da64(da), dati);
     if (int e = letto.file ? letto.file->Riscrivi(dati) : fileatomico::Sostituisci(nomi::ULTIMO, dati)) {

@@ -209,7 +209,8 @@ TEST(TestiBarra, FineDiUnaCorsa) {
          "diverso dal calcolo: ora è giusto."},
         {{1, Esito::ErroreFile, numeroGrande(0), motivo::File{Azione::Bloccare, ".ultimo.lock", EACCES}},
          "Corsa fallita nella cartella \"/dati\": impossibile bloccare .ultimo.lock: permesso negato."},
-        {{1, Esito::ErroreFile, numeroGrande::Da64(3000001), motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}},
+        {{1, Esito::ErroreFile, numeroGrande::Da64(3000001),
+          motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}},
          "Corsa fallita nella cartella \"/dati\" (intervallo da 3000001): impossibile scrivere "
          "numeriPrimi3000001.txt: spazio esaurito sul disco."},
         {{1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Difetto::Vuoto}},
