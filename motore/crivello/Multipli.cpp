@@ -1,5 +1,5 @@
 // I primi multipli con il quoziente in virgola mobile e una correzione, e la
-// scelta fra la via scalare e AVX-512 a tempo di esecuzione.
+// scelta fra la via scalare, AVX2 e AVX-512 a tempo di esecuzione.
 #include "Multipli.h"
 
 #include <algorithm>
@@ -81,11 +81,18 @@ bool ConDq() {
            __builtin_cpu_supports("avx512vl");
 }
 
+bool ConAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
 }  // namespace
 
 uint32_t Estrai(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t* primi) {
-    static const bool avx512 = ConVbmi2();
-    return avx512 ? avx512::Estrai(r, prima, fine, primi) : EstraiScalare(r, prima, fine, primi);
+    static const bool avx512 = ConVbmi2(), avx2 = ConAvx2();
+    if (avx512) return avx512::Estrai(r, prima, fine, primi);
+    if (avx2) return EstraiAvx2(r, prima, fine, primi);
+    return EstraiScalare(r, prima, fine, primi);
 }
 
 void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
@@ -98,9 +105,10 @@ void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t
 
 uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
                 uint64_t* multipli) {
-    static const bool avx512 = ConDq();
-    return avx512 ? avx512::Scegli(primi, n, inizio, limite, scelti, multipli)
-                  : ScegliScalare(primi, n, inizio, limite, scelti, multipli);
+    static const bool avx512 = ConDq(), avx2 = ConAvx2();
+    if (avx512) return avx512::Scegli(primi, n, inizio, limite, scelti, multipli);
+    if (avx2) return ScegliAvx2(primi, n, inizio, limite, scelti, multipli);
+    return ScegliScalare(primi, n, inizio, limite, scelti, multipli);
 }
 
 }  // namespace multipli

@@ -1,7 +1,7 @@
 // Il conto di un passo dei secchi: per ogni primo di un gruppo il primo
 // multiplo utile da un inizio, e quali cadono prima di un limite. In cima
 // sono 24 milioni di primi per passo: dove la macchina ha AVX-512 si fanno
-// otto alla volta.
+// otto alla volta, dove ha AVX2 quattro.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ constexpr uint32_t MARGINE = 64;
 // e MARGINE); ne restituisce il numero. Numeri sotto 2^32.
 uint32_t Estrai(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint32_t* primi);
 uint32_t EstraiScalare(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint32_t* primi);
+uint32_t EstraiAvx2(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint32_t* primi);  // dove c'e' AVX2
 
 // Per ogni p di primi[0, n) (crescenti, oltre 30, sotto 2^31; inizio / p
 // sotto 2^51, perche' il quoziente in virgola mobile sbagli al piu' di uno):
@@ -34,5 +35,8 @@ void ColpiScalare(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, u
 
 uint32_t ScegliScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite,
                        uint32_t* scelti, uint64_t* multipli);
+// Solo dove il processore ha AVX2.
+uint32_t ScegliAvx2(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
+                    uint64_t* multipli);
 
 }  // namespace multipli

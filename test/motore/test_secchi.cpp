@@ -69,7 +69,8 @@ TEST(Multipli, SceltiComeLaDivisioneIntera) {
             case 2: inizio = (caso() >> 30) * gruppo[n / 2] + caso() % 3 - 1; break;  // attorno a un multiplo
             default: inizio = caso() % 1000000000000; break;
         }
-        const uint64_t limite = inizio + caso() % (uint64_t(gruppo.back()) * 8);
+        // Anche senza limite, come chi vuole tutti i multipli.
+        const uint64_t limite = giro % 10 == 9 ? UINT64_MAX : inizio + caso() % (uint64_t(gruppo.back()) * 8);
         std::vector<uint32_t> attesiP;
         std::vector<uint64_t> attesiM;
         for (uint32_t p : gruppo) {
@@ -79,7 +80,9 @@ TEST(Multipli, SceltiComeLaDivisioneIntera) {
                 attesiM.push_back(m);
             }
         }
-        for (auto scegli : {&multipli::Scegli, &multipli::ScegliScalare}) {
+        std::vector<decltype(&multipli::Scegli)> vie = {&multipli::Scegli, &multipli::ScegliScalare};
+        if (__builtin_cpu_supports("avx2")) vie.push_back(&multipli::ScegliAvx2);
+        for (auto scegli : vie) {
             std::vector<uint32_t> p(n + multipli::MARGINE);
             std::vector<uint64_t> m(n + multipli::MARGINE);
             const uint32_t q = scegli(gruppo.data(), uint32_t(n), inizio, limite, p.data(), m.data());
@@ -134,7 +137,9 @@ TEST(Multipli, EstraiComeIBitUnoAUno) {
         for (uint64_t b = 8 * prima; b < 8 * fine; ++b)
             for (uint64_t n = 30 * b; n < 30 * b + 30; ++n)
                 if (Bit(n) >= 0 && (ruota[b] >> Bit(n) & 1)) attesi.push_back(uint32_t(n));
-        for (auto estrai : {&multipli::Estrai, &multipli::EstraiScalare}) {
+        std::vector<decltype(&multipli::Estrai)> vie = {&multipli::Estrai, &multipli::EstraiScalare};
+        if (__builtin_cpu_supports("avx2")) vie.push_back(&multipli::EstraiAvx2);
+        for (auto estrai : vie) {
             std::vector<uint32_t> v(64 * (fine - prima) + multipli::MARGINE);
             v.resize(estrai(ruota.data(), prima, fine, v.data()));
             ASSERT_EQ(v, attesi) << prima << ".." << fine;

@@ -1,0 +1,136 @@
+// Scegli con AVX2, quattro primi alla volta, dove manca AVX-512: senza le
+// conversioni fra interi a 64 bit e virgola mobile, ne' il prodotto a 64
+// bit, che qui si fanno con il numero magico 2^52 e due prodotti a 32 bit.
+#include "Multipli.h"
+
+#include <immintrin.h>
+
+#include "Ruota.h"
+
+namespace multipli {
+
+#define AVX2 __attribute__((target("avx2")))
+
+namespace {
+
+// 2^52: un intero sotto 2^52 sommato a lui sta tutto nella mantissa.
+constexpr int64_t MAGICO = int64_t(1) << 52;
+
+// Da intero (0 <= x < 2^52) a double, e da un double intero sotto 2^52 a intero.
+AVX2 inline __m256d Reale(__m256i x) {
+    const __m256d m = _mm256_set1_pd(double(MAGICO));
+    return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(x, _mm256_castpd_si256(m))), m);
+}
+AVX2 inline __m256i Intero(__m256d d) {
+    const __m256d m = _mm256_set1_pd(double(MAGICO));
+    return _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(d, m)), _mm256_castpd_si256(m));
+}
+
+// a * b con b sotto 2^32 e il prodotto sotto 2^64.
+AVX2 inline __m256i Per(__m256i a, __m256i b) {
+    const __m256i alto = _mm256_mul_epu32(_mm256_srli_epi64(a, 32), b);
+    return _mm256_add_epi64(_mm256_mul_epu32(a, b), _mm256_slli_epi64(alto, 32));
+}
+
+// Per ogni maschera di quattro posti, gli indici a 32 bit che portano in
+// testa, in ordine, i posti accesi: per i multipli (due meta' ciascuno) e
+// per i primi.
+struct Compressione {
+    alignas(32) int32_t multipli[16][8];
+    alignas(32) int32_t primi[16][8];
+};
+constexpr Compressione COMPRESSIONE = [] {
+    Compressione c{};
+    for (int maschera = 0; maschera < 16; ++maschera) {
+        int q = 0;
+        for (int j = 0; j < 4; ++j) {
+            if (!(maschera >> j & 1)) continue;
+            c.multipli[maschera][2 * q] = 2 * j;
+            c.multipli[maschera][2 * q + 1] = 2 * j + 1;
+            c.primi[maschera][q++] = j;
+        }
+    }
+    return c;
+}();
+
+// Per ogni byte della ruota gli scostamenti dei suoi bit accesi, in testa.
+struct BitDelByte {
+    alignas(8) uint8_t scostamenti[256][8];
+};
+constexpr BitDelByte BIT_DEL_BYTE = [] {
+    BitDelByte t{};
+    for (int byte = 0; byte < 256; ++byte) {
+        int q = 0;
+        for (int b = 0; b < 8; ++b)
+            if (byte >> b & 1) t.scostamenti[byte][q++] = ruota::SCOSTAMENTO[size_t(b)];
+    }
+    return t;
+}();
+
+}  // namespace
+
+// Un byte alla volta: gli scostamenti dei suoi bit accesi letti interi dalla
+// tavola e scritti tutti e otto; il byte seguente scrive sopra quelli di
+// troppo.
+AVX2 uint32_t EstraiAvx2(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t* primi) {
+    uint32_t n = 0;
+    for (uint64_t i = prima; i < fine; ++i) {
+        for (uint32_t j = 0; j < 8; ++j) {
+            const uint8_t byte = r[8 * i + j];
+            uint64_t otto;
+            __builtin_memcpy(&otto, BIT_DEL_BYTE.scostamenti[byte], 8);
+            const __m256i numeri = _mm256_add_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(otto))),
+                                                    _mm256_set1_epi32(int32_t(240 * i + 30 * j)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(primi + n), numeri);
+            n += uint32_t(__builtin_popcount(byte));
+        }
+    }
+    return n;
+}
+
+AVX2 uint32_t ScegliAvx2(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
+                         uint64_t* multipli) {
+    const __m256d inizioReale = _mm256_set1_pd(double(inizio));
+    const __m256i inizioIntero = _mm256_set1_epi64x(int64_t(inizio));
+    // Il confronto senza segno con il bit del segno capovolto da tutte e due
+    // le parti: il limite puo' essere 2^64 - 1.
+    const __m256i segno = _mm256_set1_epi64x(INT64_MIN);
+    const __m256i limiteSegnato = _mm256_xor_si256(_mm256_set1_epi64x(int64_t(limite)), segno);
+    const __m256d trentesimo = _mm256_set1_pd(1.0 / 30);
+    const __m256i zero = _mm256_setzero_si256();
+    constexpr int TRONCA = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+    // AVANTI[0..31] in due meta' da sedici byte, in tutte e due le corsie:
+    // la lettura e' un vpshufb, che costa molto meno di una gather.
+    alignas(16) uint8_t tavola[32] = {};
+    for (int r = 0; r <= 30; ++r) tavola[r] = ruota::AVANTI[size_t(r)];
+    const __m256i bassa = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tavola)));
+    const __m256i alta = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tavola + 16)));
+    const __m256i quindici = _mm256_set1_epi64x(15), byte = _mm256_set1_epi64x(0xff);
+    uint32_t q = 0, i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p32 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(primi + i));
+        const __m256i p = _mm256_cvtepu32_epi64(p32);
+        const __m256i k0 =
+            Intero(_mm256_round_pd(_mm256_div_pd(inizioReale, _mm256_cvtepi32_pd(p32)), TRONCA));
+        const __m256i resto = _mm256_sub_epi64(inizioIntero, Per(k0, p));
+        __m256i k = _mm256_sub_epi64(k0, _mm256_cmpgt_epi64(resto, zero));
+        k = _mm256_sub_epi64(k, _mm256_cmpgt_epi64(resto, p));
+        const __m256i t = Intero(_mm256_round_pd(_mm256_mul_pd(Reale(k), trentesimo), TRONCA));
+        const __m256i r = _mm256_sub_epi64(k, _mm256_sub_epi64(_mm256_slli_epi64(t, 5), _mm256_slli_epi64(t, 1)));
+        const __m256i avanti = _mm256_blendv_epi8(_mm256_shuffle_epi8(bassa, r), _mm256_shuffle_epi8(alta, r),
+                                                  _mm256_cmpgt_epi64(r, quindici));
+        k = _mm256_add_epi64(k, _mm256_and_si256(avanti, byte));
+        k = _mm256_blendv_epi8(k, p, _mm256_cmpgt_epi64(p, k));
+        const __m256i m = Per(k, p);
+        const int dentro = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(limiteSegnato, _mm256_xor_si256(m, segno))));
+        const __m256i verso = _mm256_load_si256(reinterpret_cast<const __m256i*>(COMPRESSIONE.multipli[dentro]));
+        const __m256i versoP = _mm256_load_si256(reinterpret_cast<const __m256i*>(COMPRESSIONE.primi[dentro]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(multipli + q), _mm256_permutevar8x32_epi32(m, verso));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(scelti + q),
+                         _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castsi128_si256(p32), versoP)));
+        q += uint32_t(__builtin_popcount(unsigned(dentro)));
+    }
+    return q + ScegliScalare(primi + i, n - i, inizio, limite, scelti + q, multipli + q);
+}
+
+}  // namespace multipli
