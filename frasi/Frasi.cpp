@@ -85,7 +85,7 @@ struct PerTipo : F... {
     using F::operator()...;
 };
 
-std::string Accettato(::Esito esito, const std::string& motivo) {
+std::string NonAccettato(::Esito esito, const std::string& motivo) {
     switch (esito) {
         case ::Esito::FuoriIntervallo: return FuoriIntervallo();
         case ::Esito::StatoNonValido:
@@ -108,15 +108,20 @@ std::string Dettaglio(const ::Motivo& motivo) {
 }
 
 std::string Motivo(const ::Motivo& motivo) {
-    const std::string d = Dettaglio(motivo);
-    if (const auto* f = std::get_if<motivo::File>(&motivo))
-        return std::string("impossibile ") + Verbo(f->azione) + " " + f->nome + ": " + d;
-    if (std::holds_alternative<motivo::Saltati>(motivo)) return std::string(nomi::SALTATI) + " non è valido: " + d;
-    if (std::holds_alternative<motivo::BloccoSoloQui>(motivo))
-        return "la cartella è su un file system condiviso (" + d + "), e " + nomi::BLOCCO_ULTIMO +
-               " non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su un file "
-               "system che condivide i blocchi (GlusterFS, CephFS, NFSv4)";
-    return d;
+    return std::visit(
+        PerTipo{[](std::monostate) { return std::string(); },
+                [](const motivo::File& m) {
+                    return std::string("impossibile ") + Verbo(m.azione) + " " + m.nome + ": " + DescriviErrore(m.errore);
+                },
+                [](const motivo::Stato& m) { return DelloStato(m); },
+                [](const motivo::Saltati& m) { return std::string(nomi::SALTATI) + " non è valido: " + DeiSaltati(m); },
+                [](const motivo::BloccoSoloQui& m) {
+                    return "la cartella è su un file system condiviso (" + DelBlocco(m) + "), e " +
+                           nomi::BLOCCO_ULTIMO +
+                           " non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su "
+                           "un file system che condivide i blocchi (GlusterFS, CephFS, NFSv4)";
+                }},
+        motivo);
 }
 
 std::string Perche(::Esito esito, const ::Motivo& motivo) { return Detto(motivo) ? Motivo(motivo) : Esito(esito); }
@@ -161,7 +166,7 @@ std::string ContenutoDelloStato() {
            std::to_string(intervalli::L) + " come 2000000";
 }
 
-std::string StatoNonAccettato(::Esito esito, const ::Motivo& motivo) { return Accettato(esito, Motivo(motivo)); }
+std::string StatoNonAccettato(::Esito esito, const ::Motivo& motivo) { return NonAccettato(esito, Motivo(motivo)); }
 
 std::string SaltoRifiutato(int64_t da, const Salto& salto) {
     const std::string n = std::to_string(da);
@@ -179,7 +184,7 @@ std::string SaltoFallito(const Salto& salto) {
         motivo += std::string("; e ") + nomi::SALTATI + " conta ancora come saltati gli intervalli da " +
                   std::to_string(intervalli::Inizio(t->primo)) + " a " + std::to_string(intervalli::Inizio(t->ultimo)) +
                   " (" + DescriviErrore(salto.erroreRestanoSaltati) + ")";
-    return Accettato(salto.esito, motivo);
+    return NonAccettato(salto.esito, motivo);
 }
 
 }  // namespace frasi

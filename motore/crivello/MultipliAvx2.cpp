@@ -1,9 +1,12 @@
-// Scegli con AVX2, quattro primi alla volta, dove manca AVX-512: senza le
-// conversioni fra interi a 64 bit e virgola mobile, ne' il prodotto a 64
-// bit, che qui si fanno con il numero magico 2^52 e due prodotti a 32 bit.
+// Estrai e Scegli con AVX2, dove manca AVX-512. Scegli fa quattro primi alla
+// volta senza le conversioni fra interi a 64 bit e virgola mobile, ne' il
+// prodotto a 64 bit: qui si fanno con il numero magico 2^52 e due prodotti a
+// 32 bit.
 #include "Multipli.h"
 
 #include <immintrin.h>
+
+#include <array>
 
 #include "Ruota.h"
 
@@ -67,6 +70,14 @@ constexpr BitDelByte BIT_DEL_BYTE = [] {
     return t;
 }();
 
+// AVANTI[0..31] in due meta' da sedici byte: la lettura e' un vpshufb, che
+// costa molto meno di una gather.
+alignas(16) constexpr std::array<uint8_t, 32> AVANTI32 = [] {
+    std::array<uint8_t, 32> t{};
+    for (size_t r = 0; r < ruota::AVANTI.size(); ++r) t[r] = ruota::AVANTI[r];
+    return t;
+}();
+
 }  // namespace
 
 // Un byte alla volta: gli scostamenti dei suoi bit accesi letti interi dalla
@@ -99,12 +110,9 @@ AVX2 uint32_t ScegliAvx2(const uint32_t* primi, uint32_t n, uint64_t inizio, uin
     const __m256d trentesimo = _mm256_set1_pd(1.0 / 30);
     const __m256i zero = _mm256_setzero_si256();
     constexpr int TRONCA = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
-    // AVANTI[0..31] in due meta' da sedici byte, in tutte e due le corsie:
-    // la lettura e' un vpshufb, che costa molto meno di una gather.
-    alignas(16) uint8_t tavola[32] = {};
-    for (int r = 0; r <= 30; ++r) tavola[r] = ruota::AVANTI[size_t(r)];
-    const __m256i bassa = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tavola)));
-    const __m256i alta = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tavola + 16)));
+    const auto* avanti32 = reinterpret_cast<const __m128i*>(AVANTI32.data());
+    const __m256i bassa = _mm256_broadcastsi128_si256(_mm_load_si128(avanti32));
+    const __m256i alta = _mm256_broadcastsi128_si256(_mm_load_si128(avanti32 + 1));
     const __m256i quindici = _mm256_set1_epi64x(15), byte = _mm256_set1_epi64x(0xff);
     uint32_t q = 0, i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -122,7 +130,8 @@ AVX2 uint32_t ScegliAvx2(const uint32_t* primi, uint32_t n, uint64_t inizio, uin
         k = _mm256_add_epi64(k, _mm256_and_si256(avanti, byte));
         k = _mm256_blendv_epi8(k, p, _mm256_cmpgt_epi64(p, k));
         const __m256i m = Per(k, p);
-        const int dentro = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(limiteSegnato, _mm256_xor_si256(m, segno))));
+        const __m256i sotto = _mm256_cmpgt_epi64(limiteSegnato, _mm256_xor_si256(m, segno));
+        const int dentro = _mm256_movemask_pd(_mm256_castsi256_pd(sotto));
         const __m256i verso = _mm256_load_si256(reinterpret_cast<const __m256i*>(COMPRESSIONE.multipli[dentro]));
         const __m256i versoP = _mm256_load_si256(reinterpret_cast<const __m256i*>(COMPRESSIONE.primi[dentro]));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(multipli + q), _mm256_permutevar8x32_epi32(m, verso));
