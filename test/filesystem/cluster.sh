@@ -23,6 +23,8 @@ VOLUME=gnp$$
 AVVIATO=0
 pulisci() {
   for m in "$LAVORO"/m1 "$LAVORO"/m2; do mountpoint -q "$m" && umount -l "$m"; done
+  # Un client appeso terrebbe appesi per sempre i processi nel suo mount.
+  pkill -f -- "--volfile-id=/$VOLUME "
   gluster --mode=script volume stop "$VOLUME" force >/dev/null 2>&1
   gluster --mode=script volume delete "$VOLUME" >/dev/null 2>&1
   if [[ $AVVIATO -eq 1 ]]; then
@@ -33,7 +35,42 @@ pulisci() {
   rm -rf "$LAVORO"
 }
 trap pulisci EXIT
-fallito() { echo "FALLITO: $*"; exit 1; }
+# I fallimenti sempre sull'uscita del test, anche da dentro una redirezione.
+exec 3>&1
+fallito() { echo "FALLITO: $*" >&3; exit 1; }
+
+# Lo stato come lo legge il programma, senza la cache del mount: un cat su m1
+# subito dopo l'ultima scrittura da m2 puo' vedere quella prima.
+stato() { dd if="$LAVORO/$1/ultimo.txt" iflag=direct bs=4096 status=none; }
+
+# Vero se il processo finisce entro tanti decimi di secondo.
+finito() {
+  local s
+  for _ in $(seq "$2"); do
+    s=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)
+    [[ -z $s || $s == Z ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Un processo finito, con il suo codice; uno che non finisce in un minuto
+# (appeso nel mount) fa fallire con quel che si vede di lui, invece di
+# aspettare per sempre.
+aspetta() {
+  if ! finito "$1" 600; then
+    ps -o pid,stat,wchan:24,args -p "$1" >&3
+    fallito "$2: il processo $1 non finisce da un minuto"
+  fi
+  wait "$1"
+}
+monta() { mount -t glusterfs "$NODO:/$VOLUME" "$LAVORO/$1" || fallito "mount $1"; }
+# primi nella cartella di un mount, aspettato cosi'.
+corri() {
+  local m=$1
+  shift
+  (cd "$LAVORO/$m" && exec "$PRIMI" "$@") &
+  aspetta $! "primi $*"
+}
 
 # Un glusterd che risponde si usa; altrimenti se ne avvia uno (uno che non
 # risponde, magari ancora in chiusura, prima si ferma).
@@ -54,9 +91,7 @@ for _ in $(seq 20); do
 done
 [[ $creato -eq 1 ]] || fallito "volume create: $(cat "$LAVORO/crea.log")"
 gluster --mode=script volume start "$VOLUME" >/dev/null || fallito "volume start"
-for m in m1 m2; do
-  mount -t glusterfs "$NODO:/$VOLUME" "$LAVORO/$m" || fallito "mount $m"
-done
+for m in m1 m2; do monta "$m"; done
 echo "volume $VOLUME montato due volte, come da due macchine"
 
 corse=0
@@ -67,30 +102,51 @@ for giro in $(seq "$GIRI"); do
     (cd "$m" && exec "$PRIMI" -q -n 10 -j 2) &
     pid+=($!)
   done
-  for p in "${pid[@]}"; do wait "$p" || fallito "giro $giro: un processo è uscito con $?"; done
+  for p in "${pid[@]}"; do aspetta "$p" "giro $giro" || fallito "giro $giro: un processo è uscito con $?"; done
   corse=$((corse + PROCESSI * 10))
-  stato=$(cat "$LAVORO/m1/ultimo.txt")
-  echo "giro $giro: $corse corse, ultimo.txt $stato"
-  [[ $stato == "$((corse * 1000000))" ]] || fallito "lo stato dovrebbe essere $((corse * 1000000)): intervalli presi due volte"
+  for m in m1 m2; do
+    s=$(stato "$m")
+    echo "giro $giro: $corse corse, ultimo.txt su $m $s"
+    [[ $s == "$((corse * 1000000))" ]] || fallito "lo stato dovrebbe essere $((corse * 1000000)): intervalli presi due volte"
+  done
 done
-(cd "$LAVORO/m2" && "$PRIMI" --verifica) || fallito "--verifica dopo i giri"
-[[ -z $(cd "$LAVORO/m1" && "$PRIMI" --lacune 2>/dev/null) ]] || fallito "lacune dopo i giri"
+corri m2 --verifica || fallito "--verifica dopo i giri"
+corri m1 --lacune >"$LAVORO/lacune" 2>/dev/null
+[[ ! -s $LAVORO/lacune ]] || fallito "lacune dopo i giri: $(head -3 "$LAVORO/lacune")"
 
 # Processi uccisi in qualunque istante, sui due mount: poi --ripara rifa'
 # quel che manca, e nulla resta guasto.
+# Il client di GlusterFS 10 puo' non rispondere piu' a una richiesta di
+# blocco interrotta da un'uccisione (i suoi thread aspettano la fine
+# dell'interruzione, che nessuno serve): il processo ucciso resta in D, e
+# il mount con lui. Allora quel client si chiude, come una macchina che
+# cade, e il mount si rifa': il processo finisce, i suoi blocchi pure.
 for giro in $(seq 4); do
   pid=()
+  dove=()
   for k in 1 2 3 4; do
-    (cd "$LAVORO/m$((k % 2 + 1))" && exec "$PRIMI" -q -n 1000 -j 2) &
+    dove+=("m$((k % 2 + 1))")
+    (cd "$LAVORO/${dove[-1]}" && exec "$PRIMI" -q -n 1000 -j 2) &
     pid+=($!)
   done
   sleep "0.$((RANDOM % 5 + 2))"
   kill -9 "${pid[@]}" 2>/dev/null
-  wait 2>/dev/null
-done
-prima=$(cat "$LAVORO/m1/ultimo.txt")
-(cd "$LAVORO/m1" && "$PRIMI" --ripara -q) || fallito "--ripara"
-(cd "$LAVORO/m2" && "$PRIMI" --verifica) || fallito "--verifica dopo --ripara"
-[[ -z $(cd "$LAVORO/m2" && "$PRIMI" --lacune 2>/dev/null) ]] || fallito "lacune dopo --ripara"
-[[ $(cat "$LAVORO/m2/ultimo.txt") == "$prima" ]] || fallito "--ripara ha cambiato lo stato"
+  for i in "${!pid[@]}"; do
+    if ! finito "${pid[i]}" 200; then
+      m=${dove[i]}
+      echo "uccisioni, giro $giro: il client di $m non risponde a un blocco interrotto: chiuso e rimontato"
+      pkill -f -- "--volfile-id=/$VOLUME $LAVORO/$m\$"
+      umount -l "$LAVORO/$m"
+      monta "$m"
+      finito "${pid[i]}" 200 || fallito "uccisioni, giro $giro: il processo ${pid[i]} resta appeso"
+    fi
+    wait "${pid[i]}"
+  done
+done 2>/dev/null  # i "Killed" della shell
+prima=$(stato m1)
+corri m1 --ripara -q || fallito "--ripara"
+corri m2 --verifica || fallito "--verifica dopo --ripara"
+corri m2 --lacune >"$LAVORO/lacune" 2>/dev/null
+[[ ! -s $LAVORO/lacune ]] || fallito "lacune dopo --ripara: $(head -3 "$LAVORO/lacune")"
+[[ $(stato m2) == "$prima" ]] || fallito "--ripara ha cambiato lo stato"
 echo "uccisioni: stato $prima, tutto rifatto da --ripara"
