@@ -4,7 +4,10 @@
 #include "StatoCartella.h"
 
 #include <cerrno>
+#include <algorithm>
+#include <chrono>
 #include <semaphore>
+#include <thread>
 
 #include "Blocco.h"
 #include "Cartella.h"
@@ -108,6 +111,15 @@ bool RifiutoSenzaBlocco(Rivendicazione& r, bool ammessa, bool condivisa) {
     return r.esito != Esito::Fatto;
 }
 
+// Una pausa prima di rileggere lo stato, sempre piu' lunga fino a 100 ms;
+// falso dopo tre secondi circa, oltre le cache dei client.
+bool AttendiRilettura(int volta) {
+    constexpr int RILETTURE = 36;
+    if (volta >= RILETTURE) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1 << std::min(volta, 7), 100)));
+    return true;
+}
+
 }  // namespace
 
 StatoCartella LeggiStato() {
@@ -137,12 +149,21 @@ Rivendicazione Rivendica() {
         r.motivo = motivo::File{Azione::Bloccare, nomi::BLOCCO_ULTIMO, e};
         return r;
     }
-    for (int volta = 0;; ++volta) {
+    for (int volta = 0, rilettura = 0;; ++volta) {
         Letto letto = LeggiSottoBlocco(natura.condivisa);
         Rivendicazione r = Ammessa(letto.lettura);
         if (r.esito != Esito::Fatto) return r;
         // Prima del nuovo stato: chi lo vede vede anche la corsa viva.
         r.segno = std::make_shared<incorso::Segno>(r.ultimo / costanti::LUNGHEZZA_INTERVALLO);
+        // L'intervallo e' gia' di una corsa viva: lo stato letto e' vecchio
+        // (la cache di un client, o un blocco che non ha escluso un'altra
+        // macchina). Si rilegge finche' non avanza, mai due volte lo stesso.
+        if (r.segno->Altrui()) {
+            if (AttendiRilettura(rilettura++)) continue;
+            r.esito = Esito::ErroreFile;
+            r.motivo = motivo::File{Azione::Bloccare, nomi::BLOCCO_CORSE, EAGAIN};
+            return r;
+        }
         std::string dati;
         testoprimi::AccodaNumero(numeroGrande::Da64(r.ultimo + costanti::LUNGHEZZA_INTERVALLO), dati);
         r.attesa = std::make_shared<fileatomico::Differita>();

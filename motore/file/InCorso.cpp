@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "Nomi.h"
 
@@ -18,7 +19,9 @@ Segno::Segno(int64_t indice) {
     f.l_whence = SEEK_SET;
     f.l_start = off_t(indice);
     f.l_len = 1;
-    if (::fcntl(fd.Fd(), F_OFD_SETLK, &f) != 0) fd.Reimposta();
+    if (::fcntl(fd.Fd(), F_OFD_SETLK, &f) == 0) return;
+    altrui = errno == EAGAIN || errno == EACCES;
+    fd.Reimposta();
 }
 
 std::vector<int64_t> Tenuti(int64_t primo, int64_t ultimo) {

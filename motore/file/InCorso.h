@@ -18,9 +18,12 @@ public:
     explicit Segno(int64_t indice);
     Segno(const Segno&) = delete;
     Segno& operator=(const Segno&) = delete;
+    // L'indice e' gia' di un'altra corsa viva: nessun segno.
+    bool Altrui() const { return altrui; }
 
 private:
     fileatomico::Descrittore fd;  // la chiusura scioglie il blocco
+    bool altrui = false;
 };
 
 // Gli indici fra `primo` e `ultimo` (compresi) che una corsa viva tiene, in

@@ -9,9 +9,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "Frasi.h"
 #include "AiutiCorsa.h"
@@ -233,6 +237,47 @@ TEST(InCorso, LaCorsaTieneIlSuoSegno) {
     EXPECT_EQ(CalcolaIntervallo(guarda).esito, Esito::Scritto);
     EXPECT_EQ(guarda->visti, (std::vector<int64_t>{1}));
     EXPECT_TRUE(incorso::Tenuti(0, 10).empty());
+}
+
+namespace {
+
+struct Muto : Proprietario {
+    void ImpostaAvanzamento(int, numeroGrande, numeroGrande, numeroGrande) override {}
+};
+
+}  // namespace
+
+// Uno stato che dice libero un intervallo che una corsa viva calcola gia'
+// (la cache vecchia di un client, un blocco che non ha escluso un'altra
+// macchina) non lo fa rivendicare di nuovo: si rilegge finche' lo stato
+// avanza, e se non avanza la corsa non parte.
+TEST(InCorso, NonRivendicaUnIntervalloGiaInCorso) {
+    for (const bool avanza : {true, false}) {
+        SCOPED_TRACE(avanza ? "lo stato avanza" : "lo stato resta");
+        riferimento::CartellaTemporanea cartella;
+        NumeriPrimi().Esegui();
+        auto altra = std::make_unique<incorso::Segno>(1);  // ha gia' preso 1000001
+        std::thread scrive([&] {
+            if (!avanza) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            riferimento::ScriviFile("ultimo.nuovo", "2000000");  // intero, come lo scrive l'altra
+            std::filesystem::rename("ultimo.nuovo", "ultimo.txt");
+        });
+        const FineCorsa fine = CalcolaIntervallo(std::make_shared<Muto>());
+        scrive.join();
+        altra.reset();
+        if (avanza) {
+            EXPECT_EQ(fine.esito, Esito::Scritto) << frasi::Motivo(fine.motivo);
+            EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "3000000");
+            EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
+            EXPECT_FALSE(std::filesystem::exists("numeriPrimi1000001.txt"));
+        } else {
+            EXPECT_EQ(fine.esito, Esito::ErroreFile);
+            EXPECT_EQ(frasi::Motivo(fine.motivo), "impossibile bloccare .corse.lock: " + frasi::DescriviErrore(EAGAIN));
+            EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "1000000");
+            EXPECT_FALSE(std::filesystem::exists("numeriPrimi1000001.txt"));
+        }
+    }
 }
 
 namespace {
