@@ -91,6 +91,9 @@ for _ in $(seq 20); do
 done
 [[ $creato -eq 1 ]] || fallito "volume create: $(cat "$LAVORO/crea.log")"
 gluster --mode=script volume start "$VOLUME" >/dev/null || fallito "volume start"
+# Molti thread nel client: le risposte dei mattoni arrivano in ordini piu'
+# vari, e uno stato vecchio letto sotto il blocco si vede di piu'.
+gluster --mode=script volume set "$VOLUME" client.event-threads 32 >/dev/null || fallito "volume set"
 for m in m1 m2; do monta "$m"; done
 echo "volume $VOLUME montato due volte, come da due macchine"
 
