@@ -3,8 +3,8 @@
 #include "Rivendicazione.h"
 #include "StatoCartella.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <semaphore>
 #include <thread>

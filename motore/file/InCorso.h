@@ -1,8 +1,9 @@
 // Gli intervalli che una corsa viva sta calcolando: ognuna tiene un blocco
 // OFD sul byte del suo indice in ".corse.lock", dalla rivendicazione alla
 // fine. Cosi' --lacune e --verifica, accanto a un altro processo al lavoro,
-// non chiamano "manca" un file che sta per arrivare. Il blocco sparisce con
-// il processo: uno ucciso non lascia segni falsi.
+// non chiamano "manca" un file che sta per arrivare, e una rivendicazione
+// non prende un intervallo che un'altra corsa viva ha gia'. Il blocco
+// sparisce con il processo: uno ucciso non lascia segni falsi.
 #pragma once
 
 #include <cstdint>
