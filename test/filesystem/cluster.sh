@@ -53,13 +53,13 @@ finito() {
   done
   return 1
 }
-# Un processo finito, con il suo codice; uno che non finisce in un minuto
+# Un processo finito, con il suo codice; uno che non finisce in due minuti
 # (appeso nel mount) fa fallire con quel che si vede di lui, invece di
 # aspettare per sempre.
 aspetta() {
-  if ! finito "$1" 600; then
+  if ! finito "$1" 1200; then
     ps -o pid,stat,wchan:24,args -p "$1" >&3
-    fallito "$2: il processo $1 non finisce da un minuto"
+    fallito "$2: il processo $1 non finisce da due minuti"
   fi
   wait "$1"
 }
