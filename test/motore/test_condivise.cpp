@@ -239,14 +239,6 @@ TEST(InCorso, LaCorsaTieneIlSuoSegno) {
     EXPECT_TRUE(incorso::Tenuti(0, 10).empty());
 }
 
-namespace {
-
-struct Muto : Proprietario {
-    void ImpostaAvanzamento(int, numeroGrande, numeroGrande, numeroGrande) override {}
-};
-
-}  // namespace
-
 // Uno stato che dice libero un intervallo che una corsa viva calcola gia'
 // (la cache vecchia di un client, un blocco che non ha escluso un'altra
 // macchina) non lo fa rivendicare di nuovo: si rilegge finche' lo stato
@@ -263,7 +255,7 @@ TEST(InCorso, NonRivendicaUnIntervalloGiaInCorso) {
             riferimento::ScriviFile("ultimo.nuovo", "2000000");  // intero, come lo scrive l'altra
             std::filesystem::rename("ultimo.nuovo", "ultimo.txt");
         });
-        const FineCorsa fine = CalcolaIntervallo(std::make_shared<Muto>());
+        const FineCorsa fine = CalcolaIntervallo(std::make_shared<aiuti::Registratore>());
         scrive.join();
         altra.reset();
         if (avanza) {
