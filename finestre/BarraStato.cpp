@@ -12,7 +12,7 @@ std::string Quanti(int64_t n, const char* uno, const char* piu) {
     return std::to_string(n) + " " + (n == 1 ? uno : piu);
 }
 
-std::string Tra(const std::string& cartella) { return "\"" + cartella + "\""; }
+std::string Tra(const std::string& cartella) { return "\"" + frasi::Mostrabile(cartella) + "\""; }
 
 // I tratti scritti per intero nella barra; gli altri li elenca primi.
 constexpr size_t TRATTI_MOSTRATI = 4;
@@ -20,7 +20,7 @@ constexpr size_t TRATTI_MOSTRATI = 4;
 }  // namespace
 
 std::string TestoCartella(const std::string& cartella, int errore) {
-    std::string testo = "Cartella: " + cartella;
+    std::string testo = "Cartella: " + frasi::Mostrabile(cartella);
     if (errore) testo += " (non ci si può scrivere: " + frasi::DescriviErrore(errore) + ")";
     return testo;
 }
@@ -54,19 +54,10 @@ std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella)
     }
 }
 
-std::string PerLaShell(const std::string& cartella) {
-    bool semplice = !cartella.empty();
-    for (char c : cartella)
-        semplice = semplice && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                c == '/' || c == '.' || c == '_' || c == '-' || c == '+' || c == ',');
-    if (semplice) return cartella;
-    std::string testo = "'";
-    for (char c : cartella) testo += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return testo + "'";
-}
+std::string TestoNonPartita(const std::string& perche) { return "Corsa non partita: " + perche + "."; }
 
 std::string TestoLacune(const std::string& cartella) {
-    const std::string primi = "\"primi -C " + PerLaShell(cartella);
+    const std::string primi = "\"primi -C " + frasi::PerLaShell(cartella);
     const StatoCartella stato = GuardaStato();
     switch (stato.esito) {
         case Esito::Fatto: break;

@@ -16,5 +16,5 @@ std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella)
 // da un thread di lavoro.
 std::string TestoLacune(const std::string& cartella);
 
-// La cartella scritta per la shell, tra apici solo se serve.
-std::string PerLaShell(const std::string& cartella);
+// Una corsa che non e' partita, con il suo perche' (senza il punto).
+std::string TestoNonPartita(const std::string& perche);

@@ -21,6 +21,7 @@
 
 #include "BarraStato.h"
 #include "DMDIClient.h"
+#include "Frasi.h"
 #include "Messaggi.h"
 #include "Recapito.h"
 #include "Risorse.h"
@@ -73,7 +74,7 @@ void DMDIFrame::closeEvent(QCloseEvent* evento) {
 // all'avvio (se ce ne sono) e com'e' finita l'ultima corsa.
 void DMDIFrame::PreparaBarraStato() {
     QStatusBar* barra = statusBar();
-    const int errore = ::access(".", W_OK | X_OK) == 0 ? 0 : errno;
+    const int errore = esame::ProvaScrittura();
     auto* etichettaCartella = new QLabel(QString::fromStdString(TestoCartella(cartella, errore)));
     etichettaCartella->setObjectName(QStringLiteral("cartella"));
     etichettaCorse = new QLabel;
@@ -155,7 +156,15 @@ bool DMDIFrame::Comando(int id) {
 
 void DMDIFrame::AvviaCorsa() {
     try {
-        std::thread(CalcolaIntervallo, std::shared_ptr<Proprietario>(registro)).detach();
+        // La stessa prova di primi prima di rivendicare, con le sue parole:
+        // il blocco che non si crea direbbe meno.
+        std::thread([registro = registro, recapito = recapito, cartella = cartella, this] {
+            if (const int errore = esame::ProvaScrittura()) {
+                recapito->Invia([this, cartella, errore] { NonPartita(cartella, errore); });
+                return;
+            }
+            CalcolaIntervallo(registro);
+        }).detach();
         ContaCorse(+1);
     } catch (const std::system_error&) {
         // Un thread che non parte: il comando non ha effetto.
@@ -190,6 +199,14 @@ void DMDIFrame::AvvisaFine(const FineCorsa& fine) {
     etichettaFine->setToolTip(riga);
     stringa testo = TestoFineCorsa(fine, cartella);
     if (testo.Puntatore()[0] != '\0') Messaggio(testo);
+}
+
+void DMDIFrame::NonPartita(const std::string& dove, int errore) {
+    ContaCorse(-1);
+    const QString riga = QString::fromStdString(TestoNonPartita(frasi::CartellaNonScrivibile(dove, errore)));
+    etichettaFine->setText(riga);
+    etichettaFine->setToolTip(riga);
+    Messaggio(TestoCartellaNonScrivibile(dove, errore));
 }
 
 void DMDIFrame::ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,

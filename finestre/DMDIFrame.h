@@ -60,6 +60,9 @@ private:
     void AvviaCorsa();
     void Messaggio(stringa testo);
     void AvvisaFine(const FineCorsa& fine);
+    // Dal thread principale: una corsa che non e' partita perche' nella
+    // cartella non si scrive.
+    void NonPartita(const std::string& dove, int errore);
     void PreparaBarraStato();
     void CercaLacune();
     void ContaCorse(int differenza);

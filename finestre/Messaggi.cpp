@@ -43,7 +43,7 @@ stringa TestoAbout() {
 
 stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
     // Con la cartella: la stessa corsa altrove troverebbe altri file.
-    const stringa dove = stringa(" nella cartella \"") + cartella.c_str() + "\": ";
+    const stringa dove = stringa(" nella cartella \"") + frasi::Mostrabile(cartella).c_str() + "\": ";
     switch (fine.esito) {
     case Esito::FuoriIntervallo:
         return stringa("Nessun nuovo intervallo") + dove + frasi::Esito(fine.esito) + ".";
@@ -64,4 +64,10 @@ stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
     default:
         return stringa();
     }
+}
+
+stringa TestoCartellaNonScrivibile(const std::string& cartella, int errore) {
+    std::string testo = frasi::CartellaNonScrivibile(cartella, errore);
+    testo[0] = 'N';  // comincia la frase
+    return stringa(testo.c_str()) + ".\n" + frasi::NESSUNO_RIVENDICATO;
 }

@@ -42,7 +42,9 @@ const char* Frase(int codice) {
         case EBADF: return "descrittore di file non valido";
         case EOVERFLOW: return "valore troppo grande per il tipo di dato";
         case ENODEV: return "dispositivo inesistente";
-        case ENOTCONN: return "il file system non è più collegato";
+        // Un FUSE o un client di rete che ha perso il suo server.
+        case ENOTCONN:
+        case ECONNABORTED: return "il file system non è più collegato";
         case ETIMEDOUT: return "tempo scaduto";
         case ECONNREFUSED: return "connessione rifiutata";
         case ECONNRESET: return "connessione interrotta dall'altra parte";

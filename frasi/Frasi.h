@@ -51,4 +51,18 @@ std::string SaltoRifiutato(int64_t da, const Salto& salto);
 // Un salto finito altrimenti male, come lo dice primi.
 std::string SaltoFallito(const Salto& salto);
 
+// Una stringa data dall'utente (un valore, un'opzione, il nome di una
+// cartella o di un file) come si mostra: i caratteri di controllo (ESC, a
+// capo, ...) e i byte che non sono UTF-8 scritti come \xHH, mai eseguiti.
+std::string Mostrabile(const std::string& testo);
+
+// Una parola scritta per la shell, come la si copia in un comando suggerito:
+// com'e' se non ha nulla di speciale, fra apici se ha spazi o simboli, come
+// $'...' con i \xHH se ha caratteri da non mostrare.
+std::string PerLaShell(const std::string& testo);
+
+// Perche' nessuna corsa parte, detto da primi e dalla finestra con le
+// stesse parole, senza il punto.
+std::string CartellaNonScrivibile(const std::string& cartella, int errore);
+
 }  // namespace frasi

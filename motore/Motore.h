@@ -279,6 +279,10 @@ void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
 // lavorarci: le corse non scorrono la cartella a ogni rivendicazione.
 void PulisciCartella();
 
+// Crea e toglie un file nascosto nella cartella corrente: 0 se ci si
+// scrive, altrimenti l'errno. Prima di ogni corsa, per primi e la finestra.
+int ProvaScrittura();
+
 // Il file dell'intervallo `indice` confrontato byte per byte con il calcolo.
 // Con `ripara` uno che manca o non e' giusto si rifa', intero; `errore` e'
 // allora l'errno che l'ha impedito, o 0.

@@ -14,27 +14,9 @@
 
 namespace ingresso {
 
-// Un nome dato dall'utente come si puo' mostrare su un terminale: i
-// caratteri di controllo (ESC, a capo, ...) scritti come \xHH, mai eseguiti.
-inline std::string Mostrabile(const std::string& nome) {
-    static const char esa[] = "0123456789abcdef";
-    std::string m;
-    for (char c : nome) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127) {
-            m += "\\x";
-            m += esa[u >> 4];
-            m += esa[u & 15];
-        } else {
-            m += c;
-        }
-    }
-    return m;
-}
-
 // nullopt se ora e' la cartella corrente, altrimenti il perche' no.
 inline std::optional<std::string> Entra(const std::string& cartella) {
-    const std::string nome = "\"" + Mostrabile(cartella) + "\"";
+    const std::string nome = "\"" + frasi::Mostrabile(cartella) + "\"";
     struct stat st {};
     if (::stat(cartella.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return "la cartella " + nome + " non esiste.";

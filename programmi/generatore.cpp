@@ -96,9 +96,7 @@ std::optional<int> Leggi(int argc, char** argv, Opzioni& o) {
         } else if (a.starts_with("-C")) {
             valore = std::string(a.substr(2));
         } else {
-            std::cerr << "generatore: opzione o argomento non previsto: " << a
-                      << "\nUsa \"generatore --help\" per le opzioni.\n";
-            return USCITA_USO;
+            return ErroreUso("opzione o argomento non previsto: " + frasi::Mostrabile(std::string(a)));
         }
         if (o.cartella) return ErroreUso("-C/--cartella è data due volte.");
         if (valore->empty()) return ErroreUso("-C/--cartella vuole il nome di una cartella.");
@@ -124,7 +122,7 @@ std::optional<std::string> EntraNellaCartellaPersonale() {
     if (casa.empty()) return std::string("non so quale sia la cartella personale: HOME non è un percorso.");
     const std::string dove = (casa.ends_with('/') ? casa : casa + "/") + CARTELLA_PERSONALE;
     if (::mkdir(dove.c_str(), 0777) != 0 && errno != EEXIST)
-        return "impossibile creare la cartella \"" + dove + "\": " + frasi::DescriviErrore(errno) + ".";
+        return "impossibile creare la cartella \"" + frasi::Mostrabile(dove) + "\": " + frasi::DescriviErrore(errno) + ".";
     return ingresso::Entra(dove);
 }
 
@@ -139,7 +137,7 @@ std::string SchermoRichiesto() {
     for (const char* nome : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
         const std::string valore = Variabile(nome);
         if (valore.empty()) continue;
-        testo += (testo.empty() ? "" : ", ") + std::string(nome) + "=" + valore;
+        testo += (testo.empty() ? "" : ", ") + std::string(nome) + "=" + frasi::Mostrabile(valore);
     }
     return testo;
 }

@@ -13,6 +13,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "Motore.h"
@@ -30,6 +31,9 @@ namespace {
 using primi::Errore;
 using primi::ErroreUso;
 
+// -n: oltre, un numero di corse che nessuna cartella vedra' finire.
+constexpr int64_t MASSIMO_CORSE = 1000000000;
+
 // Un intero scritto con sole cifre, entro `massimo`.
 std::optional<int64_t> LeggiIntero(const std::string& testo, int64_t massimo) {
     if (testo.empty() || testo.size() > 18) return std::nullopt;
@@ -42,21 +46,16 @@ std::optional<int64_t> LeggiIntero(const std::string& testo, int64_t massimo) {
     return v;
 }
 
-// Prova vera di scrittura: da root i permessi non dicono nulla. 0 o l'errno.
-int CartellaScrivibile() {
-    std::string nome = nomi::PROVA_SCRITTURA;
-    const int fd = mkstemp(nome.data());
-    if (fd < 0) return errno;
-    ::close(fd);
-    ::unlink(nome.c_str());
-    return 0;
-}
+// Il valore di un'opzione ripetuto nei messaggi: fra virgolette, mostrabile.
+std::string Valore(const std::string& testo) { return "\"" + frasi::Mostrabile(testo) + "\""; }
 
 int Ricalcola(const std::string& testo) {
     const auto inizio = LeggiIntero(testo, numeroGrande::MASSIMO);
-    if (!inizio || !intervalli::Indice(*inizio))
+    const auto indice = inizio ? intervalli::Indice(*inizio) : std::nullopt;
+    if (!indice || *indice > limite::UltimoIndice())
         return ErroreUso("--ricalcola vuole l'inizio di un intervallo: 1 più un multiplo di 1000000 (1000001, "
-                         "2000001, ...), oppure 0 per i primi base; non \"" + testo + "\".");
+                         "2000001, ..., fino a " + std::to_string(intervalli::Inizio(limite::UltimoIndice())) +
+                         "), oppure 0 per i primi base; non " + Valore(testo) + ".");
     const FineCorsa fine = RicalcolaIntervallo(*inizio);
     const std::string nome = nomi::Primi(*inizio);
     switch (fine.esito) {
@@ -96,14 +95,40 @@ std::string Nome(const CLI::Option* o) {
     return n + "--" + o->get_lnames().front();
 }
 
+std::string SenzaValore(const CLI::Option* o, const std::string& valore) {
+    return "l'opzione " + Nome(o) + " non prende un valore (" + Valore(valore) + ").";
+}
+
+// "Could not convert: --lacune = x": CLI11 prova a leggere come vero o
+// falso il valore dato a un'opzione che non ne prende.
+std::optional<std::string> ValoreAUnaBandiera(const CLI::App& app, const CLI::ParseError& e) {
+    if (!dynamic_cast<const CLI::ConversionError*>(&e)) return std::nullopt;
+    const std::string testo = e.what();
+    const size_t due = testo.find(": "), uguale = testo.find(" = ");
+    if (due == std::string::npos || uguale == std::string::npos || uguale < due) return std::nullopt;
+    const CLI::Option* o = app.get_option_no_throw(testo.substr(due + 2, uguale - due - 2));
+    if (!o || o->get_expected_min() != 0) return std::nullopt;
+    return SenzaValore(o, testo.substr(uguale + 3));
+}
+
+// Quante volte l'opzione lunga `nome` compare fra gli argomenti: CLI11
+// mette insieme i valori di tutte, e "--conta 1 2 3" sembrerebbe data due volte.
+int Volte(int argc, char** argv, const std::string& nome) {
+    int volte = 0;
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i)
+        volte += std::string_view(argv[i]) == nome || std::string_view(argv[i]).starts_with(nome + "=");
+    return volte;
+}
+
 // Quel che CLI11 lascia passare e non va: un'opzione data due volte, un
 // valore a un'opzione che non ne prende.
-std::optional<std::string> Controlla(const CLI::App& app) {
+std::optional<std::string> Controlla(const CLI::App& app, int argc, char** argv) {
     for (const CLI::Option* o : app.get_options()) {
-        if (o->count() > size_t(std::max(1, o->get_expected_min())))
+        const bool due = o->get_expected_min() == 2;
+        if (due ? Volte(argc, argv, "--" + o->get_lnames().front()) > 1 : o->count() > 1)
             return "l'opzione " + Nome(o) + " è data più di una volta.";
         if (o->get_expected_min() == 0 && o->count() == 1 && o->results().front() != "true")
-            return "l'opzione " + Nome(o) + " non prende un valore (\"" + o->results().front() + "\").";
+            return SenzaValore(o, o->results().front());
     }
     return std::nullopt;
 }
@@ -196,18 +221,21 @@ std::optional<int> Leggi(int argc, char** argv, Opzioni& o) {
         return app.exit(e);
     } catch (const CLI::ExtrasError&) {
         std::string extra;
-        for (const std::string& a : app.remaining()) extra += (extra.empty() ? "" : " ") + a;
+        for (const std::string& a : app.remaining()) extra += (extra.empty() ? "" : " ") + frasi::Mostrabile(a);
         return ErroreUso("opzione o argomento non previsto: " + extra);
     } catch (const CLI::ArgumentMismatch& e) {
         // "--corse: 1 required N missing": il nome e' prima dei due punti.
         const std::string testo = e.what();
         const CLI::Option* o = app.get_option_no_throw(testo.substr(0, testo.find(':')));
         if (o && o->get_expected_min() == 2) return ErroreUso("all'opzione " + Nome(o) + " mancano i valori, A e B.");
-        return ErroreUso("all'opzione " + (o ? Nome(o) : testo.substr(0, testo.find(':'))) + " manca il valore.");
+        return ErroreUso("all'opzione " + (o ? Nome(o) : frasi::Mostrabile(testo.substr(0, testo.find(':')))) +
+                         " manca il valore.");
     } catch (const CLI::ParseError& e) {
-        return ErroreUso("opzioni non valide (" + std::string(e.what()) + ").");
+        if (auto errore = ValoreAUnaBandiera(app, e)) return ErroreUso(*errore);
+        // Il testo di CLI11 ripete gli argomenti com'erano.
+        return ErroreUso("opzioni non valide (" + frasi::Mostrabile(e.what()) + ").");
     }
-    if (auto errore = Controlla(app)) return ErroreUso(*errore);
+    if (auto errore = Controlla(app, argc, argv)) return ErroreUso(*errore);
     const int comandi = int(o.lacune) + int(o.verifica) + int(o.ripara) + int(app.count("--ricalcola") > 0) +
                         int(o.stato) + int(!o.elenca.empty()) + int(!o.conta.empty());
     if (comandi > 1)
@@ -224,13 +252,19 @@ std::optional<std::pair<int64_t, int64_t>> Tratto(const std::vector<std::string>
                                                   int& uscita) {
     const std::string vuole =
         std::string(opzione) + " vuole due numeri interi, A e B, da 0 a " + std::to_string(numeroGrande::MASSIMO);
+    std::string dati;
+    for (const std::string& x : v) dati += (dati.empty() ? "" : " ") + x;
+    if (v.size() > 2) {
+        uscita = ErroreUso(vuole + ": " + std::to_string(v.size()) + " valori sono troppi (" + Valore(dati) + ").");
+        return std::nullopt;
+    }
     if (v.size() != 2) {
         uscita = ErroreUso(vuole + ".");
         return std::nullopt;
     }
     const auto a = LeggiIntero(v[0], numeroGrande::MASSIMO), b = LeggiIntero(v[1], numeroGrande::MASSIMO);
     if (a && b) return std::pair{*a, *b};
-    uscita = ErroreUso(vuole + ", non \"" + v[0] + " " + v[1] + "\".");
+    uscita = ErroreUso(vuole + ", non " + Valore(dati) + ".");
     return std::nullopt;
 }
 
@@ -258,9 +292,10 @@ int Esegui(int argc, char** argv) {
     }
     primi::Corse corse;
     if (!o.corse.empty()) {
-        const auto v = LeggiIntero(o.corse, 1000000000);
+        const auto v = LeggiIntero(o.corse, MASSIMO_CORSE);
         if (!v || *v < 1)
-            return ErroreUso("-n/--corse vuole un numero intero di corse, almeno 1, non \"" + o.corse + "\".");
+            return ErroreUso("-n/--corse vuole un numero intero di corse, da 1 a " + std::to_string(MASSIMO_CORSE) +
+                             ", non " + Valore(o.corse) + ".");
         corse.quante = int(*v);
     }
     corse.insieme = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -268,14 +303,19 @@ int Esegui(int argc, char** argv) {
         const auto v = LeggiIntero(o.insieme, primi::MASSIMO_INSIEME);
         if (!v || *v < 1)
             return ErroreUso("-j/--insieme vuole un numero intero di corse insieme, da 1 a " +
-                             std::to_string(primi::MASSIMO_INSIEME) + ", non \"" + ingresso::Mostrabile(o.insieme) +
-                             "\".");
+                             std::to_string(primi::MASSIMO_INSIEME) + ", non " + Valore(o.insieme) + ".");
         corse.insieme = int(*v);
     }
     if (!o.da.empty()) {
         const auto v = LeggiIntero(o.da, numeroGrande::MASSIMO);
         if (!v || *v % intervalli::L != 0)
-            return ErroreUso("--da vuole un multiplo di 1000000 (per esempio 5000000), non \"" + o.da + "\".");
+            return ErroreUso("--da vuole un multiplo di 1000000 (per esempio 5000000), non " + Valore(o.da) + ".");
+        // Oltre, nessuna corsa avrebbe un intervallo: lo si dice prima di ogni lavoro.
+        const int64_t ultimo = intervalli::StatoPrima(limite::UltimoIndice());
+        if (*v > ultimo)
+            return ErroreUso("--da " + o.da + " va oltre l'ultimo intervallo, da " +
+                             std::to_string(intervalli::Inizio(limite::UltimoIndice())) + ": --da vuole al più " +
+                             std::to_string(ultimo) + ".");
         corse.da = *v;
     }
 
@@ -293,11 +333,10 @@ int Esegui(int argc, char** argv) {
     if (o.lacune) return primi::Lacune(corse.riassunto);
     if (o.verifica) return primi::Verifica(false, corse.mostra, corse.riassunto);
 
-    if (const int errore = CartellaScrivibile()) {
+    if (const int errore = esame::ProvaScrittura()) {
         std::error_code e;
         const std::string qui = o.cartella.empty() ? std::filesystem::current_path(e).string() : o.cartella;
-        return Errore("nella cartella \"" + ingresso::Mostrabile(qui) + "\" non si può scrivere: " +
-                      frasi::DescriviErrore(errore) + ".");
+        return Errore(frasi::CartellaNonScrivibile(qui, errore) + ".");
     }
     esame::PulisciCartella();
     if (!o.ricalcola.empty()) return Ricalcola(o.ricalcola);  // vuoto: rifiutato da Leggi

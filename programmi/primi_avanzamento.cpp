@@ -126,6 +126,7 @@ void Indicatore::CorsaFinita(int posto, const FineCorsa& fine) {
     const bool rivendicato = c.inVolo.exchange(false, std::memory_order_acq_rel);
     std::lock_guard l(lucchetto);
     ++finite;
+    scritte += fine.fileScritto;
     primiScritti += fine.primiScritti;
     if (rivendicato && fine.rivendicato && !fine.fileScritto) senzaFile.push_back(c.inizio.load(std::memory_order_relaxed));
 }
@@ -145,12 +146,12 @@ std::vector<int64_t> Indicatore::SenzaFile() const {
 std::string Indicatore::Riassunto() const {
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - partenza).count();
     std::lock_guard l(lucchetto);
-    std::string riassunto = primi::Quanti(finite, "corsa", "corse") + ", " + std::to_string(primiScritti) +
+    std::string riassunto = primi::Quanti(scritte, "corsa", "corse") + ", " + std::to_string(primiScritti) +
                             " primi scritti in " + primi::Decimale(t, t < 10 ? 2 : 1) + " s";
     // Un tempo scritto con due decimali sotto TEMPO_MISURABILE darebbe la
     // velocita' con un errore oltre il 10%.
     if (t >= TEMPO_MISURABILE)
-        riassunto += ", " + primi::Decimale(double(finite) * L / t / 1e6) + " milioni di numeri al secondo";
+        riassunto += ", " + primi::Decimale(double(scritte) * L / t / 1e6) + " milioni di numeri al secondo";
     return riassunto;
 }
 

@@ -59,7 +59,7 @@ public:
     void Termina();
 
     // "10 corse, 705432 primi scritti in 0,2 s, 50,1 milioni di numeri al
-    // secondo", delle corse finite fin qui.
+    // secondo", delle corse che fin qui hanno scritto il loro file.
     std::string Riassunto() const;
 
     // La riga di adesso, entro `colonne` (senza \r ne' \x1b[K).
@@ -88,6 +88,7 @@ private:
     std::condition_variable sveglia;
     bool fermo = false;
     int finite = 0;
+    int scritte = 0;  // le finite che hanno dato il nome al loro file
     int64_t primiScritti = 0;
     std::vector<int64_t> senzaFile;  // rivendicati da corse finite senza il file
     std::atomic<int> mostrato{-1};   // il posto della riga: l'ultima corsa partita

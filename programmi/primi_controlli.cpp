@@ -45,7 +45,7 @@ std::optional<esame::Cartella> Cartella(int& uscita) {
 
 void AvvisaEstranei(const esame::Cartella& c) {
     for (const std::string& nome : c.estranei)
-        Errore(nome + " non è il file di un intervallo (0, 1000001, 2000001, ..., " +
+        Errore(frasi::Mostrabile(nome) + " non è il file di un intervallo (0, 1000001, 2000001, ..., " +
                std::to_string(intervalli::Inizio(limite::UltimoIndice())) +
                "): nessun controllo lo guarda e nessuna corsa lo scrive.");
 }

@@ -36,9 +36,11 @@ Blocco::Blocco(const char* nome, std::function<bool()> fermati) {
     // Mai attraverso un collegamento simbolico: il file del blocco resta
     // nella cartella.
     fd.Reimposta(::open(nome, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    const int creando = fd.Aperto() ? 0 : errno;
     if (!fd.Aperto() && errno != ELOOP) fd.Reimposta(::open(nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Aperto()) {
-        errore = errno;
+        // Un blocco che manca in sola lettura: il perche' e' quello della creazione.
+        errore = errno == ENOENT && creando ? creando : errno;
         return;
     }
     if (int e = Attendi(fd.Fd(), fermati)) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +22,7 @@
 #include "BarraStato.h"
 #include "Costanti.h"
 #include "Frasi.h"
+#include "Messaggi.h"
 #include "Riferimento.h"
 #include "Risorse.h"
 
@@ -125,6 +128,80 @@ TEST_F(Barra, CorsaFallitaDiceCartellaEMotivo) {
     EXPECT_EQ(Testo("corse"), "Nessuna corsa in corso");
 }
 
+// Una cartella con un a capo e un ESC nel nome: la barra la mostra su una
+// riga, e il comando suggerito la scrive come $'...', che la shell rilegge.
+TEST_F(Barra, CartellaConCaratteriDiControllo) {
+    const std::string nome = percorso + "/a\nb\x1b]0;x\a";
+    fs::create_directory(nome);
+    fs::current_path(nome);
+    Corse(3);
+    fs::remove("numeriPrimi1000001.txt");
+    Prepara();
+    EXPECT_EQ(Testo("cartella"), "Cartella: " + percorso + "/a\\x0ab\\x1b]0;x\\x07");
+    QLabel* lacune = Etichetta("lacune");
+    ASSERT_TRUE(Attendi([&] { return lacune->isVisible(); }));
+    EXPECT_EQ(lacune->text().toStdString(), "1 intervallo senza un file giusto (1000001): \"primi -C $'" + percorso +
+                                                "/a\\x0ab\\x1b]0;x\\x07' --ripara\" lo rifà.");
+    EXPECT_EQ(TestoCorsaFinita({1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Difetto::Vuoto}},
+                               nome),
+              "Corsa non partita: ultimo.txt nella cartella \"" + percorso +
+                  "/a\\x0ab\\x1b]0;x\\x07\" non è valido (il file è vuoto).");
+}
+
+// Prima di rivendicare la finestra prova la cartella come primi, e ne dice
+// il perche' con le sue parole: una cartella tolta, in sola lettura (un
+// bind mount, da root), senza permesso (chmod, da utente). Nessuna corsa
+// resta in corso e nessun file compare.
+TEST_F(Barra, CartellaGuastaDettaComePrimi) {
+    const std::string sotto = percorso + "/dati";
+    struct Caso {
+        const char* nome;
+        int errore;
+        std::function<bool()> guasta;  // false: qui non si puo' provare
+    };
+    const Caso casi[] = {
+        {"tolta", ENOENT, [&] { return fs::remove(sotto); }},
+        {"sola lettura", EROFS,
+         [&] {
+             if (::mount(sotto.c_str(), sotto.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+             if (::mount(nullptr, sotto.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+                 ::umount2(sotto.c_str(), MNT_DETACH);
+                 return false;
+             }
+             fs::current_path(sotto);  // dentro il montaggio, non sotto
+             return true;
+         }},
+        {"senza permesso", EACCES, [&] { return ::geteuid() != 0 && ::chmod(sotto.c_str(), 0555) == 0; }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        fs::create_directory(sotto);
+        fs::current_path(sotto);
+        Prepara();
+        if (!c.guasta()) {
+            std::cerr << "[ SALTATO  ] " << c.nome << ": serve " << (::geteuid() ? "root" : "un utente") << "\n";
+            fs::current_path(percorso);
+            fs::remove(sotto);
+            continue;
+        }
+        ambiente::ScatoleChiuse scatole;
+        Scegli(cornice, CM_NUOVOINTERVALLO1);
+        ASSERT_TRUE(Attendi([&] { return !scatole.testo.isEmpty(); }));
+        EXPECT_EQ(scatole.testo.toStdString(), TestoCartellaNonScrivibile(sotto, c.errore).Puntatore());
+        EXPECT_EQ(scatole.testo.toStdString(),
+                  "Nella cartella \"" + sotto + "\" non si può scrivere: " + frasi::DescriviErrore(c.errore) +
+                      ".\nNessun intervallo è stato rivendicato.");
+        EXPECT_EQ(Testo("fineCorsa"), "Corsa non partita: " + frasi::CartellaNonScrivibile(sotto, c.errore) + ".");
+        EXPECT_EQ(Testo("corse"), "Nessuna corsa in corso");
+        fs::current_path(percorso);
+        ::umount2(sotto.c_str(), MNT_DETACH);
+        ::chmod(sotto.c_str(), 0755);
+        std::error_code e;
+        EXPECT_TRUE(!fs::exists(sotto) || fs::is_empty(sotto)) << c.nome;
+        fs::remove_all(sotto, e);
+    }
+}
+
 TEST_F(Barra, LeLacuneArrivanoDalThreadDiLavoro) {
     Corse(5);
     fs::remove("numeriPrimi2000001.txt");
@@ -183,17 +260,9 @@ TEST(TestiBarra, CorseInCorsoCartellaEShell) {
     EXPECT_EQ(TestoCartella("/home/anna/NumeriPrimi", 0), "Cartella: /home/anna/NumeriPrimi");
     EXPECT_EQ(TestoCartella("/sola", EACCES),
               "Cartella: /sola (non ci si può scrivere: " + frasi::DescriviErrore(EACCES) + ")");
-    const struct {
-        const char* cartella;
-        const char* shell;
-    } casi[] = {
-        {"/home/anna/NumeriPrimi", "/home/anna/NumeriPrimi"},
-        {"/tmp/gnp-test-a_B.1", "/tmp/gnp-test-a_B.1"},
-        {"/home/anna/Numeri primi", "'/home/anna/Numeri primi'"},
-        {"/x/l'altra", "'/x/l'\\''altra'"},
-        {"/x/$HOME", "'/x/$HOME'"},
-    };
-    for (const auto& c : casi) EXPECT_EQ(PerLaShell(c.cartella), c.shell) << c.cartella;
+    // Una riga sola, e nessuna sequenza per il terminale o per Qt.
+    EXPECT_EQ(TestoCartella("/x/a\nb\x1b", EROFS),
+              "Cartella: /x/a\\x0ab\\x1b (non ci si può scrivere: " + frasi::DescriviErrore(EROFS) + ")");
 }
 
 TEST(TestiBarra, FineDiUnaCorsa) {

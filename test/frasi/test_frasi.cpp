@@ -1,8 +1,10 @@
 // I perche' del motore come li legge l'utente: ogni valore ha la sua frase,
 // la stessa per primi e per la finestra.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <regex>
 
 #include "Frasi.h"
@@ -45,6 +47,8 @@ TEST(Frasi, OgniMotivoLaSuaFrase) {
         {motivo::Saltati::RigaAperta(3), "saltati.txt non è valido: la riga 3 non finisce con un a capo"},
         {motivo::Saltati::RigaStrana(2, "0"),
          "saltati.txt non è valido: la riga 2 non e' un tratto di intervalli (\"0\")"},
+        {motivo::Saltati::RigaStrana(2, "\x1b[2J"),
+         "saltati.txt non è valido: la riga 2 non e' un tratto di intervalli (\"\\x1b[2J\")"},
         {motivo::BloccoSoloQui{"fuse.sshfs", BP::SenzaBlocchi},
          "la cartella è su un file system condiviso (fuse.sshfs non passa i blocchi dei file alle altre macchine), "
          "e .ultimo.lock non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su un "
@@ -91,7 +95,85 @@ TEST(Frasi, ErrnoInItaliano) {
         EXPECT_FALSE(d.empty()) << e;
     }
     EXPECT_NE(frasi::DescriviErrore(EPERM), frasi::DescriviErrore(EACCES));
+    // Un FUSE o un client di rete senza il suo server: la stessa frase.
+    EXPECT_EQ(frasi::DescriviErrore(ECONNABORTED), "il file system non è più collegato");
+    EXPECT_EQ(frasi::DescriviErrore(ENOTCONN), "il file system non è più collegato");
     EXPECT_NE(frasi::DescriviErrore(EHWPOISON).find("EHWPOISON"), std::string::npos);
+}
+
+// Ogni stringa dell'utente si mostra senza caratteri che il terminale
+// eseguirebbe: i controlli, i C1 in UTF-8 e i byte che non sono UTF-8 come
+// \xHH; il resto, accenti compresi, com'e'.
+TEST(Frasi, MostrabileNonEsegueNulla) {
+    const struct {
+        std::string dato, mostrato;
+    } casi[] = {
+        {"5000000", "5000000"},
+        {"", ""},
+        {"1\x1b]0;x\a", "1\\x1b]0;x\\x07"},
+        {"a\nb\tc\rd", "a\\x0ab\\x09c\\x0dd"},
+        {"del\x7f", "del\\x7f"},
+        {"/home/anna/Città è più", "/home/anna/Città è più"},
+        {"\xe2\x82\xac \xf0\x9f\x98\x80", "\xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"csi\xc2\x9b" "2J", "csi\\xc2\\x9b2J"},
+        {"\x9b" "2J", "\\x9b2J"},
+        {"tronco\xe2\x82", "tronco\\xe2\\x82"},
+        {"lungo\xc0\xaf", "lungo\\xc0\\xaf"},
+        {"surrogato\xed\xa0\x80", "surrogato\\xed\\xa0\\x80"},
+        {"\xff", "\\xff"},
+    };
+    for (const auto& c : casi) EXPECT_EQ(frasi::Mostrabile(c.dato), c.mostrato) << c.mostrato;
+}
+
+// Quel che bash stampa eseguendo `comando`, scritto in un file perche' sh
+// non lo rilegga prima.
+std::string Bash(const std::string& comando) {
+    char nome[] = "/tmp/gnp-shell-XXXXXX";
+    const int fd = ::mkstemp(nome);
+    if (fd < 0 || ::write(fd, comando.data(), comando.size()) != ssize_t(comando.size())) return "?";
+    ::close(fd);
+    FILE* p = ::popen(("bash " + std::string(nome)).c_str(), "r");
+    std::string letto;
+    for (int ch; p && (ch = std::fgetc(p)) != EOF;) letto += char(ch);
+    if (p) ::pclose(p);
+    ::unlink(nome);
+    return letto;
+}
+
+// Una cartella nel comando suggerito: com'e' se basta, fra apici se ha
+// spazi o simboli, come $'...' se ha caratteri da non mostrare, e la shell
+// la rilegge uguale.
+TEST(Frasi, PerLaShellQuotaQuantoServe) {
+    const struct {
+        std::string cartella, shell;
+    } casi[] = {
+        {"/home/anna/NumeriPrimi", "/home/anna/NumeriPrimi"},
+        {"/tmp/gnp-test-a_B.1", "/tmp/gnp-test-a_B.1"},
+        {"/home/anna/Numeri primi", "'/home/anna/Numeri primi'"},
+        {"/x/l'altra", "'/x/l'\\''altra'"},
+        {"/x/$HOME", "'/x/$HOME'"},
+        {"/x/`id`;*", "'/x/`id`;*'"},
+        {"/x/Città", "'/x/Città'"},
+        {"", "''"},
+        {"/x/a\nb", "$'/x/a\\x0ab'"},
+        {"/x/\x1b]0;t\a", "$'/x/\\x1b]0;t\\x07'"},
+        {"/x/l'a\\b\x01", "$'/x/l\\'a\\\\b\\x01'"},
+        {"/x/\xff", "$'/x/\\xff'"},
+    };
+    for (const auto& c : casi) {
+        const std::string shell = frasi::PerLaShell(c.cartella);
+        EXPECT_EQ(shell, c.shell) << c.shell;
+        EXPECT_EQ(frasi::Mostrabile(shell), shell) << shell;
+        EXPECT_EQ(Bash("printf %s " + shell), c.cartella) << shell;
+    }
+}
+
+// La cartella in cui non si scrive: la stessa frase per primi e la finestra.
+TEST(Frasi, CartellaNonScrivibile) {
+    EXPECT_EQ(frasi::CartellaNonScrivibile("/media/chiavetta", EROFS),
+              "nella cartella \"/media/chiavetta\" non si può scrivere: file system di sola lettura");
+    EXPECT_EQ(frasi::CartellaNonScrivibile("/x/a\nb", EACCES),
+              "nella cartella \"/x/a\\x0ab\" non si può scrivere: permesso negato");
 }
 
 }  // namespace

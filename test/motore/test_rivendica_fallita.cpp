@@ -119,4 +119,21 @@ TEST(RivendicazioneFallita, DiscoLentoResocontiDopoIlRename) {
     }
 }
 
+// Su un file system di sola lettura il blocco non si crea (EROFS) e, se non
+// c'era, nemmeno si apre (ENOENT): il perche' e' il primo.
+TEST(RivendicazioneFallita, BloccoNonCreatoDiceIlPerche) {
+    riferimento::CartellaTemporanea cartella;
+    interposte::Con regola([](const interposte::Chiamata& c) {
+        const bool blocco = std::string(c.funzione) == "open" && std::strcmp(c.percorso, nomi::BLOCCO_ULTIMO) == 0;
+        return blocco && (c.opzioni & O_CREAT) ? EROFS : 0;
+    });
+    const FineCorsa f = CalcolaIntervallo(nullptr);
+    EXPECT_EQ(f.esito, Esito::ErroreFile);
+    const auto* m = std::get_if<motivo::File>(&f.motivo);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->errore, EROFS);
+    EXPECT_EQ(m->nome, nomi::BLOCCO_ULTIMO);
+    EXPECT_FALSE(f.rivendicato);
+}
+
 }  // namespace

@@ -49,6 +49,9 @@ const Caso casi[] = {
       "Usa \"generatore --help\" per le opzioni."}},
     {"ArgomentoInPiu", {"DISPLAY=:987"}, {"-V", "cartella"}, 2, "", false,
      {"non previsto: cartella\n"}},
+    {"OpzioneConControlli", {}, {"--\x1b]0;x\a\n"}, 2, "", false, {"non previsto: --\\x1b]0;x\\x07\\x0a\n"}},
+    {"CartellaConControlli", {"DISPLAY=:987"}, {"-C", "/nessuna/\x1b[2J"}, 1, "", false,
+     {"generatore: la cartella \"/nessuna/\\x1b[2J\" non esiste.\n"}},
     // -C come in primi: gli errori d'uso con 2, una cartella che non va con 1,
     // prima di cercare lo schermo.
     {"CartellaSenzaValore", {}, {"-C"}, 2, "", false,

@@ -99,7 +99,9 @@ TEST(RigaDiAvanzamento, SenzaFileAncheDopoLaFine) {
     Corsa(indicatore, 1, 6000000, 10);
     indicatore.CorsaFinita(0, fermata);
     EXPECT_EQ(indicatore.SenzaFile(), (std::vector<int64_t>{5000001, 6000001}));
-    EXPECT_NE(indicatore.Riassunto().find("4 corse,"), std::string::npos) << indicatore.Riassunto();
+    // Il riassunto conta le corse che hanno scritto il loro file; la riga
+    // quelle finite, comunque.
+    EXPECT_NE(indicatore.Riassunto().find("2 corse,"), std::string::npos) << indicatore.Riassunto();
     EXPECT_NE(indicatore.Riga(200).find("primi: 4 corse finite su 5 | intervallo 6000001-7000000"),
               std::string::npos)
         << indicatore.Riga(200);

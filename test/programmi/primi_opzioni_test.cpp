@@ -66,7 +66,9 @@ TEST(PrimiOpzioni, ErroriRifiutatiSenzaCambiareNulla) {
         {avviata, {"--corse"}, 2, "all'opzione -n/--corse manca il valore"},
         {avviata, {"-j"}, 2, "all'opzione -j/--insieme manca il valore"},
         {avviata, {"--da"}, 2, "all'opzione --da manca il valore"},
-        {avviata, {"-n", "0"}, 2, "-n/--corse vuole un numero intero"},
+        {avviata, {"-n", "0"}, 2, "-n/--corse vuole un numero intero di corse, da 1 a 1000000000, non \"0\""},
+        {avviata, {"-n", "1000000001"}, 2, "-n/--corse vuole un numero intero di corse, da 1 a 1000000000"},
+        {avviata, {"-n", "1000000000000"}, 2, "-n/--corse vuole un numero intero di corse, da 1 a 1000000000"},
         {vuota, {"-n", "tre"}, 2, "-n"},
         {vuota, {"-n", "-2"}, 2, "-n"},
         {avviata, {"--corse", "tre"}, 2, "-n/--corse vuole un numero intero"},
@@ -74,12 +76,18 @@ TEST(PrimiOpzioni, ErroriRifiutatiSenzaCambiareNulla) {
         {avviata, {"--insieme", "0"}, 2, "-j/--insieme vuole un numero intero"},
         {avviata, {"--da", "1234567"}, 2, "--da vuole un multiplo di 1000000"},
         {avviata, {"--da", "-1000000"}, 2, "--da"},
+        // Oltre l'ultimo intervallo: detto prima di ogni lavoro, anche dei primi base.
+        {vuota, {"--da", "214748364799000000"}, 2,
+         "--da 214748364799000000 va oltre l'ultimo intervallo, da 214748364798000001: --da vuole al più "
+         "214748364798000000."},
+        {avviata, {"--da", "214748364799000000", "-n", "3"}, 2, "va oltre l'ultimo intervallo"},
         {avviata, {"--da", "5000000", "--lacune"}, 2, "vanno solo con le corse"},
         {vuota, {"--lacune", "-n", "2"}, 2, "--lacune"},
         {avviata, {"-n", "2", "--ripara"}, 2, "vanno solo con le corse"},
         {avviata, {"--ricalcola", ""}, 2, "--ricalcola vuole l'inizio di un intervallo"},
         {fileFinto, {"--ricalcola", "1000000"}, 2, "1000001"},
         {fileFinto, {"--ricalcola", "mille"}, 2, "--ricalcola"},
+        {fileFinto, {"--ricalcola", "214748364799000001"}, 2, "fino a 214748364798000001), oppure 0"},
         {avviata, {"--verifica", "--ripara"}, 2, "vanno da soli"},
         {avviata, {"--elenca"}, 2, "all'opzione --elenca mancano i valori, A e B"},
         {avviata, {"--conta", "5"}, 2, "--conta vuole due numeri interi, A e B"},
@@ -87,6 +95,10 @@ TEST(PrimiOpzioni, ErroriRifiutatiSenzaCambiareNulla) {
          "--elenca vuole due numeri interi, A e B, da 0 a 214748364799999999, non \"1 x\""},
         {avviata, {"--conta", "0", "214748364800000000"}, 2, "--conta vuole due numeri interi"},
         {avviata, {"--conta", "1", "2", "--conta", "3", "4"}, 2, "--conta è data più di una volta"},
+        {avviata, {"--conta", "1", "2", "--conta=3"}, 2, "--conta è data più di una volta"},
+        {avviata, {"--conta", "1", "2", "3"}, 2, "--conta vuole due numeri interi, A e B, da 0 a "
+                                               "214748364799999999: 3 valori sono troppi (\"1 2 3\")."},
+        {avviata, {"--elenca", "1", "2", "3", "4"}, 2, "4 valori sono troppi"},
         {avviata, {"--stato=1"}, 2, "--stato non prende un valore"},
         {avviata, {"--stato", "--lacune"}, 2, "vanno da soli"},
         {avviata, {"--elenca", "1", "2", "--conta", "1", "2"}, 2, "vanno da soli"},
@@ -166,6 +178,16 @@ TEST(PrimiOpzioni, RiassuntoConDettagli) {
         << r.err;
     r = Primi({"-v"});
     EXPECT_NE(r.err.find("primi: 1 corsa, "), std::string::npos) << r.err;
+
+    // Contano solo le corse che hanno scritto il loro file: i primi base sì,
+    // quella che trova una cartella al posto del suo file no.
+    const fs::path guasta = c.percorso / "guasta";
+    fs::create_directories(guasta / "numeriPrimi1000001.txt");
+    r = Primi({"-C", guasta.string(), "-v", "-n", "3", "-j", "1"});
+    EXPECT_EQ(r.codice, 1) << processo::Descrivi(r);
+    EXPECT_NE(r.err.find("primi: 1 corsa, " + std::to_string(atteso::Primi(0).size()) + " primi scritti"),
+              std::string::npos)
+        << r.err;
 }
 
 // --da in una cartella vuota: prima i primi base, poi l'intervallo chiesto.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -181,7 +182,9 @@ TEST(PrimiOstile, LimiteDellaDimensioneDeiFile) {
 }
 
 // Quel che l'utente scrive torna nei messaggi senza caratteri di controllo
-// eseguiti dal terminale; -j oltre il suo massimo si rifiuta, senza corse.
+// eseguiti dal terminale (nemmeno un a capo: il messaggio resta di una
+// riga), da ogni opzione e da CLI11; -j oltre il suo massimo si rifiuta,
+// senza corse.
 TEST(PrimiOstile, ArgomentiOstili) {
     const struct {
         std::vector<std::string> argomenti;
@@ -191,15 +194,34 @@ TEST(PrimiOstile, ArgomentiOstili) {
         {{"-C", "a\x1b[2Jb\nc"}, 1, "la cartella \"a\\x1b[2Jb\\x0ac\" non esiste."},
         {{"-j", "65", "-n", "1"}, 2, "da 1 a 64"},
         {{"-j", "100000", "-n", "1"}, 2, "da 1 a 64"},
+        {{"-j", "\x1b[31m"}, 2, "non \"\\x1b[31m\""},
+        {{"-n", "1\x1b]0;x\a"}, 2, "non \"1\\x1b]0;x\\x07\""},
+        {{"--corse=2\n3"}, 2, "non \"2\\x0a3\""},
+        {{"--da", "5\x1b[2J"}, 2, "non \"5\\x1b[2J\""},
+        {{"--ricalcola", "x\x1b[2J\r"}, 2, "non \"x\\x1b[2J\\x0d\""},
+        {{"--conta", "1", "2\x1b[2J"}, 2, "non \"1 2\\x1b[2J\""},
+        {{"--elenca", "1\n2", "3"}, 2, "non \"1\\x0a2 3\""},
+        {{"--conta", "1", "2", "\x1b[2J"}, 2, "(\"1 2 \\x1b[2J\")"},
+        {{"--lacune=\x1b[2J"}, 2, "non prende un valore (\"\\x1b[2J\")"},
+        {{"--\x1b]0;x\a"}, 2, "non previsto: --\\x1b]0;x\\x07"},
+        {{"-q", "altro\x9b" "2J\n"}, 2, "non previsto: altro\\x9b2J\\x0a"},
+        {{"-\x1b"}, 2, "\\x1b"},
+        {{"--cartella"}, 2, "all'opzione -C/--cartella manca il valore"},
     };
     for (const auto& c : casi) {
+        SCOPED_TRACE(c.detto);
         CartellaTemporanea cartella;
         std::vector<std::string> argomenti = c.argomenti;
         argomenti.insert(argomenti.begin(), PRIMI);
         const processo::Risultato r = processo::Esegui(argomenti);
         EXPECT_EQ(r.codice, c.uscita) << processo::Descrivi(r);
         EXPECT_NE(r.err.find(c.detto), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        // Le righe del messaggio, e il rimando a --help di un errore d'uso.
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.uscita == 2 ? 2 : 1) << r.err;
+        for (char ch : r.err) {
+            const auto u = static_cast<unsigned char>(ch);
+            EXPECT_TRUE(ch == '\n' || (u >= 0x20 && u != 0x7f && u != 0x9b)) << int(u) << " in " << r.err;
+        }
         EXPECT_FALSE(fs::exists("ultimo.txt"));
     }
 }

@@ -1,6 +1,7 @@
 // primi come lo usa chi lo lancia: processi veri in cartelle temporanee,
 // file confrontati byte per byte con il crivello di riferimento.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Atteso.h"
+#include "Frasi.h"
 #include "Processo.h"
 #include "Riferimento.h"
 
@@ -173,17 +175,40 @@ TEST(Primi, CorsaFallitaFermaLeAltre) {
     EXPECT_EQ(atteso::IniziPresenti(c.percorso), (std::set<uint64_t>{0, 1000001}));
 }
 
+// Una cartella in cui non si scrive, detta con la frase che dice anche la
+// finestra, prima di ogni lavoro: in sola lettura (un bind mount, da root),
+// senza permesso (chmod, da utente).
 TEST(Primi, CartellaDiSolaLettura) {
-    if (geteuid() == 0) GTEST_SKIP() << "da root i permessi non impediscono di scrivere";
-    CartellaTemporanea c;
-    const fs::path dir = c.percorso / "chiusa";
-    fs::create_directory(dir);
-    chmod(dir.c_str(), 0555);
-    const auto r = Primi({"-C", dir.string(), "-q"});
-    chmod(dir.c_str(), 0755);
-    EXPECT_NE(r.codice, 0);
-    EXPECT_NE(r.err.find("non si può scrivere"), std::string::npos) << r.err;
-    EXPECT_TRUE(atteso::FileVisibili(dir).empty());
+    const struct {
+        const char* nome;
+        int errore;
+        bool (*chiudi)(const fs::path&);
+    } casi[] = {
+        {"sola lettura", EROFS,
+         [](const fs::path& d) {
+             if (::mount(d.c_str(), d.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+             if (::mount(nullptr, d.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) return true;
+             ::umount2(d.c_str(), MNT_DETACH);
+             return false;
+         }},
+        {"senza permesso", EACCES, [](const fs::path& d) { return geteuid() != 0 && chmod(d.c_str(), 0555) == 0; }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        CartellaTemporanea cartella;
+        const fs::path dir = cartella.percorso / "chiusa";
+        fs::create_directory(dir);
+        if (!c.chiudi(dir)) {
+            std::cerr << "[ SALTATO  ] " << c.nome << ": serve " << (geteuid() ? "root" : "un utente") << "\n";
+            continue;
+        }
+        const auto r = Primi({"-C", dir.string(), "-q"});
+        ::umount2(dir.c_str(), MNT_DETACH);
+        chmod(dir.c_str(), 0755);
+        EXPECT_EQ(r.codice, 1) << processo::Descrivi(r);
+        EXPECT_EQ(r.err, "primi: " + frasi::CartellaNonScrivibile(dir.string(), c.errore) + ".\n");
+        EXPECT_TRUE(atteso::Contenuti(dir, true).empty());
+    }
 }
 
 // Sul terminale: una riga ridisegnata qualche volta al secondo, mai una per
