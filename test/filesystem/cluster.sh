@@ -14,6 +14,7 @@ PRIMI=$3
 GIRI=${GIRI:-3}
 PROCESSI=${PROCESSI:-12}  # per giro, meta' su ogni mount
 VOLUME=gnp
+CADE=$((GIRI >= 2 ? 2 : 1))  # il giro in cui un mattone cade
 
 # Lo stato come lo legge il programma, senza la cache del mount: un cat su m1
 # subito dopo l'ultima scrittura da m2 puo' vedere quella prima.
@@ -99,9 +100,9 @@ for giro in $(seq "$GIRI"); do
     (cd "$m" && exec "$PRIMI" -q -n 10 -j 2) &
     pid+=($!)
   done
-  [[ $giro -eq 2 || $GIRI -eq 1 ]] && sleep 0.5 && mattone_cade && echo "giro $giro: il mattone $MATTONE è caduto ed è tornato"
+  [[ $giro -eq $CADE ]] && sleep 0.5 && mattone_cade && echo "giro $giro: il mattone $MATTONE è caduto ed è tornato"
   for p in "${pid[@]}"; do aspetta "$p" "giro $giro" || fallito "giro $giro: un processo è uscito con $?"; done
-  [[ $giro -eq 2 || $GIRI -eq 1 ]] && riparato
+  [[ $giro -eq $CADE ]] && riparato
   corse=$((corse + PROCESSI * 10))
   for m in m1 m2; do
     s=$(stato "$m")
