@@ -60,7 +60,8 @@ mattone_cade() {
   gluster --mode=script volume start "$VOLUME" force >/dev/null || fallito "il mattone $MATTONE non riparte"
 }
 # Tornato il mattone, la riparazione finisce entro un minuto, e i tre
-# mattoni hanno gli stessi file.
+# mattoni hanno gli stessi file (fuori dalle cartelle interne di GlusterFS,
+# .glusterfs e .glusterfs-anonymous-inode-*).
 riparato() {
   local _ b n=0
   gluster --mode=script volume heal "$VOLUME" >/dev/null 2>&1
@@ -71,7 +72,7 @@ riparato() {
   done
   [[ $n == 3 ]] || fallito "la riparazione non finisce in un minuto: $(gluster --mode=script volume heal "$VOLUME" info | grep entries | tr '\n' ' ')"
   for b in b1 b3; do
-    diff -rq --exclude=.glusterfs "$LAVORO/$b" "$MATTONE" >&3 || fallito "dopo la riparazione $b e $MATTONE sono diversi"
+    diff -rq --exclude='.glusterfs*' "$LAVORO/$b" "$MATTONE" >&3 || fallito "dopo la riparazione $b e $MATTONE sono diversi"
   done
 }
 
