@@ -41,14 +41,10 @@ void DaMountinfo(dev_t dev, std::string& tipo, std::string& opzioni) {
     std::ifstream m("/proc/self/mountinfo");
     const std::string cerca = std::to_string(major(dev)) + ":" + std::to_string(minor(dev));
     for (std::string riga; std::getline(m, riga);) {
-        std::istringstream campi(riga);
-        std::string id, padre, numeri, radice, punto, opzMount, campo;
-        campi >> id >> padre >> numeri >> radice >> punto >> opzMount;
-        if (numeri != cerca) continue;
-        while (campi >> campo && campo != "-") {
-        }
-        std::string sorgente;
-        campi >> tipo >> sorgente >> opzioni;
+        const auto letto = LeggiMontaggio(riga);
+        if (!letto || letto->dispositivo != cerca) continue;
+        tipo = letto->tipo;
+        opzioni = letto->opzioni;
         return;
     }
 }
@@ -59,16 +55,32 @@ bool HaOpzione(const std::string& opzioni, const std::string& o) {
 
 }  // namespace
 
+std::optional<Montaggio> LeggiMontaggio(const std::string& riga) {
+    std::istringstream campi(riga);
+    std::string id, padre, radice, punto, opzMount, campo, sorgente;
+    Montaggio m;
+    campi >> id >> padre >> m.dispositivo >> radice >> punto >> opzMount;
+    // Poi i campi facoltativi ("shared:1"...), fino a un "-" da solo.
+    while (campi >> campo && campo != "-") {
+    }
+    if (campo != "-" || !(campi >> m.tipo >> sorgente)) return std::nullopt;
+    campi >> m.opzioni;
+    return m;
+}
+
 std::optional<motivo::BloccoSoloQui> BloccoSoloQui(const std::string& tipo, const std::string& opzioni) {
     using Perche = motivo::BloccoSoloQui::Perche;
     static const char* senzaBlocchi[] = {"fuse.sshfs",  "fuse.rclone", "fuse.s3fs",   "fuse.gcsfuse",
                                          "fuse.goofys", "fuse.curlftpfs", "fuse.davfs", "davfs"};
     for (const char* t : senzaBlocchi)
         if (tipo == t) return motivo::BloccoSoloQui{tipo, Perche::SenzaBlocchi};
+    // Con nolock mountinfo dice anche local_lock=all: si nomina nolock, che
+    // e' l'opzione data. local_lock=posix lascerebbe qui i blocchi OFD dei
+    // segni delle corse, flock quello di .ultimo.lock.
     if (tipo.starts_with("nfs")) {
-        if (HaOpzione(opzioni, "local_lock=all") || HaOpzione(opzioni, "local_lock=flock"))
-            return motivo::BloccoSoloQui{tipo, Perche::LocalLock};
         if (HaOpzione(opzioni, "nolock")) return motivo::BloccoSoloQui{tipo, Perche::NoLock};
+        for (const char* l : {"local_lock=all", "local_lock=flock", "local_lock=posix"})
+            if (HaOpzione(opzioni, l)) return motivo::BloccoSoloQui{tipo, Perche::LocalLock};
     }
     return std::nullopt;
 }

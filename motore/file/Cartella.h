@@ -21,6 +21,15 @@ struct Natura {
 // Della cartella corrente; si ricorda per dispositivo.
 Natura Corrente();
 
+// Una riga di /proc/self/mountinfo, nei campi che servono qui; nulla se
+// la riga non ha la forma di mountinfo.
+struct Montaggio {
+    std::string dispositivo;  // "maggiore:minore"
+    std::string tipo;
+    std::string opzioni;  // del superblocco: per NFS anche nolock e local_lock
+};
+std::optional<Montaggio> LeggiMontaggio(const std::string& riga);
+
 // Dal tipo e dalle opzioni di un mount: nulla se il blocco arriva a tutti i
 // client, altrimenti il perche'.
 std::optional<motivo::BloccoSoloQui> BloccoSoloQui(const std::string& tipo, const std::string& opzioni);

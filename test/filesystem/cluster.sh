@@ -1,43 +1,20 @@
 #!/usr/bin/env bash
-# Piu' macchine su una cartella: un volume GlusterFS replica 2 con i suoi
+# Piu' macchine su una cartella: un volume GlusterFS replica 3 con i suoi
 # mattoni in una cartella temporanea, montato due volte con FUSE come da due
-# macchine. Processi su tutti e due i mount insieme, a giri, poi una fila di
-# uccisioni e --ripara. Ogni corsa deve essere sua e ogni file esatto.
-# Senza FUSE o senza GlusterFS esce con 77 (saltato).
+# macchine. Processi su tutti e due i mount insieme, a giri (in uno un
+# mattone cade e torna), poi una fila di uccisioni e --ripara. Ogni corsa
+# deve essere sua e ogni file esatto. Tutto in spazi dei nomi propri, con un
+# glusterd suo (nodo.sh). Senza FUSE, GlusterFS o unshare esce con 77.
 set -uo pipefail
-PRIMI=$(realpath "$1")
+QUI=$(dirname "$(realpath "$0")")
+source "$QUI/nodo.sh"
+nodo_entra "$QUI/cluster.sh" "$@"
+LAVORO=$2
+PRIMI=$3
 GIRI=${GIRI:-3}
 PROCESSI=${PROCESSI:-12}  # per giro, meta' su ogni mount
-salta() { echo "SALTATO: $*"; exit 77; }
-[[ $(id -u) -eq 0 ]] || salta "serve root per montare"
-[[ -c /dev/fuse ]] || salta "questa macchina non ha FUSE (/dev/fuse)"
-command -v glusterd >/dev/null && command -v gluster >/dev/null || salta "GlusterFS non è installato"
-grep -qw fuse /proc/filesystems || modprobe fuse 2>/dev/null || salta "il kernel non ha FUSE"
-
-# Gluster rifiuta 127.0.0.1: un nome suo nell'intervallo di loopback.
-NODO=gnp-cluster
-grep -qE "^127\.0\.0\.23[[:space:]]+$NODO\$" /etc/hosts || echo "127.0.0.23 $NODO" >> /etc/hosts
-
-LAVORO=$(mktemp -d /tmp/gnp-cluster.XXXXXX)
-VOLUME=gnp$$
-AVVIATO=0
-pulisci() {
-  for m in "$LAVORO"/m1 "$LAVORO"/m2; do mountpoint -q "$m" && umount -l "$m"; done
-  # Un client appeso terrebbe appesi per sempre i processi nel suo mount.
-  pkill -f -- "--volfile-id=/$VOLUME "
-  gluster --mode=script volume stop "$VOLUME" force >/dev/null 2>&1
-  gluster --mode=script volume delete "$VOLUME" >/dev/null 2>&1
-  if [[ $AVVIATO -eq 1 ]]; then
-    pkill -x glusterd; pkill -x glusterfsd; pkill -f 'glusterfs.*glustershd'
-    # Un glusterd che si chiude ancora farebbe fallire chi parte subito dopo.
-    for _ in $(seq 50); do pgrep -x glusterd >/dev/null || break; sleep 0.2; done
-  fi
-  rm -rf "$LAVORO"
-}
-trap pulisci EXIT
-# I fallimenti sempre sull'uscita del test, anche da dentro una redirezione.
-exec 3>&1
-fallito() { echo "FALLITO: $*" >&3; exit 1; }
+VOLUME=gnp
+CADE=$((GIRI >= 2 ? 2 : 1))  # il giro in cui un mattone cade
 
 # Lo stato come lo legge il programma, senza la cache del mount: un cat su m1
 # subito dopo l'ultima scrittura da m2 puo' vedere quella prima.
@@ -63,7 +40,7 @@ aspetta() {
   fi
   wait "$1"
 }
-monta() { mount -t glusterfs "$NODO:/$VOLUME" "$LAVORO/$1" || fallito "mount $1"; }
+monta() { nodo_monta "$VOLUME" "$LAVORO/$1" || fallito "mount $1: $(tail -3 "$LAVORO/$1.log")"; }
 # primi nella cartella di un mount, aspettato cosi'.
 corri() {
   local m=$1
@@ -72,28 +49,47 @@ corri() {
   aspetta $! "primi $*"
 }
 
-# Un glusterd che risponde si usa; altrimenti se ne avvia uno (uno che non
-# risponde, magari ancora in chiusura, prima si ferma).
-if ! gluster --mode=script volume list >/dev/null 2>&1; then
-  pkill -x glusterd
-  for _ in $(seq 50); do pgrep -x glusterd >/dev/null || break; sleep 0.2; done
-  glusterd --log-file="$LAVORO/glusterd.log" || salta "glusterd non parte"
-  AVVIATO=1
-  for _ in $(seq 75); do gluster --mode=script volume list >/dev/null 2>&1 && break; sleep 0.2; done
-fi
-mkdir -p "$LAVORO"/{b1,b2,m1,m2}
-# Un glusterd appena partito puo' non rispondere ancora: qualche tentativo.
-creato=0
-for _ in $(seq 20); do
-  if gluster --mode=script volume create "$VOLUME" replica 2 "$NODO:$LAVORO/b1" "$NODO:$LAVORO/b2" force \
-       >"$LAVORO/crea.log" 2>&1; then creato=1; break; fi
-  sleep 0.5
+# Un mattone cade (ucciso per il pid che ne dice glusterd) e torna.
+MATTONE=$LAVORO/b2
+mattone_cade() {
+  local p
+  p=$(gluster --mode=script volume status "$VOLUME" "$NODO:$MATTONE" --xml | sed -n 's:.*<pid>\([0-9][0-9]*\)</pid>.*:\1:p')
+  [[ -n $p ]] || fallito "glusterd non dice il pid del mattone $MATTONE"
+  kill -9 "$p"
+  sleep 1
+  gluster --mode=script volume start "$VOLUME" force >/dev/null || fallito "il mattone $MATTONE non riparte"
+}
+# Tornato il mattone, la riparazione finisce entro un minuto, e i tre
+# mattoni hanno gli stessi file (fuori dalle cartelle interne di GlusterFS,
+# .glusterfs e .glusterfs-anonymous-inode-*).
+riparato() {
+  local _ b n=0
+  gluster --mode=script volume heal "$VOLUME" >/dev/null 2>&1
+  for _ in $(seq 60); do
+    n=$(gluster --mode=script volume heal "$VOLUME" info 2>/dev/null | grep -c '^Number of entries: 0$')
+    [[ $n == 3 ]] && break
+    sleep 1
+  done
+  [[ $n == 3 ]] || fallito "la riparazione non finisce in un minuto: $(gluster --mode=script volume heal "$VOLUME" info | grep entries | tr '\n' ' ')"
+  for b in b1 b3; do
+    diff -rq --exclude='.glusterfs*' "$LAVORO/$b" "$MATTONE" >&3 || fallito "dopo la riparazione $b e $MATTONE sono diversi"
+  done
+}
+
+nodo_avvia "$LAVORO/nodo" || fallito "glusterd non parte: $(tail -3 "$LAVORO/nodo/glusterd.log")"
+mkdir -p "$LAVORO"/{b1,b2,b3,m1,m2}
+# Replica 3 con il quorum dei client: con un mattone giu' si scrive sugli
+# altri due, e chi torna si ripara da loro; con replica 2 un mattone solo
+# servirebbe uno stato vecchio.
+nodo_volume "$VOLUME" "replica 3" "$LAVORO"/b{1,2,3} || fallito "il volume non si crea"
+# Le opzioni che il README chiede per la cartella del programma: senza
+# quick-read e con O_DIRECT rispettato, la rilettura dello stato sotto il
+# blocco arriva ai mattoni invece che a una cache del client. Poi molti
+# thread nel client: le risposte dei mattoni arrivano in ordini piu' vari,
+# e uno stato vecchio letto sotto il blocco si vedrebbe di piu'.
+for o in cluster.quorum-type=auto performance.quick-read=off performance.strict-o-direct=on client.event-threads=32; do
+  gluster --mode=script volume set "$VOLUME" "${o%=*}" "${o#*=}" >/dev/null || fallito "volume set $o"
 done
-[[ $creato -eq 1 ]] || fallito "volume create: $(cat "$LAVORO/crea.log")"
-gluster --mode=script volume start "$VOLUME" >/dev/null || fallito "volume start"
-# Molti thread nel client: le risposte dei mattoni arrivano in ordini piu'
-# vari, e uno stato vecchio letto sotto il blocco si vede di piu'.
-gluster --mode=script volume set "$VOLUME" client.event-threads 32 >/dev/null || fallito "volume set"
 for m in m1 m2; do monta "$m"; done
 echo "volume $VOLUME montato due volte, come da due macchine"
 
@@ -105,7 +101,9 @@ for giro in $(seq "$GIRI"); do
     (cd "$m" && exec "$PRIMI" -q -n 10 -j 2) &
     pid+=($!)
   done
+  [[ $giro -eq $CADE ]] && sleep 0.5 && mattone_cade && echo "giro $giro: il mattone $MATTONE è caduto ed è tornato"
   for p in "${pid[@]}"; do aspetta "$p" "giro $giro" || fallito "giro $giro: un processo è uscito con $?"; done
+  [[ $giro -eq $CADE ]] && riparato
   corse=$((corse + PROCESSI * 10))
   for m in m1 m2; do
     s=$(stato "$m")
@@ -138,7 +136,7 @@ for giro in $(seq 4); do
     if ! finito "${pid[i]}" 200; then
       m=${dove[i]}
       echo "uccisioni, giro $giro: il client di $m non risponde a un blocco interrotto: chiuso e rimontato"
-      pkill -f -- "--volfile-id=/$VOLUME $LAVORO/$m\$"
+      kill -9 "$(<"$LAVORO/$m.pid")"
       umount -l "$LAVORO/$m"
       monta "$m"
       finito "${pid[i]}" 200 || fallito "uccisioni, giro $giro: il processo ${pid[i]} resta appeso"

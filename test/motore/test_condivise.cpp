@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -163,30 +164,61 @@ TEST(Condivise, ChiavettaSenzaCollegamenti) {
     EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
-// Dove il blocco resta su questa macchina non si rivendica.
+// Dove il blocco resta su questa macchina non si rivendica: la decisione
+// presa da righe di /proc/self/mountinfo come le scrive il kernel.
 TEST(Condivise, BloccoCheNonArrivaAgliAltri) {
+    using P = motivo::BloccoSoloQui::Perche;
+    const std::string nfs4 = "95 29 0:53 / /mnt/nfs rw,relatime shared:50 - nfs4 server:/dati "
+                             "rw,vers=4.2,rsize=1048576,wsize=1048576,namlen=255,hard,";
+    const std::string nfs4Fine = "proto=tcp,timeo=600,retrans=2,sec=sys,clientaddr=10.0.0.2,";
     const struct {
+        std::string riga;
         const char* tipo;
-        const char* opzioni;
-        bool soloQui;
+        std::optional<P> perche;
     } casi[] = {
-        {"fuse.glusterfs", "rw,user_id=0,group_id=0,default_permissions,allow_other", false},
-        {"fuse.sshfs", "rw,user_id=1000,group_id=1000", true},
-        {"fuse.rclone", "rw", true},
-        {"nfs4", "rw,vers=4.2,local_lock=none,addr=10.0.0.1", false},
-        {"nfs4", "rw,vers=4.2,local_lock=flock", true},
-        {"nfs", "rw,vers=3,nolock,local_lock=all", true},
-        {"ceph", "rw,name=admin", false},
-        {"ext4", "rw,relatime", false},
-        {"fuseblk", "rw,user_id=0", false},
+        {nfs4 + nfs4Fine + "local_lock=none,addr=10.0.0.1", "nfs4", std::nullopt},
+        {nfs4 + "nolock," + nfs4Fine + "local_lock=all,addr=10.0.0.1", "nfs4", P::NoLock},
+        {nfs4 + nfs4Fine + "local_lock=flock,addr=10.0.0.1", "nfs4", P::LocalLock},
+        {nfs4 + nfs4Fine + "local_lock=all,addr=10.0.0.1", "nfs4", P::LocalLock},
+        {nfs4 + nfs4Fine + "local_lock=posix,addr=10.0.0.1", "nfs4", P::LocalLock},
+        {"96 29 0:54 / /mnt/vecchio rw,relatime shared:51 - nfs server:/dati rw,vers=3,hard,proto=tcp,"
+         "mountaddr=10.0.0.1,mountvers=3,mountport=20048,mountproto=udp,local_lock=none,addr=10.0.0.1",
+         "nfs", std::nullopt},
+        {"97 29 0:55 / /mnt/vecchio rw,relatime shared:52 - nfs server:/dati rw,vers=3,hard,nolock,proto=tcp,"
+         "local_lock=all,addr=10.0.0.1",
+         "nfs", P::NoLock},
+        {"101 29 0:56 / /mnt/ceph rw,relatime shared:60 - ceph admin@0f1e.cephfs=/ rw,name=admin,secret=<hidden>,acl",
+         "ceph", std::nullopt},
+        {"102 29 0:57 / /mnt/ceph-fuse rw,nosuid,nodev,relatime shared:61 - fuse.ceph-fuse ceph-fuse "
+         "rw,user_id=0,group_id=0,allow_other",
+         "fuse.ceph-fuse", std::nullopt},
+        {"71 46 0:42 / /mnt/gnp rw,relatime shared:40 - fuse.glusterfs gnp-cluster:/gnp "
+         "rw,user_id=0,group_id=0,default_permissions,allow_other,max_read=131072",
+         "fuse.glusterfs", std::nullopt},
+        {"88 29 0:51 / /home/anna/remoto rw,nosuid,nodev,relatime shared:45 - fuse.sshfs anna@server:/dati "
+         "rw,user_id=1000,group_id=1000",
+         "fuse.sshfs", P::SenzaBlocchi},
+        {"89 29 0:52 / /mnt/nuvola rw,relatime shared:46 - fuse.rclone nuvola: rw,user_id=0,group_id=0",
+         "fuse.rclone", P::SenzaBlocchi},
+        {"29 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw,discard", "ext4", std::nullopt},
+        {"90 29 8:17 / /media/chiavetta rw,relatime shared:47 - fuseblk /dev/sdb1 rw,user_id=0,allow_other",
+         "fuseblk", std::nullopt},
+        // Nessun campo facoltativo, piu' d'uno, uno spazio nel punto di mount.
+        {"40 29 0:60 / /mnt/con\\040spazio rw - nfs4 s:/e rw,local_lock=flock", "nfs4", P::LocalLock},
+        {"41 29 0:61 / /mnt/b rw shared:3 master:2 - nfs4 s:/e rw,vers=4.1,local_lock=none", "nfs4", std::nullopt},
     };
     for (const auto& c : casi) {
-        const auto perche = cartella::BloccoSoloQui(c.tipo, c.opzioni);
-        EXPECT_EQ(perche.has_value(), c.soloQui) << c.tipo << " " << c.opzioni;
-        if (perche) {
-            EXPECT_EQ(perche->tipo, c.tipo);
-        }
+        const auto m = cartella::LeggiMontaggio(c.riga);
+        ASSERT_TRUE(m) << c.riga;
+        EXPECT_EQ(m->tipo, c.tipo) << c.riga;
+        const auto soloQui = cartella::BloccoSoloQui(m->tipo, m->opzioni);
+        EXPECT_EQ(soloQui ? std::optional(soloQui->perche) : std::nullopt, c.perche) << c.riga;
+        if (soloQui) EXPECT_EQ(soloQui->tipo, c.tipo);
     }
+    EXPECT_EQ(cartella::LeggiMontaggio(casi[0].riga)->dispositivo, "0:53");
+    // Righe senza il "-" o senza il tipo dopo: non sono di mountinfo.
+    for (const char* r : {"", "95 29 0:53 / /mnt rw shared:50", "95 29 0:53 / /mnt rw -"})
+        EXPECT_FALSE(cartella::LeggiMontaggio(r)) << r;
 }
 
 }  // namespace
