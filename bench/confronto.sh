@@ -3,8 +3,11 @@
 # RIPETIZIONI coppie alternate, uscita sempre su file, memoria di picco con
 # GNU time; poi il tempo per intervallo dall'inizio alla cima dei numeri,
 # in docs/prestazioni.svg (gnuplot, PUNTI_RIPETIZIONI coppie per punto).
+# Le corse da ogni inizio e i conteggi si misurano una volta per via del
+# processore (GNP_ISA), ciascuna contro primesieve sugli stessi numeri.
 # Uso: bench/confronto.sh   (PRIMI=percorso/di/primi, RIPETIZIONI=N,
-# GRAFICO=file.svg, vuoto per non disegnarlo)
+# GRAFICO=file.svg, vuoto per non disegnarlo; VIE="avx2 scalare" per
+# misurare solo quelle, predefinite tutte quelle che il processore ha)
 set -euo pipefail
 
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -67,8 +70,10 @@ picco() {
     awk '{ printf "%.1f", $1 / 1024 }' "$lavoro/picco"
 }
 
+# La via delle misure: vuota, il meglio che il processore ha.
+via=""
 primi_da() {  # ARGOMENTI...
-    "$PRIMI" -q -C "$base/w" "$@"
+    GNP_ISA=$via "$PRIMI" -q -C "$base/w" "$@"
 }
 
 primesieve_su_file() {  # DA A
@@ -86,7 +91,7 @@ riga() {  # NOME NOSTRO ALTRO OBIETTIVO MEMORIA
     esito=$(awk -v r="$rapporto" -v o="$4" 'BEGIN { print (o == "-") ? "" : (r <= o) ? "si" : "NO" }')
     local obiettivo="<= $4"
     [[ $4 == - ]] && obiettivo="-"
-    righe+=("$(printf '%-44s %10s %10s %7s %9s %5s %10s' "$1" "$2" "$3" "$rapporto" "$obiettivo" "$esito" "$5")")
+    righe+=("$(printf '%-56s %10s %10s %7s %9s %5s %10s' "$1" "$2" "$3" "$rapporto" "$obiettivo" "$esito" "$5")")
 }
 
 # coppia NOME OBIETTIVO STATO_NOSTRO "ARG_NOSTRI" STATO_ALTRO "ARG_ALTRI"|"primesieve DA A"
@@ -107,7 +112,7 @@ misura() {
     done
     prepara "$base/w" "$stato"
     local memoria
-    memoria=$(picco "$PRIMI" -q -C "$base/w" -n 1 -j 1)
+    memoria=$(GNP_ISA=$via picco "$PRIMI" -q -C "$base/w" -n 1 -j 1)
     medianaNostra=$(mediana "${noi[@]}")
     medianaAltra=$(mediana "${loro[@]}")
     riga "$nome" "$medianaNostra" "$medianaAltra" "$obiettivo" "$memoria"
@@ -117,7 +122,7 @@ misura() {
 # primesieve -c o -p, un thread, l'uscita su file. La cartella e' vuota:
 # tutto si calcola, nessun file da leggere.
 domanda_primi() {  # OPZIONE DA A
-    "$PRIMI" -C "$base/w" "$1" "$2" "$3" > "$lavoro/noi.txt"
+    GNP_ISA=$via "$PRIMI" -C "$base/w" "$1" "$2" "$3" > "$lavoro/noi.txt"
 }
 domanda_primesieve() {  # -c|-p DA A
     "$PRIMESIEVE" "$2" "$3" "$1" -t 1 -q > "$lavoro/ps.txt"
@@ -134,8 +139,8 @@ domanda() {
     done
     cmp -s "$lavoro/noi.txt" "$lavoro/ps.txt" || { echo "$nome: primi e primesieve non danno lo stesso" >&2; exit 1; }
     local memoria
-    memoria=$(picco bash -c 'exec "$1" -C "$2" "$3" "$4" "$5" > "$6"' _ "$PRIMI" "$base/w" "$opzione" "$da" "$a" \
-        "$lavoro/noi.txt")
+    memoria=$(GNP_ISA=$via picco bash -c 'exec "$1" -C "$2" "$3" "$4" "$5" > "$6"' _ "$PRIMI" "$base/w" "$opzione" \
+        "$da" "$a" "$lavoro/noi.txt")
     rm -f "$lavoro/noi.txt" "$lavoro/ps.txt"
     riga "$nome" "$(mediana "${noi[@]}")" "$(mediana "${loro[@]}")" "$obiettivo" "$memoria"
 }
@@ -153,15 +158,33 @@ echo "macchina: $(nproc) core, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -
 echo "mediane di $RIPETIZIONI coppie alternate, tempi in ms; memoria: picco di una corsa (MiB)"
 echo
 
-for S in 1000000 1000000000 100000000000 10000000000000 1000000000000000 30000000000000000 \
-    214748364700000000; do
-    misura "-n 10 -j 1 da $S / primesieve" 1.0 "$S" "-n 10 -j 1" \
-        "primesieve $((S + 1)) $((S + 10001001))"
-    punto "$S"
+# Le vie che il processore ha: una via che manca esce con 2 prima di tutto.
+if [[ -z ${VIE:-} ]]; then
+    VIE=""
+    for v in avx512 avx2 scalare; do
+        GNP_ISA=$v "$PRIMI" --conta 0 0 >/dev/null 2>&1 && VIE+="${VIE:+ }$v"
+    done
+fi
+echo "vie: $VIE"
+echo
+
+# Obiettivi: le vie vettoriali a meta' del tempo di primesieve, quella
+# scalare non piu' lenta; il grafico con la prima via, la migliore.
+primaVia=${VIE%% *}
+for via in $VIE; do
+    obiettivo=0.5
+    [[ $via == scalare ]] && obiettivo=1.0
+    for S in 1000000 1000000000 100000000000 10000000000000 1000000000000000 30000000000000000 \
+        214748364700000000; do
+        misura "[$via] -n 10 -j 1 da $S / primesieve" "$obiettivo" "$S" "-n 10 -j 1" \
+            "primesieve $((S + 1)) $((S + 10001001))"
+        [[ $via == "$primaVia" ]] && punto "$S"
+    done
+    domanda "[$via] --conta 0 10^9 / primesieve -c" 1.0 -c 0 1000000000
+    domanda "[$via] --conta 10^15 +10^9 / primesieve -c" 1.0 -c 1000000000000000 1000001000000000
 done
+via=""
 misura "prima corsa (primi base) / primesieve" 1.0 "" "" "primesieve 2 1000999"
-domanda "--conta 0 10^9 / primesieve -c" 1.5 -c 0 1000000000
-domanda "--conta 10^15 +10^9 / primesieve -c" 1.5 -c 1000000000000000 1000001000000000
 domanda "--elenca 0 10^9 / primesieve -p" 1.5 -p 0 1000000000
 domanda "--elenca 10^15 +10^9 / primesieve -p" 1.5 -p 1000000000000000 1000001000000000
 misura "-n 10 -j 2 / -n 10 -j 1, da 1000000" - 1000000 "-n 10 -j 2" "-n 10 -j 1"
@@ -177,7 +200,7 @@ base=$disco
 misura "sul disco: -n 100 -j 2 / -n 100 -j 1" - 1000000 "-n 100 -j 2" "-n 100 -j 1"
 base=$lavoro
 
-printf '%-44s %10s %10s %7s %9s %5s %10s\n' "confronto" "noi" "altro" "rapp." "obiettivo" "ok" "picco MiB"
+printf '%-56s %10s %10s %7s %9s %5s %10s\n' "confronto" "noi" "altro" "rapp." "obiettivo" "ok" "picco MiB"
 printf '%s\n' "${righe[@]}"
 echo "(obiettivo di memoria: al massimo 16 MiB per una corsa di un intervallo fino a 10^12)"
 
@@ -238,7 +261,7 @@ for S in 10000000 100000000 10000000000 1000000000000 100000000000000 1000000000
     (( PUNTI_RIPETIZIONI >= 1 )) || break
     salva=$RIPETIZIONI
     RIPETIZIONI=$PUNTI_RIPETIZIONI
-    misura "punto $S" - "$S" "-n 10 -j 1" "primesieve $((S + 1)) $((S + 10001001))"
+    via=$primaVia misura "punto $S" - "$S" "-n 10 -j 1" "primesieve $((S + 1)) $((S + 10001001))"
     RIPETIZIONI=$salva
     punto "$S"
 done
@@ -246,7 +269,7 @@ done
 mkdir -p "$(dirname "$GRAFICO")"
 dati=${GRAFICO%.svg}.dat
 {
-    echo "# inizio, ms per intervallo: primi -n 10 -j 1, primesieve -t 1 su file ($(date +%F))"
+    echo "# inizio, ms per intervallo: primi -n 10 -j 1 (via $primaVia), primesieve -t 1 su file ($(date +%F))"
     for S in "${!puntoNostro[@]}"; do
         printf '%s %s %s\n' "$S" "${puntoNostro[$S]}" "${puntoAltro[$S]}"
     done | sort -g

@@ -24,6 +24,7 @@
 #include "Frasi.h"
 #include "Motore.h"
 #include "Ingresso.h"
+#include "Via.h"
 #include "versione.h"
 
 namespace {
@@ -53,7 +54,11 @@ std::string Aiuto() {
            "                          voce del desktop)\n"
            "      --scegli-cartella   Chiede in una finestra la cartella in cui lavorare\n"
            "  -h, --help              Mostra questo aiuto ed esce\n"
-           "  -V, --version           Mostra la versione ed esce\n";
+           "  -V, --version           Mostra la versione ed esce\n"
+           "\n"
+           "GNP_ISA=avx512, avx2 o scalare fa usare al crivello solo le estensioni del\n"
+           "processore di quella via; una via che il processore non ha, o un altro valore,\n"
+           "esce con 2 prima di aprire la finestra.\n";
 }
 
 const char* const SUGGERIMENTO_PRIMI =
@@ -218,6 +223,10 @@ int Principale(int argc, char** argv) {
     if (o.versione) {
         std::cout << "generatore " << VERSIONE << '\n';
         return 0;
+    }
+    if (auto rifiuto = via::DaAmbiente()) {
+        std::cerr << "generatore: " << *rifiuto << ".\n";
+        return USCITA_USO;
     }
     if (o.cartella) {
         if (auto errore = ingresso::Entra(*o.cartella)) {

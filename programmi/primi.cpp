@@ -24,6 +24,7 @@
 #include "primi_corse.h"
 #include "primi_interroga.h"
 #include "primi_uscita.h"
+#include "Via.h"
 #include "versione.h"
 
 namespace {
@@ -193,6 +194,8 @@ void Prepara(CLI::App& app, Opzioni& o) {
         "qualche primo: per contarli o elencarli una volta sola ci sono --elenca e --conta.\n\n"
         "Su un terminale una riga mostra l'intervallo e la pagina di una corsa in corso, e alla fine un "
         "riassunto; interrotto, primi dice quali intervalli restano senza file.\n\n"
+        "GNP_ISA=avx512, avx2 o scalare fa usare al crivello solo le estensioni del processore di quella "
+        "via; una via che il processore non ha, o un altro valore, esce con 2 prima di ogni corsa.\n\n"
         "Esce con 0 quando ogni corsa ha scritto il suo file (o i controlli sono andati bene), con 1 dopo "
         "un errore e con 2 per opzioni sbagliate.");
 }
@@ -289,6 +292,10 @@ int Esegui(int argc, char** argv) {
     if (o.versione) {
         std::cout << "primi " << VERSIONE << '\n';
         return 0;
+    }
+    if (auto rifiuto = via::DaAmbiente()) {
+        std::cerr << "primi: " << *rifiuto << ".\n";
+        return primi::USCITA_USO;
     }
     primi::Corse corse;
     if (!o.corse.empty()) {

@@ -1,9 +1,10 @@
 // I primi multipli con il quoziente in virgola mobile e una correzione, e la
-// scelta fra la via scalare, AVX2 e AVX-512 a tempo di esecuzione.
+// scelta fra i nuclei scalari, AVX2 e AVX-512 secondo quel che la via concede.
 #include "Multipli.h"
 
 #include <algorithm>
 
+#include "Isa.h"
 #include "Ruota.h"
 
 namespace multipli {
@@ -68,36 +69,23 @@ void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t
 
 namespace {
 
-// Le versioni AVX-512 solo dove il processore le ha.
-bool ConVbmi2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vbmi2");
-}
-
-bool ConDq() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-           __builtin_cpu_supports("avx512vl");
-}
-
-bool ConAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
+constexpr isa::Estensioni ESTRAI_AVX512 = isa::DaTarget(MULTIPLI_ESTRAI_AVX512),
+                          CONTI_AVX512 = isa::DaTarget(MULTIPLI_CONTI_AVX512),
+                          CON_AVX2 = isa::DaTarget(MULTIPLI_AVX2);
+// Ogni via chiede proprio quel che i suoi nuclei usano.
+static_assert((ESTRAI_AVX512 | CONTI_AVX512) == isa::AVX512_VIA.chiede);
+static_assert(CON_AVX2 == isa::AVX2_VIA.chiede);
 
 }  // namespace
 
 uint32_t Estrai(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t* primi) {
-    static const bool avx512 = ConVbmi2(), avx2 = ConAvx2();
-    if (avx512) return avx512::Estrai(r, prima, fine, primi);
-    if (avx2) return EstraiAvx2(r, prima, fine, primi);
+    if (isa::Concesso(ESTRAI_AVX512)) return avx512::Estrai(r, prima, fine, primi);
+    if (isa::Concesso(CON_AVX2)) return EstraiAvx2(r, prima, fine, primi);
     return EstraiScalare(r, prima, fine, primi);
 }
 
 void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
-    static const bool avx512 = ConDq();
-    if (avx512)
+    if (isa::Concesso(CONTI_AVX512))
         avx512::Colpi(primi, n, lo, m, seguente);
     else
         ColpiScalare(primi, n, lo, m, seguente);
@@ -105,9 +93,8 @@ void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t
 
 uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
                 uint64_t* multipli) {
-    static const bool avx512 = ConDq(), avx2 = ConAvx2();
-    if (avx512) return avx512::Scegli(primi, n, inizio, limite, scelti, multipli);
-    if (avx2) return ScegliAvx2(primi, n, inizio, limite, scelti, multipli);
+    if (isa::Concesso(CONTI_AVX512)) return avx512::Scegli(primi, n, inizio, limite, scelti, multipli);
+    if (isa::Concesso(CON_AVX2)) return ScegliAvx2(primi, n, inizio, limite, scelti, multipli);
     return ScegliScalare(primi, n, inizio, limite, scelti, multipli);
 }
 

@@ -1,10 +1,16 @@
 // Il conto di un passo dei secchi: per ogni primo di un gruppo il primo
 // multiplo utile da un inizio, e quali cadono prima di un limite. In cima
-// sono 24 milioni di primi per passo: dove la macchina ha AVX-512 si fanno
-// otto alla volta, dove ha AVX2 quattro.
+// sono 24 milioni di primi per passo: dove la via (Isa.h) concede AVX-512
+// si fanno otto alla volta, dove concede AVX2 quattro.
 #pragma once
 
 #include <cstdint>
+
+// Le estensioni dei nuclei vettoriali, per l'attributo target e per la
+// scelta a tempo di esecuzione (isa::DaTarget).
+#define MULTIPLI_ESTRAI_AVX512 "avx512f,avx512bw,avx512vbmi2"
+#define MULTIPLI_CONTI_AVX512 "avx512f,avx512dq,avx512vl"
+#define MULTIPLI_AVX2 "avx2"
 
 namespace multipli {
 
@@ -16,7 +22,7 @@ constexpr uint32_t MARGINE = 64;
 // e MARGINE); ne restituisce il numero. Numeri sotto 2^32.
 uint32_t Estrai(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint32_t* primi);
 uint32_t EstraiScalare(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint32_t* primi);
-uint32_t EstraiAvx2(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint32_t* primi);  // dove c'e' AVX2
+uint32_t EstraiAvx2(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint32_t* primi);  // con AVX2
 
 // Per ogni p di primi[0, n) (crescenti, oltre 30, sotto 2^31; inizio / p
 // sotto 2^51, perche' il quoziente in virgola mobile sbagli al piu' di uno):

@@ -12,7 +12,7 @@
 
 namespace multipli {
 
-#define AVX2 __attribute__((target("avx2")))
+#define AVX2 __attribute__((target(MULTIPLI_AVX2)))
 
 namespace {
 

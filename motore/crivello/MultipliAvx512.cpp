@@ -1,5 +1,5 @@
-// Le versioni AVX-512 dei conti di Multipli.h, chiamate solo dove il
-// processore le ha.
+// Le versioni AVX-512 dei conti di Multipli.h, chiamate solo dove la via
+// le concede.
 #include "Multipli.h"
 
 // Gli intrinseci di GCC 12 partono da vettori "non definiti", e -O2 li
@@ -13,7 +13,7 @@
 
 namespace multipli::avx512 {
 
-#define AVX512_VBMI2 __attribute__((target("avx512f,avx512bw,avx512vbmi2")))
+#define AVX512_VBMI2 __attribute__((target(MULTIPLI_ESTRAI_AVX512)))
 
 // I bit accesi di una parola diventano i loro scostamenti con una sola
 // compressione di byte.
@@ -39,7 +39,7 @@ AVX512_VBMI2 uint32_t Estrai(const uint8_t* r, uint64_t prima, uint64_t fine, ui
     return n;
 }
 
-#define AVX512 __attribute__((target("avx512f,avx512dq,avx512vl")))
+#define AVX512 __attribute__((target(MULTIPLI_CONTI_AVX512)))
 
 AVX512 uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite,
                              uint32_t* scelti, uint64_t* multipli) {

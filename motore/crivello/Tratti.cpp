@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Isa.h"
 #include "ParametriCrivello.h"
 #include "Ruota.h"
 #include "Setaccio.h"
@@ -36,7 +37,9 @@ __attribute__((always_inline)) inline int64_t ContaAccesi(const uint8_t* s, uint
     return n;
 }
 
-__attribute__((target("popcnt"))) int64_t AccesiPopcnt(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa,
+#define TRATTI_POPCNT "popcnt"
+
+__attribute__((target(TRATTI_POPCNT))) int64_t AccesiPopcnt(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa,
                                                         uint8_t coda) {
     return ContaAccesi(s, i0, i1, testa, coda);
 }
@@ -46,12 +49,13 @@ int64_t AccesiComune(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, 
 }
 
 // Senza l'istruzione popcnt il compilatore chiama una funzione per ogni
-// parola: la versione con popcnt si sceglie alla prima chiamata. Non con
-// target_clones: il suo risolutore gira prima dell'avvio dei sanitizer, e
-// sotto ThreadSanitizer il processo cade ancora prima di main.
+// parola: la versione con popcnt dove la via la concede (ogni via, se il
+// processore l'ha). Non con target_clones: il suo risolutore gira prima
+// dell'avvio dei sanitizer, e sotto ThreadSanitizer il processo cade ancora
+// prima di main.
 int64_t Accesi(const uint8_t* s, uint64_t i0, uint64_t i1, uint8_t testa, uint8_t coda) {
-    static const bool popcnt = __builtin_cpu_supports("popcnt");
-    return popcnt ? AccesiPopcnt(s, i0, i1, testa, coda) : AccesiComune(s, i0, i1, testa, coda);
+    static_assert((isa::DaTarget(TRATTI_POPCNT) & ~isa::SCALARE_VIA.concede) == 0);
+    return isa::Concesso(isa::DaTarget(TRATTI_POPCNT)) ? AccesiPopcnt(s, i0, i1, testa, coda) : AccesiComune(s, i0, i1, testa, coda);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <regex>
 
 #include "Frasi.h"
+#include "Isa.h"
+#include "Vie.h"
 
 namespace {
 
@@ -83,6 +85,22 @@ TEST(Frasi, SaltoFallitoDiceISaltatiRimasti) {
     EXPECT_EQ(frasi::SaltoFallito(s),
               "impossibile scrivere ultimo.txt: errore di lettura o scrittura sul disco; e saltati.txt conta ancora "
               "come saltati gli intervalli da 2000001 a 8000001 (spazio esaurito sul disco).");
+}
+
+// GNP_ISA rifiutato: una via che manca nomina le estensioni che mancano, un
+// valore che non e' una via elenca le vie; poi le vie di questa macchina,
+// dove scalare c'e' sempre.
+TEST(Frasi, ViaRifiutata) {
+    const isa::Scelta manca{isa::Scelta::Esito::Mancante, &isa::AVX512_VIA, isa::AVX512VBMI2 | isa::AVX512BW};
+    const std::string m = frasi::ViaRifiutata("avx512", manca);
+    EXPECT_EQ(m.rfind("GNP_ISA chiede la via avx512, ma questo processore non ha avx512bw e avx512vbmi2; qui ", 0), 0u)
+        << m;
+    const std::string s = frasi::ViaRifiutata("sse2", {isa::Scelta::Esito::Sconosciuta});
+    EXPECT_EQ(s.rfind("GNP_ISA vale \"sse2\", che non è una via del crivello: le vie sono avx512, avx2 e scalare; qui ",
+                      0),
+              0u)
+        << s;
+    for (const std::string& frase : {m, s}) EXPECT_TRUE(frase.ends_with("scalare")) << frase;
 }
 
 // Nessun errno che il programma puo' incontrare resta un numero nudo.

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "Isa.h"
 #include "Multipli.h"
 #include "RiferimentoCertificato.h"
 #include "RiferimentoCrivello.h"
@@ -81,7 +82,7 @@ TEST(Multipli, SceltiComeLaDivisioneIntera) {
             }
         }
         std::vector<decltype(&multipli::Scegli)> vie = {&multipli::Scegli, &multipli::ScegliScalare};
-        if (__builtin_cpu_supports("avx2")) vie.push_back(&multipli::ScegliAvx2);
+        if (isa::Presenti() & isa::AVX2) vie.push_back(&multipli::ScegliAvx2);
         for (auto scegli : vie) {
             std::vector<uint32_t> p(n + multipli::MARGINE);
             std::vector<uint64_t> m(n + multipli::MARGINE);
@@ -138,7 +139,7 @@ TEST(Multipli, EstraiComeIBitUnoAUno) {
             for (uint64_t n = 30 * b; n < 30 * b + 30; ++n)
                 if (Bit(n) >= 0 && (ruota[b] >> Bit(n) & 1)) attesi.push_back(uint32_t(n));
         std::vector<decltype(&multipli::Estrai)> vie = {&multipli::Estrai, &multipli::EstraiScalare};
-        if (__builtin_cpu_supports("avx2")) vie.push_back(&multipli::EstraiAvx2);
+        if (isa::Presenti() & isa::AVX2) vie.push_back(&multipli::EstraiAvx2);
         for (auto estrai : vie) {
             std::vector<uint32_t> v(64 * (fine - prima) + multipli::MARGINE);
             v.resize(estrai(ruota.data(), prima, fine, v.data()));

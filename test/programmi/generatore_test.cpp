@@ -69,6 +69,11 @@ const Caso casi[] = {
     {"CartellaCheEUnFile", {}, {"--cartella", "/etc/hostname"}, 1, "", false,
      {"generatore: \"/etc/hostname\" non è una cartella.\n"}},
     {"CartellaBuonaSenzaSchermo", {}, {"--cartella=/"}, 1, "", false, {"serve uno schermo grafico"}},
+    // GNP_ISA come in primi: un valore che non e' una via esce con 2 prima
+    // della cartella e dello schermo; una via buona va avanti.
+    {"ViaSconosciuta", {"GNP_ISA=sse2", "DISPLAY=:987"}, {"-C", "/nessuna/gnp"}, 2, "", false,
+     {"generatore: GNP_ISA vale \"sse2\", che non è una via del crivello: le vie sono avx512, avx2 e scalare; "}},
+    {"ViaScalare", {"GNP_ISA=scalare"}, {}, 1, "", false, {"serve uno schermo grafico"}},
 };
 
 // Nei nomi dei test di ctest, il caso invece dei suoi byte.
