@@ -162,15 +162,16 @@ public:
         FineCorsa f = Corri(posto);
         indicatore.CorsaFinita(posto, f);
         std::lock_guard<std::mutex> g(lucchetto);
-        if (!Riuscito(f.esito)) {
-            fallite.emplace_back(i, std::move(f));
-            basta = true;
-        } else if (f.sostituito) {
+        if (f.sostituito) {
             try {
                 sostituiti.push_back(f.inizioIntervallo.Intero64());
             } catch (const std::bad_alloc&) {
                 // Il file e' giusto: si perde solo l'avviso.
             }
+        }
+        if (!Riuscito(f.esito)) {
+            fallite.emplace_back(i, std::move(f));
+            basta = true;
         }
         return true;
     }
