@@ -157,6 +157,9 @@ const char* Esito(::Esito esito) {
         case ::Esito::SaltoNonValido: return "non si può saltare lì";
         case ::Esito::Interrotta: return "corsa interrotta prima di scrivere il suo file";
         case ::Esito::MemoriaEsaurita: return "memoria esaurita";
+        case ::Esito::ProvaFallita:
+            return "il calcolo non ha passato la prova prima del nome (un numero non primo, o divisori che non "
+                   "arrivano alla radice), e il file non l'ha preso";
     }
     return "esito sconosciuto";
 }

@@ -11,19 +11,37 @@ namespace {
 
 __extension__ typedef unsigned __int128 u128;
 
-uint64_t MoltiplicaMod(uint64_t a, uint64_t b, uint64_t m) {
-    return uint64_t(u128(a) * b % m);
-}
-
-uint64_t PotenzaMod(uint64_t b, uint64_t e, uint64_t m) {
-    uint64_t r = 1;
-    b %= m;
-    for (; e; e >>= 1) {
-        if (e & 1) r = MoltiplicaMod(r, b, m);
-        b = MoltiplicaMod(b, b, m);
+// L'aritmetica modulo n dispari in forma di Montgomery: un prodotto costa
+// due moltiplicazioni a 128 bit invece di una divisione, e la prova prima
+// del nome di ogni file ne fa alcune migliaia.
+class Montgomery {
+public:
+    explicit Montgomery(uint64_t n) : n(n) {
+        for (int i = 0; i < 5; ++i) inverso *= 2 - n * inverso;  // n * inverso = 1 mod 2^64
+        const uint64_t r = (0 - n) % n;                          // 2^64 mod n
+        r2 = uint64_t(u128(r) * r % n);
     }
-    return r;
-}
+    uint64_t Dentro(uint64_t a) const { return Per(a % n, r2); }
+    uint64_t Per(uint64_t a, uint64_t b) const {
+        const u128 t = u128(a) * b;
+        const uint64_t m = uint64_t(t) * inverso;
+        const uint64_t alto = uint64_t(t >> 64), mn = uint64_t((u128(m) * n) >> 64);
+        return alto >= mn ? alto - mn : alto - mn + n;
+    }
+    uint64_t Potenza(uint64_t b, uint64_t e) const {
+        uint64_t r = Dentro(1);
+        for (; e; e >>= 1) {
+            if (e & 1) r = Per(r, b);
+            b = Per(b, b);
+        }
+        return r;
+    }
+
+private:
+    const uint64_t n;
+    uint64_t inverso = n;
+    uint64_t r2;
+};
 
 }  // namespace
 
@@ -35,14 +53,17 @@ bool Primo(uint64_t n) {
     uint64_t d = n - 1;
     int s = 0;
     for (; d % 2 == 0; d /= 2) ++s;
+    const Montgomery m(n);
+    const uint64_t uno = m.Dentro(1), menoUno = n - uno;
     // Queste sette basi bastano per ogni n < 2^64.
     for (uint64_t a : {2ULL, 325ULL, 9375ULL, 28178ULL, 450775ULL, 9780504ULL, 1795265022ULL}) {
-        uint64_t x = PotenzaMod(a, d, n);
-        if (x == 0 || x == 1 || x == n - 1) continue;
+        if (a % n == 0) continue;
+        uint64_t x = m.Potenza(m.Dentro(a), d);
+        if (x == uno || x == menoUno) continue;
         bool composto = true;
         for (int r = 1; r < s && composto; ++r) {
-            x = MoltiplicaMod(x, x, n);
-            if (x == n - 1) composto = false;
+            x = m.Per(x, x);
+            if (x == menoUno) composto = false;
         }
         if (composto) return false;
     }

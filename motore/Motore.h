@@ -113,6 +113,7 @@ enum class Esito {
     SaltoNonValido,   // salto: non un multiplo di 1000000, o prima dello stato
     Interrotta,       // fermata prima di scrivere il file (FermaLeCorse)
     MemoriaEsaurita,  // il sistema ha negato la memoria: nessun nome a meta'
+    ProvaFallita,     // il testo calcolato non ha passato la prova prima del nome: nessun file
 };
 
 inline bool Riuscito(Esito e) { return e == Esito::Scritto || e == Esito::PrimiBase; }

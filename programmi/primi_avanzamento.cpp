@@ -114,6 +114,7 @@ Indicatore::Indicatore(int corseTotali, int quantiPosti, bool mostra)
       mostra(mostra),
       partenza(std::chrono::steady_clock::now()),
       posti(size_t(std::max(1, quantiPosti))) {
+    senzaFile.reserve(posti.size());
     if (mostra) disegnatore = std::thread([this] { Ciclo(); });
 }
 
@@ -129,6 +130,12 @@ void Indicatore::CorsaFinita(int posto, const FineCorsa& fine) {
     scritte += fine.fileScritto;
     primiScritti += fine.primiScritti;
     if (rivendicato && fine.rivendicato && !fine.fileScritto) senzaFile.push_back(c.inizio.load(std::memory_order_relaxed));
+}
+
+std::optional<int64_t> Indicatore::InVolo(int posto) const {
+    const Posto& c = posti[size_t(posto)];
+    if (!c.inVolo.load(std::memory_order_acquire)) return std::nullopt;
+    return c.inizio.load(std::memory_order_relaxed);
 }
 
 std::vector<int64_t> Indicatore::SenzaFile() const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,7 +50,10 @@ public:
     // Chi ascolta la prossima corsa del posto `posto` (0 .. posti-1), e la
     // sua fine.
     std::shared_ptr<Proprietario> PerCorsa(int posto);
+    // Non chiede memoria: le corse finite male sono al piu' una per posto.
     void CorsaFinita(int posto, const FineCorsa& fine);
+    // L'intervallo che la corsa del posto ha rivendicato, se e' in volo.
+    std::optional<int64_t> InVolo(int posto) const;
 
     // Gli intervalli rivendicati dalle corse che non hanno scritto il loro
     // file (non ancora, o mai), crescenti.

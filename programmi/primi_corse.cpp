@@ -10,8 +10,8 @@
 #include <csignal>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -144,7 +144,11 @@ std::string MessaggioInterrotto(const std::vector<int64_t>& senzaFile) {
 // solo, preso fra una corsa e l'altra: mai durante una corsa.
 class Fila {
 public:
-    Fila(int totali, Indicatore& indicatore) : totali(totali), indicatore(indicatore) {}
+    // Dopo la prima corsa finita male non ne parte un'altra: le fallite sono
+    // al piu' una per posto, e il loro posto c'e' gia'.
+    Fila(int totali, int posti, Indicatore& indicatore) : totali(totali), indicatore(indicatore) {
+        fallite.reserve(size_t(posti));
+    }
 
     // La prossima corsa nel posto `posto`; false se non ce ne sono piu', o
     // se una e' finita male.
@@ -155,12 +159,18 @@ public:
             if (basta || prossima >= totali) return false;
             i = prossima++;
         }
-        const FineCorsa f = CalcolaIntervallo(indicatore.PerCorsa(posto));
+        FineCorsa f = Corri(posto);
         indicatore.CorsaFinita(posto, f);
         std::lock_guard<std::mutex> g(lucchetto);
-        if (f.sostituito) sostituiti.push_back(f.inizioIntervallo.Intero64());
+        if (f.sostituito) {
+            try {
+                sostituiti.push_back(f.inizioIntervallo.Intero64());
+            } catch (const std::bad_alloc&) {
+                // Il file e' giusto: si perde solo l'avviso.
+            }
+        }
         if (!Riuscito(f.esito)) {
-            fallite[i] = f;
+            fallite.emplace_back(i, std::move(f));
             basta = true;
         }
         return true;
@@ -181,6 +191,7 @@ public:
         for (int64_t inizio : sostituiti) DiSostituito(inizio);
         int uscita = rifiuto.empty() ? 0 : Errore(rifiuto);
         bool dettoLoStato = false;  // lo stesso rifiuto da piu' corse si dice una volta
+        std::sort(fallite.begin(), fallite.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
         for (const auto& [i, f] : fallite) {
             const bool diStato = f.esito == Esito::FuoriIntervallo || f.esito == Esito::StatoNonValido;
             if (diStato && dettoLoStato) continue;
@@ -191,12 +202,28 @@ public:
     }
 
 private:
+    // Una corsa, anche quando la memoria manca prima che cominci o dopo che
+    // e' finita: nessuna eccezione esce da un thread di lavoro.
+    FineCorsa Corri(int posto) {
+        try {
+            return CalcolaIntervallo(indicatore.PerCorsa(posto));
+        } catch (const std::bad_alloc&) {
+            FineCorsa f;
+            f.esito = Esito::MemoriaEsaurita;
+            if (const auto inizio = indicatore.InVolo(posto)) {
+                f.rivendicato = true;
+                f.inizioIntervallo = numeroGrande::Da64(*inizio);
+            }
+            return f;
+        }
+    }
+
     const int totali;
     Indicatore& indicatore;
     std::mutex lucchetto;  // tutto quel che segue
     int prossima = 0;
     bool basta = false;
-    std::map<int, FineCorsa> fallite;
+    std::vector<std::pair<int, FineCorsa>> fallite;  // in ordine di fine
     std::vector<int64_t> sostituiti;
 };
 
@@ -214,6 +241,8 @@ void Lavora(Fila& fila, int posti) {
             fili.emplace_back(lavoratore, k);
         } catch (const std::system_error&) {
             break;  // con meno posti le corse si fanno lo stesso
+        } catch (const std::bad_alloc&) {
+            break;
         }
     }
     lavoratore(0);
@@ -230,7 +259,7 @@ int EseguiCorse(const Corse& o) {
     const int posti = std::max(1, std::min(o.insieme, totali));
     Indicatore indicatore(totali, posti, o.mostra);
     Interruzione interruzione([&indicatore] { return MessaggioInterrotto(indicatore.SenzaFile()); });
-    Fila fila(totali, indicatore);
+    Fila fila(totali, posti, indicatore);
 
     // --da: i primi base, se mancano, poi il salto; le corse dopo.
     if (primaBase) fila.Prossima(0);

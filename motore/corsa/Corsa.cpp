@@ -16,6 +16,7 @@
 #include "Nomi.h"
 #include "Pagine.h"
 #include "PrimiBase.h"
+#include "ProvaDelTesto.h"
 #include "Resoconti.h"
 #include "Rivendicazione.h"
 #include "StatoCartella.h"
@@ -91,15 +92,20 @@ void Corsa::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUltimaPagi
     if (proprietario) proprietario->IntervalloRivendicato(numero, fine.inizioIntervallo);
     TestoIntervallo testo;
     int erroreBase = 0;
+    uint64_t divisoriFino = 0;
     std::optional<primibase::Esclusiva> esclusiva;  // chi aspetta i primi base li trovi interi
     riflesso.primiBaseIniziati = true;
     if (primiBase) {
         esclusiva.emplace();
-        fine.primiScritti = int64_t(primibase::Calcola(testo, pagina)->size());
+        fine.primiScritti = int64_t(primibase::Calcola(testo, pagina, divisoriFino)->size());
     } else {
         const Divisori d = primibase::PerCorsa(pagine::RadiceDellaCorsa(fineUltimaPagina), erroreBase);
-        fine.primiScritti = pagine::Intervallo(*d, stato, fineUltimaPagina, testo, pagina);
+        fine.primiScritti = pagine::Intervallo(*d, stato, fineUltimaPagina, testo, pagina, divisoriFino);
     }
+    // Prima del nome, la prova del testo senza il crivello.
+    const uint64_t ultimoPossibile = primiBase ? uint64_t(costanti::ULTIMO_PRIMO_BASE) : uint64_t(fineUltimaPagina);
+    if (!prova::Passa({testo.data(), testo.size()}, uint64_t(inizio), ultimoPossibile, divisoriFino))
+        return Concludi(Esito::ProvaFallita);
     Scrivi(inizio, {testo.data(), testo.size()}, resoconti, attesa);
     if (erroreBase) Errore(nomi::Primi(0), erroreBase);
     Concludi(primiBase ? Esito::PrimiBase : Esito::Scritto);

@@ -18,7 +18,7 @@ uint64_t RadiceDellaCorsa(int64_t fineUltimaPagina) {
 }
 
 int64_t Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_t fineUltimaPagina,
-                   TestoIntervallo& dati, const PrimaDellaPagina& prima) {
+                   TestoIntervallo& dati, const PrimaDellaPagina& prima, uint64_t& divisoriFino) {
     // Una copia dei soli divisori che servono: la lista intera sono 300 KB.
     const auto fino = std::upper_bound(divisori.begin(), divisori.end(), RadiceDellaCorsa(fineUltimaPagina));
     Crivello crivello(std::vector<uint32_t>(divisori.begin(), fino));
@@ -44,10 +44,11 @@ int64_t Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_
         if (ultimoPrimo >= fine || finePagina > fineUltimaPagina || !prima(inizio, finePagina)) break;
     }
     testo.Chiudi();
+    divisoriFino = crivello.DivisoriFino();
     return scritti;
 }
 
-std::vector<uint32_t> PrimiBase(TestoIntervallo& dati, const PrimaDellaPagina& prima) {
+std::vector<uint32_t> PrimiBase(TestoIntervallo& dati, const PrimaDellaPagina& prima, uint64_t& divisoriFino) {
     std::vector<uint32_t> valori{2};
     valori.reserve(costanti::CONTEGGIO_PRIMI_BASE);
     testoprimi::Testo testo(dati);
@@ -62,18 +63,20 @@ std::vector<uint32_t> PrimiBase(TestoIntervallo& dati, const PrimaDellaPagina& p
         valori.insert(valori.end(), primi.begin(), primi.end());
     }
     testo.Chiudi();
+    divisoriFino = crivello.DivisoriFino();
     return valori;
 }
 
 void Calcola(int64_t inizio, TestoIntervallo& dati) {
     const auto sempre = [](int64_t, int64_t) { return true; };
+    uint64_t divisoriFino;
     if (inizio == 0) {
-        PrimiBase(dati, sempre);
+        PrimiBase(dati, sempre, divisoriFino);
         return;
     }
     const int64_t ultimo = inizio - 1;
     // Il crivello trova da se' i divisori che gli servono oltre {2}.
-    Intervallo({2}, ultimo, limite::FineUltimaPagina(ultimo), dati, sempre);
+    Intervallo({2}, ultimo, limite::FineUltimaPagina(ultimo), dati, sempre, divisoriFino);
 }
 
 }  // namespace pagine

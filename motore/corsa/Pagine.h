@@ -21,13 +21,15 @@ uint64_t RadiceDellaCorsa(int64_t fineUltimaPagina);
 // pagina che finisce a `fineUltimaPagina`, con i primi `divisori` (crescenti
 // da 2, almeno fino a RadiceDellaCorsa o tutti i primi base; il crivello
 // trova da se' quelli che mancano). La prima pagina, di 1001 numeri, non si
-// annuncia. Torna quanti primi ha scritto.
+// annuncia. Torna quanti primi ha scritto; in `divisoriFino`, fin dove il
+// crivello aveva tutti i divisori (Crivello::DivisoriFino).
 int64_t Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_t fineUltimaPagina,
-                   TestoIntervallo& dati, const PrimaDellaPagina& prima);
+                   TestoIntervallo& dati, const PrimaDellaPagina& prima, uint64_t& divisoriFino);
 
 // I primi base, da {2}: le pagine 3-1000, 1001-2000, ... fino a quella che
-// porta un primo oltre 1000000, ciascuna annunciata. Torna i loro valori.
-std::vector<uint32_t> PrimiBase(TestoIntervallo& dati, const PrimaDellaPagina& prima);
+// porta un primo oltre 1000000, ciascuna annunciata. Torna i loro valori;
+// `divisoriFino` come sopra.
+std::vector<uint32_t> PrimiBase(TestoIntervallo& dati, const PrimaDellaPagina& prima, uint64_t& divisoriFino);
 
 // Il testo del file che comincia a `inizio` (0 per i primi base), calcolato
 // da capo senza leggere nulla dalla cartella.

@@ -63,8 +63,8 @@ Divisori DalFile(const std::string& nome, uint32_t serve) {
 
 Esclusiva::Esclusiva() : processo(lucchetto), cartella(nomi::BLOCCO_PRIMI_BASE, CorseFermate) {}
 
-Divisori Calcola(TestoIntervallo& testo, const pagine::PrimaDellaPagina& prima) {
-    return std::make_shared<const std::vector<uint32_t>>(pagine::PrimiBase(testo, prima));
+Divisori Calcola(TestoIntervallo& testo, const pagine::PrimaDellaPagina& prima, uint64_t& divisoriFino) {
+    return std::make_shared<const std::vector<uint32_t>>(pagine::PrimiBase(testo, prima, divisoriFino));
 }
 
 Divisori PerCorsa(uint64_t radice, int& errore) {

@@ -33,8 +33,8 @@ private:
 };
 
 // La prima corsa: le pagine dei primi base da {2} nel testo del loro file,
-// ciascuna annunciata a `prima`.
-Divisori Calcola(TestoIntervallo& testo, const pagine::PrimaDellaPagina& prima);
+// ciascuna annunciata a `prima`; `divisoriFino` come in pagine::PrimiBase.
+Divisori Calcola(TestoIntervallo& testo, const pagine::PrimaDellaPagina& prima, uint64_t& divisoriFino);
 
 // Per una corsa che crivella fino a `radice`. Se il file manca lo scrive
 // (mai accodando); `errore` e' l'errno di quella scrittura, o 0. Un file che

@@ -63,7 +63,16 @@ Cesti::Voce* Cesti::Vuoto() { return riserva.Prendi()->voci; }
 
 void Cesti::Pieno(Voce*& fine) {
     Cesto* pieno = CestoDi(fine - 1);
-    fine = Vuoto();
+    Voce* nuovo;
+    try {
+        nuovo = Vuoto();
+    } catch (...) {
+        // Dentro il suo cesto, perche' Riparti lo ritrovi: i cesti si
+        // rifanno comunque da capo.
+        --fine;
+        throw;
+    }
+    fine = nuovo;
     CestoDi(fine)->seguente = pieno;
 }
 
@@ -86,7 +95,6 @@ void Cesti::Riparti(uint64_t base) {
     a = da;
     segmento = 0;
     attesa = base;
-    pronti = true;
 }
 
 // I primi nuovi partono dal primo multiplo utile (il quadrato, o dopo
@@ -142,8 +150,12 @@ void Cesti::Svuota(uint8_t* s) {
 
 void Cesti::Colpisci(uint8_t* s, uint64_t base, uint64_t fino) {
     if (!pronti || base != attesa) Riparti(base);
+    // Senza memoria a meta', dei primi resterebbero fuori dai cesti: la
+    // prossima volta da capo.
+    pronti = false;
     Aggiungi(base, fino);
     Svuota(s);
     ++segmento;
     attesa = base + lun;
+    pronti = true;
 }

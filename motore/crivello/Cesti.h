@@ -25,6 +25,9 @@ public:
     // colpi; altrove riparte da capo.
     void Colpisci(uint8_t* s, uint64_t base, uint64_t a);
 
+    // Dopo Colpisci: i primi nei cesti arrivano fin qui.
+    uint64_t Fino() const { return a; }
+
 private:
     // Il primo 30 * q + RESIDUI[c] e il suo prossimo multiplo p * k, byte
     // `indice` del suo segmento, k % 30 = RESIDUI[giro].

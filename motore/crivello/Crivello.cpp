@@ -31,30 +31,40 @@ struct Crivello::Stato {
     uint64_t basso = 0;  // il segmento copre [basso, alto]
     uint64_t alto = 0;
     bool pronto = false;
+    uint64_t divisoriFino = UINT64_MAX;  // dell'ultimo segmento, 0 se uno non li aveva
     std::unique_ptr<Secchi> secchi;
     std::unique_ptr<Cesti> cesti;  // fra i tenuti e i secchi, se ci sono
 
     ~Stato() { deposito::Rendi(std::move(secchi)); }
 
     // Crivella il segmento che comincia a setaccio.Base().
+    // Senza memoria a meta', il segmento non vale: la prossima pagina riparte.
     void Segmento() {
+        pronto = false;
         const uint64_t base = setaccio.Base();
         basso = 30 * base;
         alto = 30 * (base + lun) - 1;
         const uint64_t radice = RadiceIntera(alto);
-        if (radice > divisori.back() && divisori.back() < limiteTenuti)
-            estensione::CompletaPrimi(divisori, uint32_t(std::min<uint64_t>(radice, limiteTenuti)));
+        uint64_t fino = divisori.back();  // i divisori hanno tutti i primi fin qui
+        if (radice > divisori.back() && divisori.back() < limiteTenuti) {
+            fino = std::min<uint64_t>(radice, limiteTenuti);
+            estensione::CompletaPrimi(divisori, uint32_t(fino));
+        }
         setaccio.Setaccia(segmento.data(), lun);
         // Fino a limiteTenuti i primi sono tutti fra i divisori.
         uint64_t oltre = divisori.back();
         if (cesti && radice > limiteTenuti) {
             cesti->Colpisci(segmento.data(), base, radice);
             oltre = parametri::LIMITE_CESTI;
+            fino = cesti->Fino();
         }
         if (radice > std::max<uint64_t>(oltre, limiteTenuti)) {
             if (!secchi) secchi = deposito::Prendi(base, oltre);
             secchi->Colpisci(segmento.data(), base, lun, oltre, radice);
+            fino = secchi->Fino();
         }
+        // Un segmento con meno divisori della sua radice resta detto.
+        divisoriFino = divisoriFino == 0 || fino < radice ? 0 : fino;
         pronto = true;
     }
 
@@ -118,6 +128,8 @@ void Crivello::Pagina(int64_t inizio, int64_t fine, std::vector<uint64_t>& primi
     primi.clear();
     stato->Percorri(inizio, fine, [&primi](uint64_t n) { primi.push_back(n); });
 }
+
+uint64_t Crivello::DivisoriFino() const { return stato->divisoriFino; }
 
 bool Crivello::Fette(int64_t inizio, int64_t fine, const Fetta& f) {
     return stato->PerSegmento(inizio, fine, [&](uint64_t da, uint64_t fino) {

@@ -40,6 +40,11 @@ public:
     using Fetta = std::function<bool(const uint8_t* s, uint64_t base, uint64_t da, uint64_t fino)>;
     bool Fette(int64_t inizio, int64_t fine, const Fetta& f);
 
+    // Fin dove arrivavano i divisori nell'ultimo segmento crivellato (i
+    // numeri fino al suo quadrato sono giusti); 0 se un segmento finora ne
+    // ha avuti meno della sua radice.
+    uint64_t DivisoriFino() const;
+
 private:
     struct Stato;
     std::unique_ptr<Stato> stato;

@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace deposito {
@@ -52,11 +53,15 @@ std::unique_ptr<Secchi> Prendi(uint64_t base, uint64_t da) {
     return std::make_unique<Secchi>();
 }
 
-void Rendi(std::unique_ptr<Secchi> secchi) {
+void Rendi(std::unique_ptr<Secchi> secchi) noexcept {
     if (!secchi) return;
     Deposito& d = IlDeposito();
     std::lock_guard lucchetto(d.lucchetto);
-    d.liberi.push_back(std::move(secchi));
+    try {
+        d.liberi.push_back(std::move(secchi));
+    } catch (const std::bad_alloc&) {
+        // Senza posto nel deposito i secchi si liberano: la prossima corsa ne fa di nuovi.
+    }
 }
 
 }  // namespace deposito

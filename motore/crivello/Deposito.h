@@ -13,6 +13,7 @@ namespace deposito {
 // Dei secchi liberi, quelli che servono il segmento da 30 * base con meno
 // lavoro; altrimenti nuovi. Chi li prende li ha per se' finche' non li rende.
 std::unique_ptr<Secchi> Prendi(uint64_t base, uint64_t da);
-void Rendi(std::unique_ptr<Secchi> secchi);
+// Da un distruttore: non lancia mai.
+void Rendi(std::unique_ptr<Secchi> secchi) noexcept;
 
 }  // namespace deposito

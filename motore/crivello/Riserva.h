@@ -38,6 +38,7 @@ private:
     void Ritaglia() {
         static_assert(memoria::PAGINA_GRANDE % sizeof(T) == 0, "i pezzi riempiono una pagina grande");
         constexpr std::size_t n = memoria::PAGINA_GRANDE / sizeof(T);
+        lastre.reserve(lastre.size() + 1);  // poi push_back non lancia: la lastra non si perde
         T* l = static_cast<T*>(memoria::Prendi(memoria::PAGINA_GRANDE));
         lastre.push_back(l);
         for (std::size_t i = 0; i < n; ++i) l[i].seguente = i + 1 < n ? &l[i + 1] : nullptr;

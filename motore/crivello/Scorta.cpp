@@ -32,16 +32,19 @@ std::mutex lucchetto;
 const int registrato = ::pthread_atfork([] { lucchetto.lock(); }, [] { lucchetto.unlock(); },
                                         [] { lucchetto.unlock(); });
 
+std::vector<uint32_t> Piccoli() {
+    std::vector<uint32_t> p;
+    estensione::CompletaPrimi(p, uint32_t(RadiceIntera(30 * BYTE_TOTALI)) + 1);
+    return p;
+}
+
+// La memoria grande per ultima: se non c'e', i piccoli si liberano da se'
+// e la prossima corsa riprova.
 struct Ruota {
+    std::vector<uint32_t> piccoli = Piccoli();  // i primi fino alla radice della radice
+    Setaccio setaccio{piccoli};
     uint8_t* byte = static_cast<uint8_t*>(memoria::Prendi(BYTE_TOTALI + 8));
     std::atomic<uint64_t> pronti{0};  // byte pronti, multiplo di 8
-    std::vector<uint32_t> piccoli;  // i primi fino alla radice della radice
-    Setaccio setaccio{piccoli};
-
-    Ruota() {
-        estensione::CompletaPrimi(piccoli, uint32_t(RadiceIntera(30 * BYTE_TOTALI)) + 1);
-        setaccio.Inizia(0);
-    }
 };
 
 // Mai distrutta: un thread ancora al lavoro all'uscita del processo la
@@ -60,12 +63,15 @@ const uint8_t* Fino(uint64_t a) {
     std::lock_guard chiave(lucchetto);
     uint64_t pronti = r.pronti.load(std::memory_order_relaxed);
     const uint64_t fine = std::min(BYTE_TOTALI, servono + parametri::BYTE_SEGMENTO);
+    // Un segmento pronto si dice subito: se il seguente resta senza memoria,
+    // il setaccio e la parte pronta restano d'accordo, e chi viene dopo
+    // riprende da li'.
     while (pronti < fine) {
         // Setaccia scrive anche il byte dopo il segmento, che nessuno legge.
         r.setaccio.Setaccia(r.byte + pronti, parametri::BYTE_SEGMENTO);
         pronti += parametri::BYTE_SEGMENTO;
+        r.pronti.store(pronti, std::memory_order_release);
     }
-    r.pronti.store(pronti, std::memory_order_release);
     return r.byte;
 }
 

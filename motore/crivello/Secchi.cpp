@@ -86,7 +86,6 @@ void Secchi::Riparti(uint64_t base, uint64_t d, uint64_t fino) {
     ricordati.clear();
     da = d;
     a = fino;
-    pronti = true;
 }
 
 // Con i secchi vuoti (la finestra e' al confine): il primo multiplo di ogni
@@ -185,7 +184,11 @@ uint64_t Secchi::Costo(uint64_t base, uint64_t d) const {
 void Secchi::Colpisci(uint8_t* s, uint64_t base, uint32_t lun, uint64_t d, uint64_t fino) {
     assert(d >= NUMERI_FINESTRA && lun <= parametri::BYTE_SEGMENTO_MASSIMO);
     const uint64_t b0 = base, b1 = base + lun;
-    if (Costo(base, d) == UINT64_MAX) {
+    const bool daCapo = Costo(base, d) == UINT64_MAX;
+    // Senza memoria a meta', dei primi resterebbero fuori dai secchi: chi li
+    // riprende dal deposito riparte da capo.
+    pronti = false;
+    if (daCapo) {
         Riparti(base, d, fino);
     } else if (base >= finestra * BYTE_FINESTRA) {
         // Un salto: le finestre prima del segmento si svuotano senza colpire;
@@ -212,4 +215,5 @@ void Secchi::Colpisci(uint8_t* s, uint64_t base, uint32_t lun, uint64_t d, uint6
         Svuota<true>(s, b0, b1, soglia);
     }
     ricordatiDa = soglia;
+    pronti = true;
 }

@@ -30,6 +30,9 @@ public:
     // poi le finestre da saltare; UINT64_MAX se si deve ripartire.
     uint64_t Costo(uint64_t base, uint64_t da) const;
 
+    // Dopo Colpisci: i primi nei secchi arrivano fin qui.
+    uint64_t Fino() const { return a; }
+
 private:
     struct Pezzo;
     void Riparti(uint64_t base, uint64_t da, uint64_t a);

@@ -23,7 +23,8 @@ public:
 
     // Crivella s[0, lun), i numeri da 30 * Base(): restano i primi (e i
     // numeri senza divisori fra i primi ricevuti). Poi Base() avanza di lun.
-    // s[lun] deve esistere: vi finiscono i colpi fuori dal segmento.
+    // s[lun] deve esistere: vi finiscono i colpi fuori dal segmento. Se
+    // manca la memoria per i primi nuovi, bad_alloc e il setaccio com'era.
     void Setaccia(uint8_t* s, uint32_t lun);
 
     uint64_t Base() const { return base; }

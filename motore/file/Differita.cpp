@@ -3,7 +3,9 @@
 
 #include <pthread.h>
 
+#include <cerrno>
 #include <deque>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -16,16 +18,24 @@ class Aiutanti {
 public:
     explicit Aiutanti(const Aiutanti* padre) : padre(padre) {}
 
-    void Affida(std::function<void()> compito) {
+    // Non lancia: senza memoria per la coda o senza un thread nuovo il
+    // compito si fa qui.
+    void Affida(std::function<void()> compito) noexcept {
         std::unique_lock chiave(lucchetto);
-        coda.push_back(std::move(compito));
+        try {
+            coda.push_back(std::move(compito));  // se lancia, compito e' ancora qui
+        } catch (const std::bad_alloc&) {
+            chiave.unlock();
+            compito();
+            return;
+        }
         if (coda.size() <= inAttesa) {
             pronto.notify_one();
             return;
         }
         try {
             std::thread([this] { Ciclo(); }).detach();
-        } catch (const std::system_error&) {
+        } catch (...) {  // system_error, o bad_alloc per lo stato del thread
             compito = std::move(coda.back());
             coda.pop_back();
             chiave.unlock();
@@ -76,15 +86,37 @@ void Differita::Finito() {
     finita.wait(chiave, [this] { return fatta.load(); });
 }
 
+namespace {
+
+// Un compito a cui manca la memoria finisce con ENOMEM: nessuna eccezione
+// esce da un thread d'aiuto, e chi attende non aspetta per sempre.
+int Protetto(const std::function<int()>& compito) noexcept {
+    try {
+        return compito();
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
+}
+
+}  // namespace
+
 void Differita::Avvia(std::function<int()> compito, bool subito) {
     Finito();
-    if (subito) {
-        errore = compito();
+    Aiutanti* aiutanti = nullptr;
+    try {
+        if (!subito) aiutanti = AiutantiDelProcesso();
+    } catch (const std::bad_alloc&) {
+    }
+    if (!aiutanti) {
+        errore = Protetto(compito);
         return;
     }
+    // Il compito resta qui: al thread va solo this, che non chiede memoria.
+    inVolo = std::move(compito);
     fatta = false;
-    AiutantiDelProcesso()->Affida([this, compito = std::move(compito)] {
-        const int e = compito();
+    aiutanti->Affida([this] {
+        const int e = Protetto(inVolo);
+        inVolo = nullptr;
         // Dopo questo blocco chi attende puo' distruggere *this.
         std::lock_guard chiave(lucchetto);
         errore = e;

@@ -18,8 +18,9 @@ public:
     Differita(const Differita&) = delete;
     Differita& operator=(const Differita&) = delete;
 
-    // Il compito torna 0 o un errno. Con `subito`, o senza un thread libero
-    // ne' uno nuovo, si esegue qui.
+    // Il compito torna 0 o un errno (ENOMEM se gli manca la memoria). Con
+    // `subito`, o senza un thread libero ne' uno nuovo ne' la memoria per
+    // affidarlo, si esegue qui. Non lancia: gia' avviato, un compito finisce.
     void Avvia(std::function<int()> compito, bool subito = false);
     bool Fatta() const { return fatta.load(std::memory_order_acquire); }
     int Attendi();  // 0 o l'errno del compito, quante volte si vuole
@@ -34,6 +35,7 @@ private:
     // Letta a ogni pagina dalla corsa: dopo la prima volta basta guardarla.
     std::atomic<bool> fatta{true};
     int errore = 0;  // scritto prima di fatta, sotto il lucchetto
+    std::function<int()> inVolo;  // il compito affidato, finche' non finisce
 };
 
 }  // namespace fileatomico

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,6 +182,16 @@ int lstat(const char* percorso, struct stat* s) {
     static auto vera = Vera<int (*)(const char*, struct stat*)>("lstat");
     const Chiamata c{"lstat", percorso};
     GNP_INTERPOSTA(c, vera(percorso, s));
+}
+
+// La memoria grande del motore (memoria::Prendi): fallisce come sotto ulimit -v.
+void* mmap(void* dove, size_t quanti, int protezione, int flag, int fd, off_t scostamento) {
+    static auto vera = Vera<void* (*)(void*, size_t, int, int, int, off_t)>("mmap");
+    if (int e = Decidi(Chiamata{"mmap", "", 0, fd, "", nullptr, long(quanti)})) {
+        errno = e;
+        return MAP_FAILED;
+    }
+    return vera(dove, quanti, protezione, flag, fd, scostamento);
 }
 
 DIR* opendir(const char* percorso) {
