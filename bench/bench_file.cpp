@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "Blocco.h"
+#include "Cartella.h"
 #include "Crivello.h"
 #include "Elemento.h"
+#include "Nomi.h"
 #include "NumeriPrimi.h"
+#include "ScritturaStato.h"
 #include "TestoPrimi.h"
 
 namespace {
@@ -20,8 +24,10 @@ namespace {
 struct Cartella {
     std::filesystem::path percorso, prima;
     Cartella() {
-        char modello[] = "/tmp/gnp-bench-XXXXXX";
-        if (!mkdtemp(modello)) std::abort();
+        // GNP_BENCH_CARTELLA: dove, per misurare un altro file system.
+        const char* dove = std::getenv("GNP_BENCH_CARTELLA");
+        std::string modello = std::string(dove ? dove : "/tmp") + "/gnp-bench-XXXXXX";
+        if (!mkdtemp(modello.data())) std::abort();
         percorso = modello;
         prima = std::filesystem::current_path();
         std::filesystem::current_path(percorso);
@@ -156,5 +162,27 @@ void BM_PrimaCorsa(benchmark::State& stato) {
     }
 }
 BENCHMARK(BM_PrimaCorsa)->Unit(benchmark::kMillisecond);
+
+// Una scrittura di ultimo.txt com'e' nella rivendicazione, aspettata fino
+// al nome: 0 lo scambio (i dischi di questa macchina, le chiavette), 1 al
+// suo posto (cartella condivisa), 2 un temporaneo nuovo (lo scambio
+// inutilizzabile).
+void BM_ScriviStato(benchmark::State& stato) {
+    Cartella cartella;
+    Scrivi("ultimo.txt", "1000000");
+    const int modo = int(stato.range(0));
+    if (modo == 1) cartella::FingiCondivisa(true);
+    if (modo == 2) std::filesystem::create_directory(".ultimo.txt.scambio");
+    int64_t valore = 1000000;
+    for (auto _ : stato) {
+        valore += 1000000;
+        fileatomico::BloccoCartella blocco(nomi::BLOCCO_ULTIMO);
+        ::stato::Aperto aperto = ::stato::Apri(modo == 1);
+        fileatomico::Differita attesa;
+        if (::stato::Scrivi(aperto, std::to_string(valore), &attesa) != 0 || attesa.Attendi() != 0) std::abort();
+    }
+    cartella::SmettiDiFingere();
+}
+BENCHMARK(BM_ScriviStato)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,8 +19,6 @@
 namespace primibase {
 namespace {
 
-std::mutex lucchetto;  // i primi base del processo, con il blocco della cartella
-
 // I primi fino a `fino` e il loro testo come lo scrive la prima corsa: un
 // file che comincia proprio cosi' li contiene tutti, senza leggerne i numeri.
 struct Esatti {
@@ -61,7 +59,7 @@ Divisori DalFile(const std::string& nome, uint32_t serve) {
 
 }  // namespace
 
-Esclusiva::Esclusiva() : processo(lucchetto), cartella(nomi::BLOCCO_PRIMI_BASE, CorseFermate) {}
+Esclusiva::Esclusiva() : blocco(nomi::BLOCCO_PRIMI_BASE, CorseFermate) {}
 
 Divisori Calcola(TestoIntervallo& testo, const pagine::PrimaDellaPagina& prima, uint64_t& divisoriFino) {
     return std::make_shared<const std::vector<uint32_t>>(pagine::PrimiBase(testo, prima, divisoriFino));

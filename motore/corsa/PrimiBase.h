@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "AreaTesto.h"
@@ -18,9 +17,8 @@ using Divisori = std::shared_ptr<const std::vector<uint32_t>>;
 
 namespace primibase {
 
-// L'esclusiva sui primi base, tenuta da chi li calcola o li scrive, sopra
-// il lucchetto del processo e il blocco fra processi: chi li aspetta li
-// trova interi.
+// L'esclusiva sui primi base (.primi0.lock), tenuta da chi li calcola o li
+// scrive: chi li aspetta li trova interi.
 class Esclusiva {
 public:
     Esclusiva();
@@ -28,8 +26,7 @@ public:
     Esclusiva& operator=(const Esclusiva&) = delete;
 
 private:
-    std::unique_lock<std::mutex> processo;
-    fileatomico::Blocco cartella;
+    fileatomico::BloccoCartella blocco;
 };
 
 // La prima corsa: le pagine dei primi base da {2} nel testo del loro file,

@@ -3,52 +3,24 @@
 #include "Rivendicazione.h"
 #include "StatoCartella.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <semaphore>
-#include <thread>
 
 #include "Blocco.h"
 #include "Cartella.h"
 #include "Costanti.h"
 #include "Differita.h"
-#include "FileAtomico.h"
 #include "InCorso.h"
 #include "Intervalli.h"
 #include "Limite.h"
 #include "Fermata.h"
 #include "Saltati.h"
-#include "Stato.h"
-#include "SulPosto.h"
+#include "Riprova.h"
+#include "ScritturaStato.h"
 #include "TestoPrimi.h"
 
 namespace {
 
-// Il lucchetto del processo e il blocco consultivo ".ultimo.lock", tenuti
-// dalla lettura di "ultimo.txt" finche' il nome mostra il valore nuovo. Un
-// semaforo e non un mutex: lo scioglie il thread d'aiuto che finisce la
-// rivendicazione, non quello che l'ha presa.
-std::binary_semaphore lucchettoUltimo{1};
-
-class BloccoUltimo {
-public:
-    BloccoUltimo() : tenuto((lucchettoUltimo.acquire(), true)), blocco(nomi::BLOCCO_ULTIMO, CorseFermate) {}
-    ~BloccoUltimo() { Rilascia(); }
-    BloccoUltimo(const BloccoUltimo&) = delete;
-    BloccoUltimo& operator=(const BloccoUltimo&) = delete;
-    int Errore() const { return blocco.Errore(); }
-    // Una volta sola, da qualunque thread.
-    void Rilascia() {
-        if (!tenuto.exchange(false)) return;
-        blocco.Rilascia();
-        lucchettoUltimo.release();
-    }
-
-private:
-    std::atomic<bool> tenuto;
-    fileatomico::Blocco blocco;
-};
+using fileatomico::BloccoCartella;
 
 // Una rivendicazione che parte dallo stato letto, o il suo rifiuto: una
 // cifra indovinata rivendicherebbe l'intervallo sbagliato.
@@ -70,28 +42,6 @@ Rivendicazione Ammessa(const stato::Lettura& l) {
     return r;
 }
 
-// "ultimo.txt" letto sotto il blocco. Dove altre macchine lo vedono, com'e'
-// sul server e per riscriverlo al suo posto: un nome sostituito resterebbe
-// vecchio nelle loro cache, e vi leggerebbero un intervallo gia' preso.
-struct Letto {
-    stato::Lettura lettura;
-    std::shared_ptr<fileatomico::SulPosto> file;  // vuoto: si sostituisce per nome
-};
-
-Letto LeggiSottoBlocco(bool condivisa) {
-    Letto l;
-    if (!condivisa) {
-        l.lettura = stato::Leggi();
-        return l;
-    }
-    const int e = fileatomico::SulPosto::Apri(nomi::ULTIMO, stato::LETTURA + 1, l.file);
-    // Un collegamento simbolico o un file con due nomi non si riscrive sul
-    // posto: si sostituisce per nome, come sui dischi di una macchina sola.
-    if (e == ENOTSUP) l.lettura = stato::Leggi();
-    else l.lettura = stato::DaLettura(e, l.file ? l.file->Testo() : std::string());
-    return l;
-}
-
 // Dove il blocco non arriva alle altre macchine non si rivendica: due
 // macchine prenderebbero lo stesso intervallo.
 bool BloccoSoloQui(Rivendicazione& r, const cartella::Natura& n) {
@@ -111,13 +61,32 @@ bool RifiutoSenzaBlocco(Rivendicazione& r, bool ammessa, bool condivisa) {
     return r.esito != Esito::Fatto;
 }
 
-// Una pausa prima di rileggere lo stato, sempre piu' lunga fino a 100 ms;
-// falso dopo tre secondi circa, oltre le cache dei client.
-bool AttendiRilettura(int volta) {
-    constexpr int RILETTURE = 36;
-    if (volta >= RILETTURE) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1 << std::min(volta, 7), 100)));
-    return true;
+// Sotto il blocco: lo stato letto, il segno dell'intervallo, il nuovo stato.
+// Torna l'errno della scrittura; ogni altro esito sta in `r`.
+int Prendi(Rivendicazione& r, bool condivisa, const std::shared_ptr<BloccoCartella>& blocco) {
+    stato::Aperto letto;
+    // L'intervallo e' gia' di una corsa viva (EAGAIN): lo stato letto e'
+    // vecchio (la cache di un client, o un blocco che non ha escluso
+    // un'altra macchina). Si rilegge finche' non avanza, mai due volte lo
+    // stesso; se non avanza la corsa non parte.
+    const int altrui = riprova::Ripeti(riprova::statoVecchio, [&](int) {
+        letto = stato::Apri(condivisa);
+        r = Ammessa(letto.lettura);
+        if (r.esito != Esito::Fatto) return 0;
+        // Prima del nuovo stato: chi lo vede vede anche la corsa viva.
+        r.segno = std::make_shared<incorso::Segno>(r.ultimo / costanti::LUNGHEZZA_INTERVALLO);
+        return r.segno->Altrui() ? EAGAIN : 0;
+    });
+    if (altrui) {
+        r = {};
+        r.esito = Esito::ErroreFile;
+        r.motivo = motivo::File{Azione::Bloccare, nomi::BLOCCO_CORSE, altrui};
+    }
+    if (r.esito != Esito::Fatto) return 0;
+    std::string dati;
+    testoprimi::AccodaNumero(numeroGrande::Da64(r.ultimo + costanti::LUNGHEZZA_INTERVALLO), dati);
+    r.attesa = std::make_shared<fileatomico::Differita>();
+    return stato::Scrivi(letto, dati, r.attesa.get(), [blocco] { blocco->Rilascia(); });
 }
 
 }  // namespace
@@ -126,8 +95,8 @@ StatoCartella LeggiStato() {
     const bool condivisa = cartella::Corrente().condivisa;
     // Come per la rivendicazione: un rifiuto non aspetta il blocco.
     if (const StatoCartella s = condivisa ? StatoCartella{} : GuardaStato(); !s.Accettato()) return s;
-    BloccoUltimo blocco;
-    return Significato(LeggiSottoBlocco(condivisa).lettura);
+    BloccoCartella blocco(nomi::BLOCCO_ULTIMO, CorseFermate);
+    return Significato(stato::Apri(condivisa).lettura);
 }
 
 Rivendicazione Rivendica() {
@@ -135,7 +104,7 @@ Rivendicazione Rivendica() {
     const cartella::Natura natura = cartella::Corrente();
     if (Rivendicazione r; RifiutoSenzaBlocco(r, true, natura.condivisa)) return r;
     if (Rivendicazione r; BloccoSoloQui(r, natura)) return r;
-    auto blocco = std::make_shared<BloccoUltimo>();
+    auto blocco = std::make_shared<BloccoCartella>(nomi::BLOCCO_ULTIMO, CorseFermate);
     // Fermati mentre si aspettava il blocco: rivendicare lascerebbe solo
     // un intervallo in piu' senza file.
     if (CorseFermate()) {
@@ -149,44 +118,13 @@ Rivendicazione Rivendica() {
         r.motivo = motivo::File{Azione::Bloccare, nomi::BLOCCO_ULTIMO, e};
         return r;
     }
-    for (int volta = 0, rilettura = 0;; ++volta) {
-        Letto letto = LeggiSottoBlocco(natura.condivisa);
-        Rivendicazione r = Ammessa(letto.lettura);
-        if (r.esito != Esito::Fatto) return r;
-        // Prima del nuovo stato: chi lo vede vede anche la corsa viva.
-        r.segno = std::make_shared<incorso::Segno>(r.ultimo / costanti::LUNGHEZZA_INTERVALLO);
-        // L'intervallo e' gia' di una corsa viva: lo stato letto e' vecchio
-        // (la cache di un client, o un blocco che non ha escluso un'altra
-        // macchina). Si rilegge finche' non avanza, mai due volte lo stesso.
-        if (r.segno->Altrui()) {
-            if (AttendiRilettura(rilettura++)) continue;
-            r.esito = Esito::ErroreFile;
-            r.motivo = motivo::File{Azione::Bloccare, nomi::BLOCCO_CORSE, EAGAIN};
-            return r;
-        }
-        std::string dati;
-        testoprimi::AccodaNumero(numeroGrande::Da64(r.ultimo + costanti::LUNGHEZZA_INTERVALLO), dati);
-        r.attesa = std::make_shared<fileatomico::Differita>();
-        auto rilascia = [blocco] { blocco->Rilascia(); };
-        int e;
-        if (letto.file) {
-            e = fileatomico::SulPosto::RiscriviDopo(std::move(letto.file), dati, *r.attesa, rilascia);
-        } else if (letto.lettura.tipo == stato::Tipo::Assente && natura.condivisa) {
-            // Il primo stato di una cartella condivisa nasce con un nome nuovo,
-            // che il server rifiuta se c'e' gia': un "manca" visto da una cache
-            // vecchia non fa rivendicare di nuovo dai primi base.
-            e = fileatomico::CreaNuovo(nomi::ULTIMO, dati, true);
-            if (e == EEXIST && volta == 0) continue;
-            rilascia();
-        } else {
-            e = fileatomico::SostituisciDopo(nomi::ULTIMO, dati, *r.attesa, rilascia);
-        }
-        if (e) {
-            r.esito = Esito::ErroreFile;
-            r.motivo = motivo::File{Azione::Scrivere, nomi::ULTIMO, e};
-        }
-        return r;
+    Rivendicazione r;
+    const int e = riprova::Ripeti(riprova::primoStatoGiaScritto, [&](int) { return Prendi(r, natura.condivisa, blocco); });
+    if (e) {
+        r.esito = Esito::ErroreFile;
+        r.motivo = motivo::File{Azione::Scrivere, nomi::ULTIMO, e};
     }
+    return r;
 }
 
 Salto SaltaA(int64_t da) {
@@ -204,8 +142,8 @@ Salto SaltaA(int64_t da) {
     };
     const cartella::Natura natura = cartella::Corrente();
     if (Rivendicazione r; BloccoSoloQui(r, natura)) return esce(r.esito, r.motivo);
-    BloccoUltimo blocco;
-    Letto letto = LeggiSottoBlocco(natura.condivisa);
+    BloccoCartella blocco(nomi::BLOCCO_ULTIMO, CorseFermate);
+    stato::Aperto letto = stato::Apri(natura.condivisa);
     const StatoCartella stato = Significato(letto.lettura);
     s.ultimo = stato.ultimo;
     if (!stato.Accettato()) return esce(stato.esito, stato.motivo);
@@ -220,7 +158,7 @@ Salto SaltaA(int64_t da) {
         return esce(Esito::ErroreFile, motivo::File{Azione::Scrivere, nomi::SALTATI, e});
     std::string dati;
     testoprimi::AccodaNumero(numeroGrande::Da64(da), dati);
-    if (int e = letto.file ? letto.file->Riscrivi(dati) : fileatomico::Sostituisci(nomi::ULTIMO, dati)) {
+    if (int e = stato::Scrivi(letto, dati, nullptr)) {
         esce(Esito::ErroreFile, motivo::File{Azione::Scrivere, nomi::ULTIMO, e});
         if (int t = saltati::Togli(tratto)) {
             s.restanoSaltati = tratto;

@@ -7,7 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <semaphore>
+
+#include "Nomi.h"
 
 namespace fileatomico {
 namespace {
@@ -28,9 +33,35 @@ int Attendi(int fd, const std::function<bool()>& fermati) {
     }
 }
 
+// I lucchetti del processo, uno per file: un semaforo e non un mutex, perche'
+// lo scioglie anche un thread che non l'ha preso.
+std::binary_semaphore lucchetti[] = {std::binary_semaphore{1}, std::binary_semaphore{1}};
+
+int Lucchetto(const char* nome) {
+    if (std::strcmp(nome, nomi::BLOCCO_ULTIMO) == 0) return 0;
+    if (std::strcmp(nome, nomi::BLOCCO_PRIMI_BASE) == 0) return 1;
+    std::abort();  // un blocco nuovo vuole il suo lucchetto qui, e il suo posto nell'ordine
+}
+
+int Preso(const char* nome) {
+    const int i = Lucchetto(nome);
+    lucchetti[i].acquire();
+    return i;
+}
+
 }  // namespace
 
 int Blocca(int fd) { return Attendi(fd, {}); }
+
+BloccoCartella::BloccoCartella(const char* nome, std::function<bool()> fermati)
+    : lucchetto(Preso(nome)), blocco(nome, std::move(fermati)) {}
+
+void BloccoCartella::Rilascia() {
+    const int i = lucchetto.exchange(-1);
+    if (i < 0) return;
+    blocco.Rilascia();
+    lucchetti[i].release();
+}
 
 Blocco::Blocco(const char* nome, std::function<bool()> fermati) {
     // Mai attraverso un collegamento simbolico: il file del blocco resta

@@ -3,6 +3,7 @@
 // processi e anche gli altri thread, che aprono il file per conto loro.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "Descrittore.h"
@@ -23,6 +24,27 @@ public:
 private:
     Descrittore fd;
     int errore = 0;
+};
+
+// Un blocco della cartella che anche i thread del processo si contendono:
+// prima il lucchetto del processo (dove flock e' fatto con i blocchi POSIX,
+// come su NFS, i thread di un processo non si escludono), poi il blocco del
+// file. Un lucchetto per ciascuno dei due file che lo vogliono,
+// nomi::BLOCCO_ULTIMO e nomi::BLOCCO_PRIMI_BASE. Si scioglie alla
+// distruzione o con Rilascia, una volta sola, da qualunque thread: la
+// rivendicazione lo lascia dal thread d'aiuto che scrive il nuovo stato.
+class BloccoCartella {
+public:
+    explicit BloccoCartella(const char* nome, std::function<bool()> fermati = {});
+    ~BloccoCartella() { Rilascia(); }
+    BloccoCartella(const BloccoCartella&) = delete;
+    BloccoCartella& operator=(const BloccoCartella&) = delete;
+    int Errore() const { return blocco.Errore(); }
+    void Rilascia();
+
+private:
+    std::atomic<int> lucchetto;  // l'indice del lucchetto tenuto, -1: nessuno
+    Blocco blocco;
 };
 
 // Lo stesso blocco su un file gia' aperto, aspettato finche' serve; lo

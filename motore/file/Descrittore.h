@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "Riprova.h"
+
 namespace fileatomico {
 
 // Chi lo tiene lo chiude, una volta sola. La chiusura non tocca errno: chi
@@ -50,11 +52,8 @@ inline int ScriviTutto(int fd, std::string_view dati) {
     const char* p = dati.data();
     std::size_t resto = dati.size();
     while (resto > 0) {
-        const ssize_t n = ::write(fd, p, resto);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
+        const ssize_t n = riprova::Sistema([&] { return ::write(fd, p, resto); });
+        if (n < 0) return errno;
         p += n;
         resto -= std::size_t(n);
     }

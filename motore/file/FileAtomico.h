@@ -6,8 +6,6 @@
 #include <functional>
 #include <string_view>
 
-#include "Differita.h"
-
 namespace fileatomico {
 
 // Crea `nome` intero o per niente. EEXIST se c'e' gia': allora non lo tocca.
@@ -32,21 +30,5 @@ int Pubblica(const char* nome, std::string_view dati, Pubblicato& come,
 // cartella sul disco. Un arresto in qualunque istante lascia il vecchio o il
 // nuovo.
 int Sostituisci(const char* nome, std::string_view dati);
-
-// Come Sostituisci, ma qui si scrive solo il temporaneo: fdatasync, rename e
-// `rilascia` vanno in `differita`, e chi attende ne ha l'errore. `rilascia`
-// si chiama sempre, una volta, appena il nome mostra il nuovo file (o la
-// sostituzione e' fallita).
-// Il temporaneo e' sempre lo stesso, "." + nome + ".scambio": il rename lo
-// scambia con il file vecchio (RENAME_EXCHANGE), che fara' da temporaneo la
-// volta dopo. Riscriverlo al suo posto non cambia i suoi metadati, e il suo
-// fdatasync non aspetta il journal come quello di un file nuovo.
-// La cartella non va sul disco. Dopo un'interruzione di corrente il nome puo'
-// tornare indietro, anche sull'inode che si sta riscrivendo: pochi byte in
-// un settore si scrivono interi, e vi si legge un valore di prima o il
-// nuovo. Le corse sanno rifare un intervallo senza raddoppiarne il file.
-// Chi chiama deve escludere gli altri (anche processi) dallo stesso nome.
-int SostituisciDopo(const char* nome, std::string_view dati, Differita& differita,
-                    std::function<void()> rilascia);
 
 }  // namespace fileatomico

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "Blocco.h"
+#include "Cartella.h"
 #include "Descrittore.h"
 #include "FileAtomico.h"
 #include "Lettura.h"
 #include "Liste.h"
 #include "Nomi.h"
+#include "ScritturaStato.h"
 #include "TestoPrimi.h"
 
 namespace fileliste {
@@ -27,7 +29,10 @@ constexpr std::size_t LETTURA_ULTIMO = 4096;
 int ScriviUltimo(numeroGrande valore) {
     std::string dati;
     testoprimi::AccodaNumero(valore, dati);
-    return fileatomico::Sostituisci(nomi::ULTIMO, dati);
+    fileatomico::BloccoCartella blocco(nomi::BLOCCO_ULTIMO);
+    if (int e = blocco.Errore()) return e;
+    stato::Aperto aperto = stato::Apri(cartella::Corrente().condivisa);
+    return stato::Scrivi(aperto, dati, nullptr);
 }
 
 numeroGrande LeggiUltimo() {

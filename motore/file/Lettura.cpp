@@ -10,13 +10,10 @@
 
 #include "Descrittore.h"
 #include "Motore.h"
+#include "Riprova.h"
 
 namespace fileatomico {
 namespace {
-
-// Un ESTALE vuol dire che un'altra macchina ha sostituito il nome: si
-// riapre per nome, poche volte, poi si dice.
-constexpr int TENTATIVI = 4;
 
 int LeggiUnaVolta(const char* nome, std::string& dati, std::size_t massimo) {
     dati.clear();
@@ -34,9 +31,8 @@ int LeggiUnaVolta(const char* nome, std::string& dati, std::size_t massimo) {
     std::size_t letti = 0;
     while (letti < massimo) {
         if (letti == dati.size()) dati.resize(dati.size() + std::min(massimo - letti, dati.size()));
-        ssize_t n = ::read(d.Fd(), dati.data() + letti, dati.size() - letti);
+        const ssize_t n = riprova::Sistema([&] { return ::read(d.Fd(), dati.data() + letti, dati.size() - letti); });
         if (n < 0) {
-            if (errno == EINTR) continue;
             dati.clear();
             return errno;
         }
@@ -49,43 +45,41 @@ int LeggiUnaVolta(const char* nome, std::string& dati, std::size_t massimo) {
 
 }  // namespace
 
+// Un ESTALE vuol dire che un'altra macchina ha sostituito il nome: si
+// riapre per nome.
 int Leggi(const char* nome, std::string& dati, std::size_t massimo) {
-    int e = LeggiUnaVolta(nome, dati, massimo);
-    for (int t = 1; t < TENTATIVI && e == ESTALE; ++t) e = LeggiUnaVolta(nome, dati, massimo);
-    return e;
+    return riprova::Ripeti(riprova::nomeSostituito, [&](int) { return LeggiUnaVolta(nome, dati, massimo); });
 }
 
 namespace {
 
 // Confronta `atteso` con l'inizio di `nome`; `tutto`: anche la lunghezza.
-// Falso anche se non si legge: con errno ESTALE, da riprovare.
-bool ConfrontaUnaVolta(const char* nome, std::string_view atteso, bool tutto) {
-    errno = 0;
+// 0 se uguale, l'errno se non si legge, -1 se diverso.
+int ConfrontaUnaVolta(const char* nome, std::string_view atteso, bool tutto) {
+    constexpr int DIVERSO = -1;
     Descrittore d(::open(nome, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!d.Aperto()) return false;
+    if (!d.Aperto()) return errno;
     struct stat s;
-    if (::fstat(d.Fd(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
+    if (::fstat(d.Fd(), &s) != 0) return errno;
+    if (!S_ISREG(s.st_mode)) return DIVERSO;
     char blocco[64 << 10];
     std::size_t letti = 0;
     for (;;) {
         // Per il solo inizio non si legge oltre: il resto non conta.
         const std::size_t chiesti = tutto ? sizeof blocco : std::min(sizeof blocco, atteso.size() - letti);
-        if (!tutto && chiesti == 0) return true;
-        const ssize_t n = ::read(d.Fd(), blocco, chiesti);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return letti == atteso.size();
+        if (!tutto && chiesti == 0) return 0;
+        const ssize_t n = riprova::Sistema([&] { return ::read(d.Fd(), blocco, chiesti); });
+        if (n < 0) return errno;
+        if (n == 0) return letti == atteso.size() ? 0 : DIVERSO;
         if (std::size_t(n) > atteso.size() - letti ||
             std::memcmp(blocco, atteso.data() + letti, std::size_t(n)) != 0)
-            return false;
+            return DIVERSO;
         letti += std::size_t(n);
     }
 }
 
 bool Confronta(const char* nome, std::string_view atteso, bool tutto) {
-    bool uguale = ConfrontaUnaVolta(nome, atteso, tutto);
-    for (int t = 1; t < TENTATIVI && !uguale && errno == ESTALE; ++t) uguale = ConfrontaUnaVolta(nome, atteso, tutto);
-    return uguale;
+    return riprova::Ripeti(riprova::nomeSostituito, [&](int) { return ConfrontaUnaVolta(nome, atteso, tutto); }) == 0;
 }
 
 }  // namespace

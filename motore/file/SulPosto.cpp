@@ -11,21 +11,17 @@
 #include <memory>
 
 #include "Descrittore.h"
+#include "Riprova.h"
 
 namespace fileatomico {
 namespace {
 
-// Quante volte si riapre per nome un file che un altro client ha sostituito.
-constexpr int TENTATIVI = 9;  // le attese arrivano a 1,3 s, oltre le cache di GlusterFS
 constexpr std::size_t ALLINEAMENTO = 4096;  // basta a O_DIRECT su ogni disco
 
 int ScriviTuttoDa(int fd, std::string_view dati, off_t da) {
     while (!dati.empty()) {
-        const ssize_t n = ::pwrite(fd, dati.data(), dati.size(), da);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
+        const ssize_t n = riprova::Sistema([&] { return ::pwrite(fd, dati.data(), dati.size(), da); });
+        if (n < 0) return errno;
         dati.remove_prefix(std::size_t(n));
         da += n;
     }
@@ -51,8 +47,8 @@ int LeggiDiretto(const char* nome, int fd, std::size_t massimo, std::string& tes
     if (!area) return ENOMEM;
     std::size_t letti = 0;
     while (letti < massimo) {
-        const ssize_t n = ::pread(d.Fd(), area.get() + letti, misura - letti, off_t(letti));
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n =
+            riprova::Sistema([&] { return ::pread(d.Fd(), area.get() + letti, misura - letti, off_t(letti)); });
         if (n < 0) return errno;
         if (n == 0) break;
         letti += std::size_t(n);
@@ -64,36 +60,23 @@ int LeggiDiretto(const char* nome, int fd, std::size_t massimo, std::string& tes
     return testo.empty() ? ENODATA : 0;
 }
 
-// ESTALE si riprova sempre; ENOENT, che puo' essere un file che manca
-// davvero, solo un paio di volte.
-bool Riprova(int e, int tentativo) { return e == ESTALE || e == ENODATA || (e == ENOENT && tentativo < 3); }
-
 }  // namespace
 
 int SulPosto::Apri(const char* nome, std::size_t massimo, std::shared_ptr<SulPosto>& aperto) {
-    int e = ESTALE;
-    for (int tentativo = 0; tentativo < TENTATIVI && Riprova(e, tentativo); ++tentativo) {
-        if (tentativo > 0) ::usleep(useconds_t(2500) << tentativo);
-        std::shared_ptr<SulPosto> p(new SulPosto);
+    std::shared_ptr<SulPosto> p;
+    const int e = riprova::Ripeti(riprova::statoSulServer, [&](int) {
+        p.reset(new SulPosto);
         p->fd.Reimposta(::open(nome, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!p->fd.Aperto()) {
-            e = errno == ELOOP ? ENOTSUP : errno;
-            continue;
-        }
+        if (!p->fd.Aperto()) return errno == ELOOP ? ENOTSUP : errno;
         struct stat s;
-        if (::fstat(p->fd.Fd(), &s) != 0) {
-            e = errno;
-            continue;
-        }
+        if (::fstat(p->fd.Fd(), &s) != 0) return errno;
         if (!S_ISREG(s.st_mode) || s.st_nlink != 1) return ENOTSUP;
-        e = LeggiDiretto(nome, p->fd.Fd(), massimo, p->testo);
-        // Vuoto davvero, dopo i tentativi: lo dira' il controllo dello stato.
-        if (e == 0 || (e == ENODATA && tentativo + 1 == TENTATIVI)) {
-            aperto = std::move(p);
-            return 0;
-        }
-    }
-    return e;
+        return LeggiDiretto(nome, p->fd.Fd(), massimo, p->testo);
+    });
+    // Vuoto davvero, dopo le riprove: lo dira' il controllo dello stato.
+    if (e != 0 && e != ENODATA) return e;
+    aperto = std::move(p);
+    return 0;
 }
 
 void SulPosto::Ripristina() {

@@ -14,9 +14,27 @@
 #include "Motore.h"
 #include "Intervalli.h"
 #include "NumeriPrimi.h"
+#include "Riprova.h"
 #include "Stato.h"
 
 namespace aiuti {
+
+// Una politica delle riprove accorciata finche' vive: le prove contano le
+// volte, non aspettano le cache di altri client.
+class PoliticaBreve {
+public:
+    explicit PoliticaBreve(riprova::Politica& p, std::chrono::microseconds pausa = {}) : p(p), prima(p) {
+        p.pausa = pausa;
+        p.pausaMassima = pausa;
+    }
+    ~PoliticaBreve() { p = prima; }
+    PoliticaBreve(const PoliticaBreve&) = delete;
+    PoliticaBreve& operator=(const PoliticaBreve&) = delete;
+
+private:
+    riprova::Politica& p;
+    const riprova::Politica prima;
+};
 
 struct Resoconto {
     int numero;

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -192,6 +193,70 @@ void* mmap(void* dove, size_t quanti, int protezione, int flag, int fd, off_t sc
         return MAP_FAILED;
     }
     return vera(dove, quanti, protezione, flag, fd, scostamento);
+}
+
+ssize_t pread(int fd, void* dati, size_t n, off_t da) {
+    static auto vera = Vera<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    const Chiamata c{"pread", "", 0, fd};
+    GNP_INTERPOSTA(c, vera(fd, dati, n, da));
+}
+
+ssize_t pwrite(int fd, const void* dati, size_t n, off_t da) {
+    static auto vera = Vera<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    const Chiamata c{"pwrite", "", 0, fd, "", dati, long(n)};
+    GNP_INTERPOSTA(c, vera(fd, dati, n, da));
+}
+
+// I comandi del motore (i blocchi OFD) passano tutti un puntatore.
+int fcntl(int fd, int comando, ...) {
+    static auto vera = Vera<int (*)(int, int, ...)>("fcntl");
+    va_list a;
+    va_start(a, comando);
+    void* argomento = va_arg(a, void*);
+    va_end(a);
+    const Chiamata c{"fcntl", "", unsigned(comando), fd};
+    GNP_INTERPOSTA(c, vera(fd, comando, argomento));
+}
+
+int statfs(const char* percorso, struct statfs* s) {
+    static auto vera = Vera<int (*)(const char*, struct statfs*)>("statfs");
+    const Chiamata c{"statfs", percorso};
+    GNP_INTERPOSTA(c, vera(percorso, s));
+}
+
+int fstatfs(int fd, struct statfs* s) {
+    static auto vera = Vera<int (*)(int, struct statfs*)>("fstatfs");
+    const Chiamata c{"fstatfs", "", 0, fd};
+    GNP_INTERPOSTA(c, vera(fd, s));
+}
+
+// Come su Linux: anche quando close dice un errore il descrittore e' chiuso.
+int close(int fd) {
+    static auto vera = Vera<int (*)(int)>("close");
+    const Chiamata c{"close", "", 0, fd};
+    const int e = Decidi(c);
+    const int r = vera(fd);
+    if (e == 0) return Riferisci(c, r);
+    errno = e;
+    return -1;
+}
+
+dirent* readdir(DIR* cartella) {
+    static auto vera = Vera<dirent* (*)(DIR*)>("readdir");
+    if (int e = Decidi(Chiamata{"readdir"})) {
+        errno = e;
+        return nullptr;
+    }
+    return vera(cartella);
+}
+
+int closedir(DIR* cartella) {
+    static auto vera = Vera<int (*)(DIR*)>("closedir");
+    const int e = Decidi(Chiamata{"closedir"});
+    const int r = vera(cartella);
+    if (e == 0) return r;
+    errno = e;
+    return -1;
 }
 
 DIR* opendir(const char* percorso) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AreaTesto.h"
+#include "Differita.h"
 #include "FileAtomico.h"
 #include "TestoPrimi.h"
 

@@ -94,6 +94,7 @@ int Guasti(const interposte::Chiamata& c) {
 // il perche' senza rivendicare e senza consigli impossibili.
 TEST(Condivise, EstaleRiprovatoPoiDetto) {
     interposte::Con regola(Guasti);
+    aiuti::PoliticaBreve breve(riprova::statoSulServer);
     for (bool condivisa : {false, true}) {
         SCOPED_TRACE(condivisa);
         riferimento::CartellaTemporanea cartella;
@@ -276,19 +277,23 @@ TEST(InCorso, LaCorsaTieneIlSuoSegno) {
 // macchina) non lo fa rivendicare di nuovo: si rilegge finche' lo stato
 // avanza, e se non avanza la corsa non parte.
 TEST(InCorso, NonRivendicaUnIntervalloGiaInCorso) {
+    aiuti::PoliticaBreve breve(riprova::statoVecchio);
     for (const bool avanza : {true, false}) {
         SCOPED_TRACE(avanza ? "lo stato avanza" : "lo stato resta");
         riferimento::CartellaTemporanea cartella;
         NumeriPrimi().Esegui();
         auto altra = std::make_unique<incorso::Segno>(1);  // ha gia' preso 1000001
-        std::thread scrive([&] {
-            if (!avanza) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // L'altra scrive il suo stato appena la rivendicazione ha aperto
+        // quello vecchio sotto il blocco: la lettura vede il vecchio, la
+        // rilettura il nuovo.
+        std::atomic<int> aperture{0};
+        interposte::Con scrive({}, [&](const interposte::Chiamata& c, long) {
+            if (!avanza || std::strcmp(c.funzione, "open") != 0 || std::strcmp(c.percorso, "ultimo.txt") != 0) return;
+            if (++aperture != 2) return;
             riferimento::ScriviFile("ultimo.nuovo", "2000000");  // intero, come lo scrive l'altra
             std::filesystem::rename("ultimo.nuovo", "ultimo.txt");
         });
         const FineCorsa fine = CalcolaIntervallo(std::make_shared<aiuti::Registratore>());
-        scrive.join();
         altra.reset();
         if (avanza) {
             EXPECT_EQ(fine.esito, Esito::Scritto) << frasi::Motivo(fine.motivo);

@@ -27,6 +27,7 @@
 #include "Temporaneo.h"
 #include "NumeriPrimi.h"
 #include "Riferimento.h"
+#include "ScritturaStato.h"
 
 namespace {
 
@@ -441,7 +442,8 @@ TEST(ScritturaIntera, UltimoSempreIntero) {
 int SostituisciScambiando(const std::string& valore) {
     fileatomico::Differita d;
     int rilasci = 0;
-    int e = fileatomico::SostituisciDopo("ultimo.txt", valore, d, [&] { ++rilasci; });
+    stato::Aperto cartellaDiQuestaMacchina;
+    int e = stato::Scrivi(cartellaDiQuestaMacchina, valore, &d, [&] { ++rilasci; });
     if (!e) e = d.Attendi();
     EXPECT_EQ(rilasci, 1);
     return e;

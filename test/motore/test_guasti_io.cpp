@@ -21,6 +21,7 @@
 #include "FileListe.h"
 #include "Frasi.h"
 #include "AiutiCorsa.h"
+#include "Cartella.h"
 #include "Motore.h"
 #include "FileAtomico.h"
 #include "Temporaneo.h"
@@ -74,6 +75,20 @@ struct Scenario {
     // Esegue; true se dice di esserci riuscito. `motivo` riceve il suo perche'.
     std::function<bool(std::string& motivo)> esegui;
     int64_t inizio;  // il file che scrive
+    // La cartella trattata come condivisa: lo stato riscritto al suo posto.
+    bool condivisa = false;
+};
+
+// Vale finche' vive, con la ripresa dopo il guasto: la cartella e' di piu'
+// macchine per tutti.
+class Finta {
+public:
+    explicit Finta(bool condivisa) {
+        if (condivisa) cartella::FingiCondivisa(true);
+    }
+    ~Finta() { cartella::SmettiDiFingere(); }
+    Finta(const Finta&) = delete;
+    Finta& operator=(const Finta&) = delete;
 };
 
 bool Riuscita(NumeriPrimi& m, std::string& motivo) {
@@ -115,6 +130,8 @@ std::vector<Scenario> Scenari() {
              ScriviFile(atteso::Nome(1000001), Giusto(1000001));
          },
          corsa, 1000001},
+        {"corsa condivisa", base("1000000"), corsa, 1000001, true},
+        {"prima corsa condivisa", [] {}, corsa, 0, true},
         {"ricalcola", base("3000000"),
          [](std::string& motivo) {
              NumeriPrimi m;
@@ -156,6 +173,7 @@ void Prova(const Scenario& s, const std::string& funzione, int volta, int errore
     SCOPED_TRACE(std::string(s.nome) + ": " + funzione + " n. " + std::to_string(volta) + ", errno " +
                  std::to_string(errore));
     riferimento::CartellaTemporanea cartella;
+    const Finta finta(s.condivisa);
     s.prepara();
     const auto prima = FileDiPrimi();
     const int64_t statoPrima = StatoOra();
@@ -218,12 +236,14 @@ constexpr bool RIDOTTO = false;
 #endif
 
 TEST(GuastiIO, UnErroreAOgniChiamata) {
+    aiuti::PoliticaBreve breve(riprova::statoSulServer);
     for (const Scenario& s : Scenari()) {
         if (RIDOTTO && std::string(s.nome) != "corsa") continue;
         // Quante chiamate fa lo scenario senza guasti.
         std::map<std::string, int> conteggi;
         {
             riferimento::CartellaTemporanea cartella;
+            const Finta finta(s.condivisa);
             s.prepara();
             auto conta = std::make_shared<Guasto>("", 0, 0);
             std::string motivo;
@@ -232,6 +252,12 @@ TEST(GuastiIO, UnErroreAOgniChiamata) {
                 ASSERT_TRUE(s.esegui(motivo)) << s.nome << ": " << motivo;
             }
             conteggi = conta->Conteggi();
+        }
+        // Nella cartella condivisa il segno della corsa e' un blocco OFD
+        // (fcntl), e lo stato che c'e' si riscrive al suo posto (pwrite).
+        if (s.condivisa) {
+            EXPECT_TRUE(conteggi.contains("fcntl")) << s.nome;
+            EXPECT_EQ(conteggi.contains("pwrite"), s.inizio > 0) << s.nome;
         }
         int prove = 0;
         for (const auto& [funzione, quante] : conteggi)
