@@ -130,7 +130,7 @@ StatoCartella LeggiStato() {
     return Significato(LeggiSottoBlocco(condivisa).lettura);
 }
 
-Rivendicazione Rivendica() {
+Rivendicazione Rivendica(const std::function<bool(int64_t inizio)>& concesso) {
     // Il file system della cartella, guardato una volta per rivendicazione.
     const cartella::Natura natura = cartella::Corrente();
     if (Rivendicazione r; RifiutoSenzaBlocco(r, true, natura.condivisa)) return r;
@@ -162,6 +162,10 @@ Rivendicazione Rivendica() {
             if (AttendiRilettura(rilettura++)) continue;
             r.esito = Esito::ErroreFile;
             r.motivo = motivo::File{Azione::Bloccare, nomi::BLOCCO_CORSE, EAGAIN};
+            return r;
+        }
+        if (!concesso(r.ultimo == 0 ? 0 : r.ultimo + 1)) {
+            r.esito = Esito::Interrotta;
             return r;
         }
         std::string dati;
