@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Motore.h"
 
@@ -50,5 +51,16 @@ std::string SaltoRifiutato(int64_t da, const Salto& salto);
 
 // Un salto finito altrimenti male, come lo dice primi.
 std::string SaltoFallito(const Salto& salto);
+
+// ---- La finestra che si chiude con delle corse in corso ----
+
+// Le corse che finiscono il loro intervallo prima che il programma si chiuda.
+std::string CorseCheFiniscono(int quante);
+inline constexpr const char* ESCI_SUBITO = "Esci subito";
+
+// Gli intervalli (per inizio, crescenti) lasciati senza file da chi esce
+// subito, e il comando che li rifa': `cartella` gia' scritta per la shell,
+// vuota se il comando va dato nella cartella stessa.
+std::string RestanoSenzaFile(const std::vector<int64_t>& inizi, const std::string& cartella);
 
 }  // namespace frasi
