@@ -2,11 +2,22 @@
 // ciclo dei messaggi.
 #include "DApp.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 #include "DMDIClient.h"
 #include "DMDIFrame.h"
 #include "Risorse.h"
 
-DApp::DApp(int& argc, char** argv) : QApplication(argc, argv) {}
+DApp::DApp(int& argc, char** argv) : QApplication(argc, argv) {
+    // La scelta della cartella e gli altri dialoghi di Qt nella lingua dell'utente.
+    if (CaricaTraduzioniQt(traduzioniQt, QLocale())) installTranslator(&traduzioniQt);
+}
+
+bool DApp::CaricaTraduzioniQt(QTranslator& traduzioni, const QLocale& lingua) {
+    return traduzioni.load(lingua, QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
 
 DApp::~DApp() = default;
 

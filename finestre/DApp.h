@@ -4,6 +4,9 @@
 #include <memory>
 
 #include <QApplication>
+#include <QTranslator>
+
+class QLocale;
 
 class DMDIFrame;
 
@@ -22,6 +25,11 @@ public:
     DMDIFrame* FinestraPrincipale() const { return principale.get(); }
     void ImpostaFinestraPrincipale(std::unique_ptr<DMDIFrame> finestra);
 
+    // Le traduzioni dei dialoghi di Qt per `lingua`, dove sono installate
+    // (qt6-translations-l10n); false se non ci sono.
+    static bool CaricaTraduzioniQt(QTranslator& traduzioni, const QLocale& lingua);
+
 private:
     std::unique_ptr<DMDIFrame> principale;
+    QTranslator traduzioniQt;
 };

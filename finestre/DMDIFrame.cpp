@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <thread>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
@@ -17,11 +19,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "BarraStato.h"
+#include "CorseAperte.h"
 #include "DMDIClient.h"
 #include "Frasi.h"
+#include "Impostazioni.h"
 #include "Messaggi.h"
 #include "Recapito.h"
 #include "Risorse.h"
@@ -39,8 +45,10 @@ const DMDIFrame::Risposta DMDIFrame::tabellaRisposte[] = {
 DMDIFrame::DMDIFrame(stringa titolo, DMDIClient* cliente)
     : cliente(cliente),
       registro(std::make_shared<RegistroAvanzamento>()),
-      recapito(std::make_shared<Recapito>(this)) {
+      recapito(std::make_shared<Recapito>(this)),
+      aperte(std::make_shared<CorseAperte>()) {
     setWindowTitle(QString::fromUtf8(titolo.Puntatore()));
+    impostazioni::RipristinaGeometria(*this);
     setCentralWidget(cliente);
     std::error_code errore;
     cartella = std::filesystem::current_path(errore).string();
@@ -64,10 +72,52 @@ DMDIFrame::~DMDIFrame() {
     recapito->Chiudi();
 }
 
+// Una corsa che ha preso il suo intervallo lo finisce prima che il
+// programma esca, o il file mancherebbe; una che non l'ha ancora preso non
+// lo prende piu'. Senza corse con un intervallo si esce subito.
 void DMDIFrame::closeEvent(QCloseEvent* evento) {
+    const bool prima = !aperte->Chiuse();
+    aperte->Chiudi();
+    if (!subito && !aperte->InCorso().empty()) {
+        evento->ignore();
+        if (prima) QTimer::singleShot(500, this, &DMDIFrame::MostraAttesa);
+        return;
+    }
+    if (attesa) attesa->hide();
+    impostazioni::RicordaGeometria(*this);
     registro->Chiudi();
     recapito->Chiudi();
     evento->accept();
+}
+
+void DMDIFrame::MostraAttesa() {
+    const auto restano = aperte->InCorso().size();
+    if (restano == 0 || subito || attesa) return;
+    attesa = new QMessageBox(QMessageBox::NoIcon, QString(),
+                             QString::fromStdString(frasi::CorseCheFiniscono(int(restano))), QMessageBox::NoButton,
+                             this);
+    attesa->setObjectName(QStringLiteral("attesa"));
+    attesa->setTextFormat(Qt::PlainText);
+    attesa->setDefaultButton(attesa->addButton(QString::fromUtf8(frasi::ESCI_SUBITO), QMessageBox::AcceptRole));
+    // In coda: la finestra d'attesa si chiude prima del messaggio che segue.
+    connect(attesa, &QMessageBox::buttonClicked, this, &DMDIFrame::EsciSubito, Qt::QueuedConnection);
+    attesa->open();
+}
+
+void DMDIFrame::EsciSubito() {
+    subito = true;
+    const std::vector<int64_t> restano = aperte->InCorso();
+    if (!restano.empty()) Messaggio(frasi::RestanoSenzaFile(restano, CartellaPerIlComando()).c_str());
+    close();
+}
+
+// Il terminale da cui si e' partiti sta gia' nella cartella delle corse: li'
+// il comando va com'e'. Dal desktop, o con -C, la nomina.
+std::string DMDIFrame::CartellaPerIlComando() const {
+    const char* pwd = std::getenv("PWD");
+    std::error_code errore;
+    if (pwd && std::filesystem::equivalent(pwd, cartella, errore)) return "";
+    return frasi::PerLaShell(cartella);
 }
 
 // Sotto l'area MDI: la cartella, le corse in corso, le lacune trovate
@@ -158,12 +208,13 @@ void DMDIFrame::AvviaCorsa() {
     try {
         // La stessa prova di primi prima di rivendicare, con le sue parole:
         // il blocco che non si crea direbbe meno.
-        std::thread([registro = registro, recapito = recapito, cartella = cartella, this] {
+        std::shared_ptr<Proprietario> corsa = std::make_shared<CorsaDellaCornice>(registro, aperte);
+        std::thread([corsa = std::move(corsa), recapito = recapito, cartella = cartella, this] {
             if (const int errore = esame::ProvaScrittura()) {
                 recapito->Invia([this, cartella, errore] { NonPartita(cartella, errore); });
                 return;
             }
-            CalcolaIntervallo(registro);
+            CalcolaIntervallo(corsa);
         }).detach();
         ContaCorse(+1);
     } catch (const std::system_error&) {
@@ -199,6 +250,10 @@ void DMDIFrame::AvvisaFine(const FineCorsa& fine) {
     etichettaFine->setToolTip(riga);
     stringa testo = TestoFineCorsa(fine, cartella);
     if (testo.Puntatore()[0] != '\0') Messaggio(testo);
+    // La chiusura aspettava le corse con un intervallo: questa era l'ultima?
+    if (!aperte->Chiuse() || subito) return;
+    if (aperte->InCorso().empty()) close();
+    else if (attesa) attesa->setText(QString::fromStdString(frasi::CorseCheFiniscono(int(aperte->InCorso().size()))));
 }
 
 void DMDIFrame::NonPartita(const std::string& dove, int errore) {

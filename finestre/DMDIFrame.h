@@ -11,9 +11,11 @@
 #include "RegistroAvanzamento.h"
 #include "stringa.h"
 
+class CorseAperte;
 class DMDIClient;
 class QCloseEvent;
 class QLabel;
+class QMessageBox;
 class Recapito;
 
 class DMDIFrame : public QMainWindow {
@@ -43,6 +45,12 @@ public:
     // finestra dell'avanzamento legge.
     std::shared_ptr<RegistroAvanzamento> Registro() const { return registro; }
 
+    // Le corse del menu che tengono un intervallo: la chiusura le aspetta.
+    std::shared_ptr<CorseAperte> Aperte() const { return aperte; }
+    // Dopo mezzo secondo di attesa alla chiusura: quante corse finiscono,
+    // con il pulsante per uscire subito.
+    QMessageBox* Attesa() const { return attesa; }
+
     DMDIClient* Cliente() const { return cliente; }
     // La cartella in cui lavorano le corse, quella corrente alla costruzione.
     const std::string& Cartella() const { return cartella; }
@@ -66,6 +74,10 @@ private:
     void PreparaBarraStato();
     void CercaLacune();
     void ContaCorse(int differenza);
+    void MostraAttesa();
+    void EsciSubito();
+    // Il comando per primi nella cartella delle corse, con -C solo se serve.
+    std::string CartellaPerIlComando() const;
 
     DMDIClient* cliente;
     std::shared_ptr<RegistroAvanzamento> registro;
@@ -75,4 +87,7 @@ private:
     QLabel* etichettaLacune = nullptr;
     QLabel* etichettaFine = nullptr;
     std::shared_ptr<Recapito> recapito;
+    std::shared_ptr<CorseAperte> aperte;
+    QMessageBox* attesa = nullptr;
+    bool subito = false;  // l'utente esce senza aspettare le corse
 };

@@ -3,6 +3,7 @@
 #include "Messaggi.h"
 
 #include "Frasi.h"
+#include "versione.h"
 
 namespace {
 
@@ -32,8 +33,10 @@ stringa TestoAiuto() {
 }
 
 stringa TestoAbout() {
+    const std::string riconoscimento =
+        std::string("Generatore Numeri Primi, realizzato dagli autori del progetto, versione ") + VERSIONE + " ";
     return Unisci({
-        "Generatore Numeri Primi, realizzato dagli autori del progetto ",
+        riconoscimento.c_str(),
         "",
         "   Copyright (C) 2026 - Distribuito con la licenza MIT",
         "",

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Motore.h"
 
@@ -64,5 +65,16 @@ std::string PerLaShell(const std::string& testo);
 // Perche' nessuna corsa parte, detto da primi e dalla finestra con le
 // stesse parole, senza il punto.
 std::string CartellaNonScrivibile(const std::string& cartella, int errore);
+
+// ---- La finestra che si chiude con delle corse in corso ----
+
+// Le corse che finiscono il loro intervallo prima che il programma si chiuda.
+std::string CorseCheFiniscono(int quante);
+inline constexpr const char* ESCI_SUBITO = "Esci subito";
+
+// Gli intervalli (per inizio, crescenti) lasciati senza file da chi esce
+// subito, e il comando che li rifa': `cartella` gia' scritta per la shell,
+// vuota se il comando va dato nella cartella stessa.
+std::string RestanoSenzaFile(const std::vector<int64_t>& inizi, const std::string& cartella);
 
 }  // namespace frasi

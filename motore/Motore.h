@@ -111,7 +111,7 @@ enum class Esito {
     InizioNonValido,  // ricalcolo: non e' l'inizio di un intervallo (0 o 1 + k*1000000)
     NonRivendicato,   // ricalcolo: intervallo oltre lo stato, non ancora rivendicato
     SaltoNonValido,   // salto: non un multiplo di 1000000, o prima dello stato
-    Interrotta,       // fermata prima di scrivere il file (FermaLeCorse)
+    Interrotta,       // fermata prima di scrivere il file (FermaLeCorse), o senza intervallo concesso
     MemoriaEsaurita,  // il sistema ha negato la memoria: nessun nome a meta'
     ProvaFallita,     // il testo calcolato non ha passato la prova prima del nome: nessun file
 };
@@ -139,6 +139,12 @@ public:
     // L'intervallo che la corsa ha rivendicato, appena lo sa: se il processo
     // finisce prima del file, resta senza (0 per i primi base).
     virtual void IntervalloRivendicato(int /*numeroIntervallo*/, numeroGrande /*inizioIntervallo*/) {}
+    // Sotto il blocco della rivendicazione, appena prima di prendere
+    // l'intervallo che inizia a `inizioIntervallo` (0 per i primi base), dal
+    // thread della corsa: false e la corsa finisce senza prenderlo (esito
+    // Interrotta). Cosi' chi chiude ferma le corse che non hanno ancora un
+    // intervallo, e lascia finire le altre.
+    virtual bool ConcedeIntervallo(int /*numeroIntervallo*/, numeroGrande /*inizioIntervallo*/) { return true; }
     // Prima di ogni pagina dopo la prima, dal thread della corsa: deve
     // tornare subito.
     virtual void ImpostaAvanzamento(int numeroIntervallo, numeroGrande inizioIntervallo,

@@ -21,6 +21,7 @@
 #include <QtGlobal>
 
 #include "DApp.h"
+#include "Impostazioni.h"
 #include "Frasi.h"
 #include "Motore.h"
 #include "Ingresso.h"
@@ -257,9 +258,11 @@ int Principale(int argc, char** argv) {
         Rilascia(precedente);
         if (o.scegli) {
             const QString scelta = QFileDialog::getExistingDirectory(
-                nullptr, QStringLiteral("Cartella dei numeri primi"), QString::fromStdString(CartellaDiCasa()));
+                nullptr, QStringLiteral("Cartella dei numeri primi"),
+                impostazioni::UltimaCartella(QString::fromStdString(CartellaDiCasa())));
             if (scelta.isEmpty()) return 0;  // l'utente ha rinunciato
             erroreCartella = ingresso::Entra(scelta.toStdString());
+            if (!erroreCartella) impostazioni::RicordaCartella(scelta);
             if (erroreCartella) std::cerr << "generatore: " << *erroreCartella << '\n';
         }
         if (erroreCartella) {

@@ -12,6 +12,8 @@ pacchetti=(
   # test
   libgtest-dev libgmock-dev fonts-liberation xvfb xauth xdotool x11-apps
   primesieve man-db desktop-file-utils bash-completion
+  # le traduzioni dei dialoghi di Qt (la prova in italiano si salta senza)
+  qt6-translations-l10n
   # test sui file system: un cluster GlusterFS, chiavette exFAT e FAT in
   # FUSE, NTFS, xfs e btrfs su file di loop
   glusterfs-server glusterfs-client fuse3 exfat-fuse exfatprogs fusefat

@@ -25,6 +25,9 @@ generatore=$2
 cartella=$3
 uscita=$4
 cd "$cartella"
+# Una misura ricordata dall'utente cambierebbe la schermata, e la finestra
+# non ne ricorda una sua nella configurazione dell'utente.
+export XDG_CONFIG_HOME=$cartella/configurazione
 
 guasto() {
     echo "ERRORE: $*" >&2

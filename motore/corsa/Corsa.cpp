@@ -45,7 +45,9 @@ void Corsa::Protetta(Passi passi) {
 void Corsa::Esegui() {
     Protetta([this] {
         if (CorseFermate()) return Concludi(Esito::Interrotta);
-        const Rivendicazione r = Rivendica();
+        const Rivendicazione r = Rivendica([this](int64_t inizio) {
+            return !proprietario || proprietario->ConcedeIntervallo(numero, numeroGrande::Da64(inizio));
+        });
         riflesso.ultimo = r.ultimo;
         if (r.esito != Esito::Fatto) return Concludi(r.esito, r.motivo);
         fine.rivendicato = true;  // finche' l'attesa del nuovo stato non dice il contrario

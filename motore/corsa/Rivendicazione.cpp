@@ -63,7 +63,8 @@ bool RifiutoSenzaBlocco(Rivendicazione& r, bool ammessa, bool condivisa) {
 
 // Sotto il blocco: lo stato letto, il segno dell'intervallo, il nuovo stato.
 // Torna l'errno della scrittura; ogni altro esito sta in `r`.
-int Prendi(Rivendicazione& r, bool condivisa, const std::shared_ptr<BloccoCartella>& blocco) {
+int Prendi(Rivendicazione& r, bool condivisa, const std::shared_ptr<BloccoCartella>& blocco,
+           const std::function<bool(int64_t inizio)>& concesso) {
     stato::Aperto letto;
     // L'intervallo e' gia' di una corsa viva (EAGAIN): lo stato letto e'
     // vecchio (la cache di un client, o un blocco che non ha escluso
@@ -83,6 +84,10 @@ int Prendi(Rivendicazione& r, bool condivisa, const std::shared_ptr<BloccoCartel
         r.motivo = motivo::File{Azione::Bloccare, nomi::BLOCCO_CORSE, altrui};
     }
     if (r.esito != Esito::Fatto) return 0;
+    if (!concesso(r.ultimo == 0 ? 0 : r.ultimo + 1)) {
+        r.esito = Esito::Interrotta;
+        return 0;
+    }
     std::string dati;
     testoprimi::AccodaNumero(numeroGrande::Da64(r.ultimo + costanti::LUNGHEZZA_INTERVALLO), dati);
     r.attesa = std::make_shared<fileatomico::Differita>();
@@ -99,7 +104,7 @@ StatoCartella LeggiStato() {
     return Significato(stato::Apri(condivisa).lettura);
 }
 
-Rivendicazione Rivendica() {
+Rivendicazione Rivendica(const std::function<bool(int64_t inizio)>& concesso) {
     // Il file system della cartella, guardato una volta per rivendicazione.
     const cartella::Natura natura = cartella::Corrente();
     if (Rivendicazione r; RifiutoSenzaBlocco(r, true, natura.condivisa)) return r;
@@ -119,7 +124,8 @@ Rivendicazione Rivendica() {
         return r;
     }
     Rivendicazione r;
-    const int e = riprova::Ripeti(riprova::primoStatoGiaScritto, [&](int) { return Prendi(r, natura.condivisa, blocco); });
+    const int e = riprova::Ripeti(riprova::primoStatoGiaScritto,
+                                  [&](int) { return Prendi(r, natura.condivisa, blocco, concesso); });
     if (e) {
         r.esito = Esito::ErroreFile;
         r.motivo = motivo::File{Azione::Scrivere, nomi::ULTIMO, e};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,4 +29,6 @@ struct Rivendicazione {
     std::shared_ptr<incorso::Segno> segno;
 };
 
-Rivendicazione Rivendica();
+// `concesso` sente l'inizio dell'intervallo sotto il blocco, prima del
+// nuovo stato: false e nulla si rivendica (Interrotta).
+Rivendicazione Rivendica(const std::function<bool(int64_t inizio)>& concesso);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@
 #include "DApp.h"
 #include "DMDIClient.h"
 #include "DMDIFrame.h"
+#include "Riferimento.h"
 
 namespace ambiente {
 
@@ -36,6 +38,15 @@ inline void Scegli(DMDIFrame* cornice, int id) {
         for (QAction* a : titolo->menu()->actions())
             if (a->data().toInt() == id) return a->trigger();
     FAIL() << "voce " << id << " assente";
+}
+
+// Il testo di ultimo.txt nella cartella corrente, vuoto se non c'e'.
+inline std::string Ultimo() {
+    try {
+        return riferimento::LeggiFile("ultimo.txt");
+    } catch (...) {
+        return "";
+    }
 }
 
 // Esegue tutto quel che e' in coda, cancellazioni differite comprese.

@@ -1,8 +1,5 @@
 // Corse vere del motore avviate dal menu, in una cartella temporanea.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -27,57 +24,10 @@ namespace fs = std::filesystem;
 
 using ambiente::Attendi;
 using ambiente::Scegli;
+using ambiente::Ultimo;
 
-namespace {
-
-std::string Ultimo() {
-    try {
-        return riferimento::LeggiFile("ultimo.txt");
-    } catch (...) {
-        return "";
-    }
-}
-
-}  // namespace
-
-TEST_F(Cornice, EsciConTreCorseAttive) {
-    riferimento::CartellaTemporanea cartella;
-    auto registro = cornice->Registro();
-    const long senzaCorse = registro.use_count();
-    // Il blocco della rivendicazione, preso qui, tiene le corse ferme prima
-    // del loro primo passo: sono attive quando si sceglie Esci.
-    const int blocco = ::open(nomi::BLOCCO_ULTIMO, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    ASSERT_GE(blocco, 0);
-    ASSERT_EQ(::flock(blocco, LOCK_EX), 0);
-
-    Scegli(cornice, CM_NUOVOINTERVALLO1);
-    Scegli(cornice, CM_NUOVOINTERVALLO2);
-    Scegli(cornice, CM_NUOVOINTERVALLO3);
-    // I comandi sono tornati senza aspettare le loro corse, che restano
-    // attive finche' il blocco e' qui.
-    EXPECT_FALSE(fs::exists("ultimo.txt"));
-    EXPECT_GT(registro.use_count(), senzaCorse);
-    Scegli(cornice, CM_AVANZAMENTO);
-    ASSERT_NE(cliente->FinestraAvanzamento(), nullptr);
-
-    Scegli(cornice, CM_ESCI);
-    EXPECT_FALSE(cornice->isVisible());
-    EXPECT_TRUE(registro->Chiuso());
-    ambiente::Applicazione()->ImpostaFinestraPrincipale(nullptr);
-    Svuota();
-
-    // Le corse vanno avanti dopo la cornice: i loro resoconti non trovano
-    // piu' nessuno. Il test aspetta che finiscano prima di lasciare la cartella.
-    ::close(blocco);
-    ASSERT_TRUE(Attendi([&] { return registro.use_count() == senzaCorse - 1; }));
-    const ValoriAvanzamento v = registro->Leggi();
-    EXPECT_EQ(v.avanzamento, 0);
-    EXPECT_EQ(v.fineIntervallo, 0);
-    EXPECT_EQ(Ultimo(), "3000000");
-    for (const char* nome : {"numeriPrimi0.txt", "numeriPrimi1000001.txt", "numeriPrimi2000001.txt"})
-        EXPECT_TRUE(fs::exists(nome)) << nome;
-}
-
+// La cornice distrutta senza chiudersi: le corse che hanno rivendicato
+// finiscono da sole, e i loro resoconti non trovano piu' nessuno.
 TEST_F(Cornice, CorniceDistruttaMentreLeCorseCalcolano) {
     riferimento::CartellaTemporanea cartella;
     auto registro = cornice->Registro();
@@ -94,7 +44,12 @@ TEST_F(Cornice, CorniceDistruttaMentreLeCorseCalcolano) {
     EXPECT_EQ(dopo.avanzamento, allaChiusura.avanzamento);
     EXPECT_EQ(dopo.inizioIntervallo, allaChiusura.inizioIntervallo);
     EXPECT_EQ(dopo.fineIntervallo, allaChiusura.fineIntervallo);
-    EXPECT_EQ(Ultimo(), "3000000");
+    // Quelle che non avevano ancora rivendicato a Esci non l'hanno fatto poi.
+    const std::string ultimo = Ultimo();
+    EXPECT_TRUE(ultimo == "" || ultimo == "1000000" || ultimo == "2000000" || ultimo == "3000000") << ultimo;
+    EXPECT_EQ(fs::exists("numeriPrimi0.txt"), !ultimo.empty());
+    EXPECT_EQ(fs::exists("numeriPrimi1000001.txt"), ultimo >= "2000000");
+    EXPECT_EQ(fs::exists("numeriPrimi2000001.txt"), ultimo == "3000000");
 }
 
 TEST_F(Cornice, LaFinestraMostraLaCorsaInCorso) {

@@ -12,6 +12,7 @@
 #include "Ambiente.h"
 #include "NumeriPrimi.h"
 #include "Risorse.h"
+#include "versione.h"
 
 using ambiente::Cornice;
 using ambiente::LeggiScatola;
@@ -60,6 +61,7 @@ TEST_F(Cornice, AboutCinqueRighe) {
     EXPECT_TRUE(righe[0].endsWith(' '));
     EXPECT_FALSE(righe[0].endsWith("  "));
     EXPECT_FALSE(righe[0].startsWith(' '));
+    EXPECT_TRUE(righe[0].endsWith(QString(", versione ") + VERSIONE + " ")) << righe[0].toStdString();
     EXPECT_EQ(righe[1], "");
     // Licenza con l'anno, rientro di tre spazi.
     EXPECT_TRUE(righe[2].startsWith("   ") && !righe[2].startsWith("    "));

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include "DApp.h"
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Le impostazioni che la finestra ricorda vanno qui, non in ~/.config.
+    QTemporaryDir configurazione;
+    if (!configurazione.isValid()) return 1;
+    qputenv("XDG_CONFIG_HOME", configurazione.path().toLocal8Bit());
     // La piattaforma offscreen avvisa di ogni cosa che non sa fare.
     static const QtMessageHandler predefinito = qInstallMessageHandler(nullptr);
     qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # generatore in un server X vero (Xvfb), guidato dalla tastiera come un
 # utente: File > NuovoIntervallo1, attesa di numeriPrimi0.txt, un'altra corsa,
-# File > Visualizza Avanzamento, istantanea, File > Esci con la corsa attiva.
-# Poi avviato come dalla voce del desktop, con una HOME nuova che deve
-# restare pulita, con -C e dall'azione del desktop che chiede la cartella.
+# File > Visualizza Avanzamento, istantanea, File > Esci con la corsa attiva,
+# che finisce il suo file. Poi avviato come dalla voce del desktop, con una
+# HOME nuova che deve restare pulita, con -C (la finestra ha la misura di
+# prima) e dall'azione del desktop che chiede la cartella (due volte: la
+# seconda si apre nella cartella scelta la prima). Infine Esci con due corse
+# ferme sui primi base bloccati da un altro processo: lasciate finire, e
+# interrotte con Esci subito.
 # Uso: xvfb_generatore.sh GENERATORE TEST_FINESTRE [ISTANTANEA.png]
 # Esce con 77 (saltato) se manca qualcosa per il server X.
 set -uo pipefail
@@ -32,6 +36,9 @@ convertitore=$3
 cartella=$4
 istantanea=$5
 cd "$cartella" || exit 1
+primi=$(dirname "$generatore")/primi
+# Quel che la finestra ricorda va qui, non nella configurazione dell'utente.
+export XDG_CONFIG_HOME=$cartella/configurazione
 
 guasto() {
     echo "ERRORE: $*"
@@ -47,10 +54,11 @@ finito() { ! kill -0 "$pid" 2>/dev/null; }
 # La tastiera va alla finestra $1.
 ha_la_tastiera() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
 
-# File > &Esci: il programma finisce subito, con 0.
+# File > &Esci: il programma finisce, con 0, appena le corse con un
+# intervallo hanno scritto il loro file.
 esci() {
     tasti alt+f e
-    attendi 20 finito || guasto "Esci non chiude il programma"
+    attendi 120 finito || guasto "Esci non chiude il programma"
     wait "$pid"
     local codice=$?
     [[ $codice -eq 0 ]] || guasto "codice d'uscita $codice"
@@ -85,9 +93,12 @@ xwd -id "$finestra" -silent >schermo.xwd || guasto "xwd"
 "$convertitore" --xwd-png schermo.xwd "$istantanea" || guasto "istantanea non convertita"
 echo "istantanea: $istantanea"
 
-# Esci con la corsa ancora attiva.
+# Esci con la corsa ancora attiva: finisce il suo file. La misura della
+# finestra resta per la prossima volta.
+xdotool windowsize --sync "$finestra" 700 500
 esci
 [[ "$(cat ultimo.txt)" == "2000000" ]] || guasto "ultimo.txt e' '$(cat ultimo.txt)'"
+[[ -s numeriPrimi1000001.txt ]] || guasto "la corsa rivendicata non ha finito il suo file"
 ls numeriPrimi*.tmp* 2>/dev/null && guasto "file a meta' rimasti"
 
 # Dalla voce del desktop: il comando di Exec del gruppo $1 (senza i codici
@@ -129,6 +140,8 @@ prima=$(ls -A | sort)
 "$generatore" -C altrove &
 pid=$!
 cornice
+misura=$(xdotool getwindowgeometry "$finestra" | sed -n 's/^ *Geometry: //p')
+[[ "$misura" == 700x500 ]] || guasto "la finestra non ha la misura di prima: $misura"
 tasti alt+f Return
 attendi 600 test -s altrove/numeriPrimi0.txt || guasto "con -C numeriPrimi0.txt non arriva nella cartella"
 esci
@@ -148,4 +161,70 @@ cornice
 tasti alt+f Return
 attendi 600 test -s scelta/numeriPrimi0.txt || guasto "numeriPrimi0.txt non arriva nella cartella scelta"
 esci
+# Di nuovo: la scelta si apre nella cartella di prima, e Invio la prende.
+dal_desktop "Desktop Action ScegliCartella"
+attendi 30 scelta || guasto "la finestra di scelta della cartella non compare"
+xdotool windowfocus --sync "$dialogo"
+attendi 10 ha_la_tastiera "$dialogo" || guasto "la finestra di scelta non prende la tastiera"
+tasti Return
+cornice
+tasti alt+f Return
+attendi 600 grep -qx 2000000 scelta/ultimo.txt || guasto "la scelta non si e' aperta nella cartella di prima"
+esci
+
+# Cinque corse, e poi numeriPrimi0.txt tolto; un altro processo tiene
+# .primi0.lock per $1 secondi al piu'. Due corse del menu rivendicano e aspettano i
+# primi base.
+due_corse_ferme() {
+    rm -rf ferme
+    mkdir ferme
+    "$primi" -q -C ferme -n 5 || guasto "primi -n 5"
+    rm ferme/numeriPrimi0.txt
+    # Il blocco lo tiene il processo stesso di sleep: ucciso lui, e' libero.
+    (exec 9>ferme/.primi0.lock && flock 9 && exec sleep "$1") &
+    bloccante=$!
+    attendi 10 bloccato || guasto "il blocco non c'e'"
+    "$generatore" -C ferme &
+    pid=$!
+    cornice
+    tasti alt+f Return
+    tasti alt+f Down Return
+    attendi 30 grep -qx 7000000 ferme/ultimo.txt || guasto "le due corse non rivendicano"
+}
+bloccato() { ! flock -n ferme/.primi0.lock true; }
+# Una finestra visibile del programma che non e' la cornice, in $altra.
+altra_finestra() {
+    altra=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$finestra" | head -n 1)
+    [[ -n "$altra" ]]
+}
+
+# Lasciate finire: la finestra d'attesa, poi, quando il blocco si libera,
+# l'uscita da se' e nessuna lacuna.
+due_corse_ferme 600
+tasti alt+f e
+attendi 30 altra_finestra || guasto "nessuna finestra dice delle corse che finiscono"
+finito && guasto "Esci non ha aspettato le corse con un intervallo"
+kill "$bloccante"
+wait "$bloccante" 2>/dev/null
+attendi 120 finito || guasto "le corse non finiscono dopo Esci"
+wait "$pid" || guasto "codice d'uscita $?"
+lacune=$("$primi" -C ferme --lacune 2>&1) || guasto "primi --lacune: $lacune"
+[[ -z "$lacune" ]] || guasto "dopo Esci restano lacune: $lacune"
+
+# Esci subito mentre le corse aspettano il blocco: la finestra che lo dice,
+# poi quella che dice che cosa resta, poi le lacune che essa ha nominato.
+due_corse_ferme 600
+tasti alt+f e
+attendi 30 altra_finestra || guasto "nessuna finestra dice delle corse che finiscono"
+xdotool windowfocus --sync "$altra"
+tasti Return
+attendi 30 altra_finestra || guasto "Esci subito non dice che cosa resta"
+xdotool windowfocus --sync "$altra"
+tasti Return
+attendi 30 finito || guasto "Esci subito non esce"
+wait "$pid" || guasto "Esci subito: codice d'uscita $?"
+kill "$bloccante"
+wait "$bloccante" 2>/dev/null
+lacune=$("$primi" -C ferme --lacune 2>/dev/null)
+[[ "$lacune" == *5000001-6000001* ]] || guasto "le lacune dopo Esci subito: $lacune"
 echo "ok"

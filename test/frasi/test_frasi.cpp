@@ -103,6 +103,21 @@ TEST(Frasi, ViaRifiutata) {
     for (const std::string& frase : {m, s}) EXPECT_TRUE(frase.ends_with("scalare")) << frase;
 }
 
+// Chi esce con delle corse in corso sa quante finiscono, e chi esce subito
+// quali intervalli restano e il comando da dare, dove va dato.
+TEST(Frasi, ChiusuraConCorseInCorso) {
+    EXPECT_EQ(frasi::CorseCheFiniscono(1),
+              "Una corsa finisce il suo intervallo: il programma si chiude quando ne ha scritto il file.");
+    EXPECT_EQ(frasi::CorseCheFiniscono(2),
+              "2 corse finiscono i loro intervalli: il programma si chiude quando ne hanno scritto i file.");
+    EXPECT_STREQ(frasi::ESCI_SUBITO, "Esci subito");
+    EXPECT_EQ(frasi::RestanoSenzaFile({5000001}, ""),
+              "L'intervallo 5000001 resta rivendicato senza file: \"primi --ripara\" lo rifà.");
+    EXPECT_EQ(frasi::RestanoSenzaFile({0, 5000001, 6000001}, "'/tmp/a b'"),
+              "Gli intervalli 0, 5000001, 6000001 restano rivendicati senza file: "
+              "\"primi -C '/tmp/a b' --ripara\" li rifà.");
+}
+
 // Nessun errno che il programma puo' incontrare resta un numero nudo.
 TEST(Frasi, ErrnoInItaliano) {
     const std::regex nudo("^errore di sistema [0-9]+$");

@@ -516,6 +516,60 @@ TEST(Corsa, SecondaCorsaRifiutataSenzaIntervalloVecchio) {
     EXPECT_EQ(n.Fine().inizioIntervallo.Intero64(), 0);
 }
 
+// Chi guarda la corsa decide, sotto il blocco, se l'intervallo le tocca: il
+// rifiuto non lascia nulla, nemmeno lo stato avanti; la concessione vede
+// l'inizio giusto con lo stato ancora quello di prima.
+TEST(Rivendicazione, IntervalloConcessoONo) {
+    namespace fs = std::filesystem;
+    class Concede : public Registratore {
+    public:
+        explicit Concede(bool si) : si(si) {}
+        bool ConcedeIntervallo(int, numeroGrande inizio) override {
+            chiesti.push_back(inizio.Intero64());
+            statoAllaDomanda = fs::exists("ultimo.txt") ? LeggiFile("ultimo.txt") : "-";
+            return si;
+        }
+        void IntervalloRivendicato(int, numeroGrande) override { rivendicato = true; }
+        const bool si;
+        std::vector<int64_t> chiesti;
+        std::string statoAllaDomanda;
+        bool rivendicato = false;
+    };
+    const struct {
+        const char* stato;  // nullptr: la cartella e' nuova
+        bool si;
+        int64_t inizio;
+        Esito esito;
+        const char* dopo;
+    } casi[] = {
+        {nullptr, false, 0, Esito::Interrotta, "-"},
+        {"1000000", false, 1000001, Esito::Interrotta, "1000000"},
+        {nullptr, true, 0, Esito::PrimiBase, "1000000"},
+        {"1000000", true, 1000001, Esito::Scritto, "2000000"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.stato ? c.stato : "nuova") + (c.si ? " si" : " no"));
+        riferimento::CartellaTemporanea cartella;
+        if (c.stato) {
+            ScriviFile("numeriPrimi0.txt", atteso::File(0));
+            ScriviFile("ultimo.txt", c.stato);
+        }
+        const auto prima = atteso::FileVisibili();
+        auto r = std::make_shared<Concede>(c.si);
+        CalcolaIntervallo(r);
+        EXPECT_EQ(EsitoDi(r), c.esito);
+        EXPECT_EQ(r->chiesti, std::vector<int64_t>{c.inizio});
+        EXPECT_EQ(r->statoAllaDomanda, c.stato ? c.stato : "-");
+        EXPECT_EQ(r->rivendicato, c.si);
+        EXPECT_EQ(fs::exists("ultimo.txt") ? LeggiFile("ultimo.txt") : "-", c.dopo);
+        if (!c.si) {
+            EXPECT_EQ(atteso::FileVisibili(), prima);
+        }
+        EXPECT_TRUE(aiuti::Lacune().empty());
+        EXPECT_FALSE(atteso::CiSonoTemporanei());
+    }
+}
+
 // Fermata mentre aspetta il blocco di un altro processo, che non lo lascia:
 // la corsa smette di aspettare, non rivendica, e nessun intervallo resta
 // senza file.
