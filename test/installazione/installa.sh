@@ -163,6 +163,23 @@ for lingua in it en; do
         lexgrog "$pagina" | grep -q "\"$programma - " || guasto "lexgrog $lingua/$programma: $(lexgrog "$pagina")"
     done
 done
+# Le pagine inglesi hanno tante sezioni quante le italiane (i titoli sono le
+# righe che non cominciano con uno spazio) e gli stessi stati d'uscita.
+impagina() { MANWIDTH=80 man --nh --nj -E UTF-8 -l "$1" 2>/dev/null; }
+uscite() {  # PAGINA TITOLO
+    impagina "$1" | awk -v titolo="$2" '$0 == titolo {dentro = 1; next}
+        dentro && /^[^ ]/ {exit} dentro && /^       [0-9]+( |$)/ {print $1}' | xargs
+}
+for programma in primi generatore; do
+    italiana=$radice/usr/share/man/it/man1/$programma.1.gz
+    inglese=$radice/usr/share/man/man1/$programma.1.gz
+    titoli_it=$(impagina "$italiana" | grep -c '^[^ ]')
+    titoli_en=$(impagina "$inglese" | grep -c '^[^ ]')
+    ((titoli_it == titoli_en)) || guasto "$programma: $titoli_it sezioni in italiano, $titoli_en in inglese"
+    uscite_it=$(uscite "$italiana" "STATO D'USCITA")
+    [[ -n $uscite_it && $uscite_it == "$(uscite "$inglese" "EXIT STATUS")" ]] ||
+        guasto "$programma: stati d'uscita \"$uscite_it\" in italiano, \"$(uscite "$inglese" "EXIT STATUS")\" in inglese"
+done
 # man sceglie la pagina della lingua (LANGUAGE vale anche dove it_IT.UTF-8
 # non c'e').
 for programma in primi generatore; do
