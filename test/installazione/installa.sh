@@ -88,14 +88,17 @@ else
         { cat "$cartella/install.log"; echo "ERRORE: cmake --install"; exit 1; }
 fi
 
-# Proprio questi file, ne' uno in piu' ne' uno in meno.
+# Proprio questi file, ne' uno in piu' ne' uno in meno. Nel pacchetto il
+# README e' compresso, come vuole Debian per i documenti non piccoli.
+leggimi=usr/share/doc/generatore-numeri-primi/README.md
+[[ $modo == --deb ]] && leggimi+=.gz
 metainfo=usr/share/metainfo/org.example.generatore_numeri_primi.metainfo.xml
 attesi=(
     usr/bin/generatore
     usr/bin/primi
     usr/share/applications/generatore.desktop
     usr/share/bash-completion/completions/primi
-    usr/share/doc/generatore-numeri-primi/README.md
+    "$leggimi"
     usr/share/doc/generatore-numeri-primi/changelog.gz
     usr/share/doc/generatore-numeri-primi/copyright
     usr/share/doc/generatore-numeri-primi/docs/generatore.png
@@ -119,7 +122,7 @@ $(diff <(echo "$atteso") <(echo "$trovati"))"
 for programma in primi generatore; do
     [[ -x $radice/usr/bin/$programma ]] || guasto "$programma non eseguibile"
 done
-cmp -s "$radice/usr/share/doc/generatore-numeri-primi/README.md" "$sorgenti/README.md" ||
+cmp -s <(zcat -f "$radice/$leggimi") "$sorgenti/README.md" ||
     guasto "il README installato non e' quello del progetto"
 
 # Le pagine di manuale, italiane in man/it e inglesi in man: man le
