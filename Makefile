@@ -35,9 +35,11 @@ test: build
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
-# Il pacchetto Debian, in build/.
-deb: build
-	@cd build && cpack -G DEB
+# Il pacchetto Debian dei sorgenti (debian/), costruito da dpkg-buildpackage
+# in una copia: .deb e .changes in build/deb/. DEB_BUILD_OPTIONS=nocheck
+# salta i test del pacchetto.
+deb: deps
+	@bash scripts/pacchetto.sh build/deb
 
 # AddressSanitizer + UndefinedBehaviorSanitizer sugli stessi test.
 test-asan: deps

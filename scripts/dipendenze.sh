@@ -6,19 +6,21 @@ set -euo pipefail
 pacchetti=(
   # costruzione
   g++ make cmake pkg-config qt6-base-dev libcli11-dev
-  # pagine di manuale (help2man, e locales per le intestazioni italiane) e
-  # make deb (dpkg-shlibdeps in dpkg-dev, file)
-  help2man locales gzip dpkg-dev file
+  # pagine di manuale (help2man, e locales per le intestazioni italiane)
+  help2man locales gzip
+  # make deb: il pacchetto dei sorgenti con dpkg-buildpackage e debhelper
+  dpkg-dev debhelper build-essential
   # test
   libgtest-dev libgmock-dev fonts-liberation xvfb xauth xdotool x11-apps
-  primesieve man-db desktop-file-utils bash-completion
+  primesieve man-db desktop-file-utils bash-completion file
   # le traduzioni dei dialoghi di Qt (la prova in italiano si salta senza)
   qt6-translations-l10n
   # test sui file system: un cluster GlusterFS, chiavette exFAT e FAT in
   # FUSE, NTFS, xfs e btrfs su file di loop
   glusterfs-server glusterfs-client fuse3 exfat-fuse exfatprogs fusefat
   dosfstools ntfs-3g xfsprogs btrfs-progs util-linux
-  # test del pacchetto: lintian sul .deb, appstreamcli sui metadati AppStream
+  # test del pacchetto: lintian sul .changes, appstreamcli sui metadati
+  # AppStream
   lintian appstream
   # benchmark (gnuplot per il grafico di make bench)
   libbenchmark-dev time gnuplot-nox

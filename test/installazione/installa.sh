@@ -2,11 +2,12 @@
 # L'installazione come la trova chi installa, in una radice temporanea:
 # proprio i file attesi, pagine di manuale leggibili in italiano e in
 # inglese, voce del desktop e metadati AppStream validi, icone, licenza e
-# changelog, completamento, programmi con le protezioni di Debian, e il primi
-# installato che fa la sua corsa. Con --deb anche lintian, senza errori ne'
-# avvisi.
+# changelog, completamento, programmi con le protezioni di Debian e collegati
+# alle librerie di sistema, e il primi installato che fa la sua corsa. Con
+# --deb il pacchetto dei sorgenti, costruito da capo da dpkg-buildpackage
+# (senza i suoi test), e lintian sul .changes, senza errori ne' avvisi.
 # Uso: installa.sh BUILD            (cmake --install, come make install)
-#      installa.sh BUILD --deb      (il pacchetto di make deb, estratto)
+#      installa.sh BUILD --deb      (dpkg-buildpackage -us -uc -b, estratto)
 set -uo pipefail
 
 build=$(realpath "$1")
@@ -24,12 +25,17 @@ guasto() {
 versione=$(env -u DISPLAY -u WAYLAND_DISPLAY "$build/generatore" --version | sed 's/^generatore //')
 
 if [[ $modo == --deb ]]; then
-    cpack -G DEB -B "$cartella/pacchetto" --config "$build/CPackConfig.cmake" >"$cartella/cpack.log" 2>&1 ||
-        { cat "$cartella/cpack.log"; echo "ERRORE: cpack"; exit 1; }
-    deb=$(echo "$cartella"/pacchetto/*.deb)
-    [[ -f $deb ]] || { echo "ERRORE: nessun .deb"; exit 1; }
-    [[ $(basename "$deb") == "generatore-numeri-primi_${versione}_$(dpkg --print-architecture).deb" ]] ||
-        guasto "nome del pacchetto: $(basename "$deb")"
+    # Nella cartella di build, sempre la stessa: ccache ritrova le sue
+    # compilazioni.
+    pacchetto=$build/pacchetto_deb
+    trap 'rm -rf "$cartella" "$pacchetto"' EXIT
+    DEB_BUILD_OPTIONS="nocheck parallel=2" bash "$sorgenti/scripts/pacchetto.sh" "$pacchetto" \
+        >"$cartella/dpkg-buildpackage.log" 2>&1 ||
+        { tail -n 60 "$cartella/dpkg-buildpackage.log"; echo "ERRORE: dpkg-buildpackage"; exit 1; }
+    nome=generatore-numeri-primi_${versione}_$(dpkg --print-architecture)
+    deb=$pacchetto/$nome.deb
+    changes=$pacchetto/$nome.changes
+    [[ -f $deb && -f $changes ]] || { ls "$pacchetto"; echo "ERRORE: manca $nome.deb o $nome.changes"; exit 1; }
     campo() { dpkg-deb -f "$deb" "$1"; }
     [[ $(campo Package) == generatore-numeri-primi ]] || guasto "Package: $(campo Package)"
     [[ $(campo Version) == "$versione" ]] || guasto "Version: $(campo Version), non $versione"
@@ -48,25 +54,28 @@ if [[ $modo == --deb ]]; then
         guasto "la sintesi della descrizione non e' in inglese: $(head -n 1 <<<"$descrizione")"
     [[ $descrizione == *"sieve of Eratosthenes"* && $descrizione == *"crivello di Eratostene"* ]] ||
         guasto "la descrizione non e' in inglese e in italiano"
-    [[ -n $(campo Homepage) ]] || guasto "manca Homepage"
+    # Nessun indirizzo finto: il progetto non ha una pagina web, e il
+    # Maintainer, che ci vuole, ha la posta in un dominio riservato.
+    for vuoto in Homepage Bugs Vcs-Browser Vcs-Git; do
+        [[ -z $(campo "$vuoto") ]] || guasto "$vuoto: $(campo "$vuoto")"
+    done
+    [[ $(campo Maintainer) =~ \<[^@\>]+@example\.(org|com|net)\>$ ]] ||
+        guasto "Maintainer: $(campo Maintainer)"
 
-    # lintian: nessun errore e nessun avviso; tra le informazioni, nessuna
-    # protezione mancante. Da root lintian avvisa soltanto: --allow-root lo
-    # zittisce. Con --show-overrides anche le eccezioni fanno uscire con 2:
-    # contano le righe E: e W:, e 1 (lintian non ha potuto controllare).
+    # lintian sul .changes (il .deb, il .deb dei simboli e il .buildinfo):
+    # nessun errore e nessun avviso, nessuna eccezione; tra le informazioni,
+    # nessuna protezione mancante. Da root lintian avvisa soltanto:
+    # --allow-root lo zittisce. Contano le righe E:, W: e O:, e il codice 1
+    # (lintian non ha potuto controllare).
     radice_ok=()
     [[ $(id -u) -eq 0 ]] && radice_ok=(--allow-root)
     lintian "${radice_ok[@]}" --fail-on error,warning --display-info --show-overrides \
-        "$deb" >"$cartella/lintian.log" 2>&1
+        "$changes" >"$cartella/lintian.log" 2>&1
     esito_lintian=$?
     cat "$cartella/lintian.log"
     ((esito_lintian == 0 || esito_lintian == 2)) || guasto "lintian: codice $esito_lintian"
-    grep -E '^[EW]: ' "$cartella/lintian.log" >/dev/null && guasto "lintian: errori o avvisi"
+    grep -E '^[EWO]: ' "$cartella/lintian.log" >/dev/null && guasto "lintian: errori, avvisi o eccezioni"
     grep -E '^I: .* hardening-' "$cartella/lintian.log" >/dev/null && guasto "lintian: protezioni mancanti"
-    # L'unica eccezione, con il suo commento nel file delle eccezioni.
-    eccezioni=$(grep -E '^O: ' "$cartella/lintian.log" | sed 's/^O: [^:]*: //')
-    [[ $eccezioni == "shared-library-lacks-prerequisites [usr/bin/primi]" ]] ||
-        guasto "eccezioni di lintian diverse dall'attesa: $eccezioni"
 
     dpkg-deb -x "$deb" "$radice" || guasto "dpkg-deb -x"
     for programma in primi generatore; do
@@ -79,18 +88,20 @@ else
         { cat "$cartella/install.log"; echo "ERRORE: cmake --install"; exit 1; }
 fi
 
-# Proprio questi file, ne' uno in piu' ne' uno in meno.
+# Proprio questi file, ne' uno in piu' ne' uno in meno. Nel pacchetto il
+# README e' compresso, come vuole Debian per i documenti non piccoli.
+leggimi=usr/share/doc/generatore-numeri-primi/README.md
+[[ $modo == --deb ]] && leggimi+=.gz
 metainfo=usr/share/metainfo/org.example.generatore_numeri_primi.metainfo.xml
 attesi=(
     usr/bin/generatore
     usr/bin/primi
     usr/share/applications/generatore.desktop
     usr/share/bash-completion/completions/primi
-    usr/share/doc/generatore-numeri-primi/README.md
+    "$leggimi"
     usr/share/doc/generatore-numeri-primi/changelog.gz
     usr/share/doc/generatore-numeri-primi/copyright
     usr/share/doc/generatore-numeri-primi/docs/generatore.png
-    usr/share/lintian/overrides/generatore-numeri-primi
     "$metainfo"
 )
 for lato in 128 16 22 24 256 32 48 64; do
@@ -111,7 +122,7 @@ $(diff <(echo "$atteso") <(echo "$trovati"))"
 for programma in primi generatore; do
     [[ -x $radice/usr/bin/$programma ]] || guasto "$programma non eseguibile"
 done
-cmp -s "$radice/usr/share/doc/generatore-numeri-primi/README.md" "$sorgenti/README.md" ||
+cmp -s <(zcat -f "$radice/$leggimi") "$sorgenti/README.md" ||
     guasto "il README installato non e' quello del progetto"
 
 # Le pagine di manuale, italiane in man/it e inglesi in man: man le
@@ -122,7 +133,7 @@ cmp -s "$radice/usr/share/doc/generatore-numeri-primi/README.md" "$sorgenti/READ
 nascosti=(.ultimo.lock .primi0.lock .ultimo.txt.scambio .nomi.lock ".ultimo.txt.<pid>-<n>.tmp"
     ".saltati.txt.<pid>-<n>.tmp" .primi-prova-XXXXXX)
 comuni=("$versione" ultimo.txt "${nascosti[@]}" "Gli autori di Generatore Numeri Primi"
-    generatore.primi@example.org "MIT" "/issues")
+    generatore.primi@example.org "MIT")
 sezioni_it=(NOME SINTASSI DESCRIZIONE OPZIONI "STATO D'USCITA" FILE AUTORE "SEGNALAZIONE BUG"
     COPYRIGHT "VEDERE ANCHE" "numeriPrimi<inizio>.txt" ".numeriPrimi<inizio>.txt.<pid>-<n>.tmp")
 sezioni_en=(NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES AUTHOR "REPORTING BUGS"
@@ -151,8 +162,26 @@ for lingua in it en; do
         for parola in "${parole[@]}" "${comuni[@]}"; do
             [[ $testo == *"$parola"* ]] || guasto "la pagina $lingua di $programma non dice \"$parola\""
         done
+        [[ $testo == *://* ]] && guasto "la pagina $lingua di $programma ha un indirizzo web"
         lexgrog "$pagina" | grep -q "\"$programma - " || guasto "lexgrog $lingua/$programma: $(lexgrog "$pagina")"
     done
+done
+# Le pagine inglesi hanno tante sezioni quante le italiane (i titoli sono le
+# righe che non cominciano con uno spazio) e gli stessi stati d'uscita.
+impagina() { MANWIDTH=80 man --nh --nj -E UTF-8 -l "$1" 2>/dev/null; }
+uscite() {  # PAGINA TITOLO
+    impagina "$1" | awk -v titolo="$2" '$0 == titolo {dentro = 1; next}
+        dentro && /^[^ ]/ {exit} dentro && /^       [0-9]+( |$)/ {print $1}' | xargs
+}
+for programma in primi generatore; do
+    italiana=$radice/usr/share/man/it/man1/$programma.1.gz
+    inglese=$radice/usr/share/man/man1/$programma.1.gz
+    titoli_it=$(impagina "$italiana" | grep -c '^[^ ]')
+    titoli_en=$(impagina "$inglese" | grep -c '^[^ ]')
+    ((titoli_it == titoli_en)) || guasto "$programma: $titoli_it sezioni in italiano, $titoli_en in inglese"
+    uscite_it=$(uscite "$italiana" "STATO D'USCITA")
+    [[ -n $uscite_it && $uscite_it == "$(uscite "$inglese" "EXIT STATUS")" ]] ||
+        guasto "$programma: stati d'uscita \"$uscite_it\" in italiano, \"$(uscite "$inglese" "EXIT STATUS")\" in inglese"
 done
 # man sceglie la pagina della lingua (LANGUAGE vale anche dove it_IT.UTF-8
 # non c'e').
@@ -189,41 +218,41 @@ testo_licenza=$(awk 'prima == "" && /^License: Expat$/ {dentro = 1; next} dentro
     guasto "la licenza Expat del copyright non e' il testo di LICENSE"
 grep -qx 'Copyright (c) [0-9-]* Gli autori di Generatore Numeri Primi' "$sorgenti/LICENSE" ||
     guasto "LICENSE senza gli autori"
+cmp -s "$copyright" "$sorgenti/debian/copyright" || guasto "copyright non e' debian/copyright"
 zcat "$documenti/changelog.gz" >"$cartella/changelog" || guasto "changelog.gz non si legge"
 [[ $(dpkg-parsechangelog -l "$cartella/changelog" -S Version 2>&1) == "$versione" ]] ||
     guasto "la prima voce del changelog non e' $versione: $(dpkg-parsechangelog -l "$cartella/changelog" -S Version 2>&1)"
 
-# I metadati AppStream: validi per appstreamcli (senza rete: la schermata
-# sta nel repository), con la voce del desktop installata, l'ultima versione
-# e una schermata che nei sorgenti c'e'.
-esito=$(appstreamcli validate --no-net --strict --pedantic "$radice/$metainfo" 2>&1) ||
+# I metadati AppStream: validi per appstreamcli, anche senza --no-net
+# (nessun indirizzo da scaricare), con la voce del desktop installata e
+# l'ultima versione.
+esito=$(appstreamcli validate --strict --pedantic "$radice/$metainfo" 2>&1) ||
     guasto "appstreamcli validate: $esito"
-esito=$(appstreamcli validate-tree --no-net --strict "$radice" 2>&1) ||
+esito=$(appstreamcli validate-tree --strict "$radice" 2>&1) ||
     guasto "appstreamcli validate-tree: $esito"
+grep -q '://' "$radice/$metainfo" && guasto "metainfo con un indirizzo web: $(grep '://' "$radice/$metainfo")"
 grep -q "<release version=\"$versione\"" "$radice/$metainfo" || guasto "metainfo senza la versione $versione"
 desktop=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$radice/$metainfo")
 [[ -f $radice/usr/share/applications/$desktop ]] || guasto "metainfo: $desktop non installato"
-schermata=$(sed -n 's|.*<image>.*/raw/main/\(.*\)</image>.*|\1|p' "$radice/$metainfo")
-[[ -n $schermata && -f $sorgenti/$schermata ]] || guasto "metainfo: la schermata \"$schermata\" non e' nel repository"
 
 # Le protezioni di Debian: PIE, RELRO con BIND_NOW; canarini sullo stack e
-# _FORTIFY_SOURCE nei simboli (quelli di primi, statico, nella build). primi
-# resta statico. Le uscite intere in variabili: grep -q chiude presto la
-# pipe, e con pipefail il comando che scrive fallirebbe.
+# _FORTIFY_SOURCE nei simboli. Tutti e due i programmi usano la libc e la
+# libstdc++ del sistema, che gli aggiornamenti di sicurezza raggiungono. Le
+# uscite intere in variabili: grep -q chiude presto la pipe, e con pipefail
+# il comando che scrive fallirebbe.
 for programma in primi generatore; do
     installato=$radice/usr/bin/$programma
     [[ $(readelf -hW "$installato") =~ Type:\ +DYN ]] || guasto "$programma non e' PIE"
     [[ $(readelf -lW "$installato") == *GNU_RELRO* ]] || guasto "$programma senza RELRO"
     [[ $(readelf -dW "$installato") == *BIND_NOW* ]] || guasto "$programma senza BIND_NOW"
+    simboli=$(nm -D "$installato")
+    grep -qw __stack_chk_fail <<<"$simboli" || guasto "$programma senza canarini sullo stack"
+    grep -qE ' U __[a-z]+_chk(@|$)' <<<"$simboli" || guasto "$programma senza _FORTIFY_SOURCE"
+    librerie=$(ldd "$installato" 2>&1)
+    for libreria in libc.so.6 libstdc++.so.6; do
+        [[ $librerie == *"$libreria => /"* ]] || guasto "$programma non usa $libreria del sistema: $librerie"
+    done
 done
-[[ $(file "$radice/usr/bin/primi") == *"static-pie linked"* ]] ||
-    guasto "primi non e' static-pie: $(file "$radice/usr/bin/primi")"
-simboli=$(nm "$build/primi")
-grep -qw __stack_chk_fail <<<"$simboli" || guasto "primi senza canarini sullo stack"
-grep -qE ' T __[a-z]+_chk$' <<<"$simboli" || guasto "primi senza _FORTIFY_SOURCE"
-simboli=$(nm -D "$radice/usr/bin/generatore")
-grep -qw __stack_chk_fail <<<"$simboli" || guasto "generatore senza canarini sullo stack"
-grep -qE ' U __[a-z]+_chk(@|$)' <<<"$simboli" || guasto "generatore senza _FORTIFY_SOURCE"
 
 # La voce del desktop: valida, in inglese e in italiano, e programma e icona
 # ci sono.
