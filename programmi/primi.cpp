@@ -190,8 +190,9 @@ void Prepara(CLI::App& app, Opzioni& o) {
         "--stato, --elenca e --conta non rivendicano nulla e non scrivono file. I file vicini condividono "
         "qualche primo: per contarli o elencarli una volta sola ci sono --elenca e --conta.\n\n"
         "Su un terminale una riga mostra l'intervallo e la pagina di una corsa in corso, e alla fine un "
-        "riassunto; interrotto, primi dice quali intervalli restano senza file.\n\n"
-        "I numeri si scrivono anche come 1e12 o 25E11, 10^12 o 2^40, 1_000_000: interi, senza segno ne' "
+        "riassunto; interrotto, primi dice quali intervalli restano senza file. I comandi consigliati nei "
+        "messaggi hanno -C con la cartella, scritta per la shell, quando non è quella corrente.\n\n"
+        "I numeri si scrivono anche come 1e12 o 25E11, 10^12 o 2^40, 1_000_000: interi, senza segno né "
         "punto.\n\n"
         "Esce con 0 quando ogni corsa ha scritto il suo file (o i controlli sono andati bene), con 1 dopo "
         "un errore, una lacuna di --lacune o un file non giusto di --verifica, e con 2 per opzioni sbagliate. "
@@ -315,7 +316,7 @@ int Esegui(int argc, char** argv) {
         // Oltre, nessuna corsa avrebbe un intervallo: lo si dice prima di ogni lavoro.
         const int64_t ultimo = intervalli::StatoPrima(limite::UltimoIndice());
         if (*v > ultimo)
-            return ErroreUso("--da " + Valore(o.da) + " va oltre l'ultimo intervallo, da " +
+            return ErroreUso("--da " + std::to_string(*v) + " va oltre l'ultimo intervallo, da " +
                              std::to_string(intervalli::Inizio(limite::UltimoIndice())) + ": --da vuole al più " +
                              std::to_string(ultimo) + ".");
         corse.da = *v;
