@@ -62,14 +62,15 @@ int Ricalcola(const std::string& testo) {
         case Esito::NonRivendicato: {
             // Lo fara' la corsa che lo rivendica: calcolarlo ora non serve.
             const StatoCartella s = GuardaStato();
-            return Errore("l'intervallo " + std::to_string(*inizio) + " non è ancora stato rivendicato (ultimo.txt: " +
+            return Errore("l'intervallo " + std::to_string(*inizio) +
+                          " non è ancora stato rivendicato (ultimo.txt: " +
                           (s.senzaFile ? "assente" : std::to_string(s.ultimo)) +
                           "): lo calcolerà una corsa normale.");
         }
         case Esito::StatoNonValido: return Errore(frasi::StatoNonAccettato(fine.esito, fine.motivo));
         case Esito::FuoriIntervallo:
-            return Errore("l'intervallo " + std::to_string(*inizio) + " andrebbe oltre " + std::to_string(numeroGrande::MASSIMO) +
-                          ", il numero più grande che il programma sa trattare.");
+            return Errore("l'intervallo " + std::to_string(*inizio) + " andrebbe oltre " +
+                          std::to_string(numeroGrande::MASSIMO) + ", il numero più grande che il programma sa trattare.");
         default:
             return Errore("impossibile calcolare " + nome + ": " +
                           frasi::Perche(fine.esito, fine.motivo) + ".");
