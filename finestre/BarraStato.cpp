@@ -57,7 +57,6 @@ std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella)
 std::string TestoNonPartita(const std::string& perche) { return "Corsa non partita: " + perche + "."; }
 
 std::string TestoLacune(const std::string& cartella) {
-    const std::string primi = "\"primi -C " + frasi::PerLaShell(cartella);
     const StatoCartella stato = GuardaStato();
     switch (stato.esito) {
         case Esito::Fatto: break;
@@ -93,6 +92,7 @@ std::string TestoLacune(const std::string& cartella) {
     if (tratti.size() > TRATTI_MOSTRATI) elenco += ", ...";
     std::string testo = Quanti(quanti, "intervallo", "intervalli") + " senza un file giusto (" + elenco + "): ";
     if (quanti > frasi::MASSIMO_DA_RIPARARE)
-        return testo + "troppi da rifare tutti; " + primi + " --ricalcola INIZIO\" rifà quelli che servono.";
-    return testo + primi + " --ripara\" " + (quanti == 1 ? "lo" : "li") + " rifà.";
+        return testo + "troppi da rifare tutti; " + frasi::ComandoPrimi("--ricalcola INIZIO", cartella) +
+               " rifà quelli che servono.";
+    return testo + frasi::ComandoPrimi("--ripara", cartella) + (quanti == 1 ? " lo" : " li") + " rifà.";
 }

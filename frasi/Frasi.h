@@ -62,6 +62,15 @@ std::string Mostrabile(const std::string& testo);
 // $'...' con i \xHH se ha caratteri da non mostrare.
 std::string PerLaShell(const std::string& testo);
 
+// Un comando di primi da incollare, fra virgolette: "primi --ripara", o
+// "primi -C '/una cartella' --ripara" se `cartella` non e' vuota, cioe' non
+// e' quella corrente di chi lo legge.
+std::string ComandoPrimi(const std::string& argomenti, const std::string& cartella = "");
+
+// Un controllo chiesto in una cartella dove nessuna corsa ha lavorato: manca
+// "ultimo.txt". Senza il punto.
+std::string NessunLavoro(const std::string& cartella);
+
 // Perche' nessuna corsa parte, detto da primi e dalla finestra con le
 // stesse parole, senza il punto.
 std::string CartellaNonScrivibile(const std::string& cartella, int errore);

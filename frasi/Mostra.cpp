@@ -73,6 +73,15 @@ std::string PerLaShell(const std::string& testo) {
     return q + "'";
 }
 
+std::string ComandoPrimi(const std::string& argomenti, const std::string& cartella) {
+    return "\"primi " + (cartella.empty() ? "" : "-C " + PerLaShell(cartella) + " ") + argomenti + "\"";
+}
+
+std::string NessunLavoro(const std::string& cartella) {
+    return "la cartella \"" + Mostrabile(cartella) +
+           "\" non contiene ancora lavoro: manca ultimo.txt, che la prima corsa scrive";
+}
+
 std::string CartellaNonScrivibile(const std::string& cartella, int errore) {
     return "nella cartella \"" + Mostrabile(cartella) + "\" non si può scrivere: " + DescriviErrore(errore);
 }

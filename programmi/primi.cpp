@@ -23,6 +23,7 @@
 #include "primi_controlli.h"
 #include "primi_corse.h"
 #include "primi_interroga.h"
+#include "primi_numeri.h"
 #include "primi_uscita.h"
 #include "Via.h"
 #include "versione.h"
@@ -35,16 +36,11 @@ using primi::ErroreUso;
 // -n: oltre, un numero di corse che nessuna cartella vedra' finire.
 constexpr int64_t MASSIMO_CORSE = 1000000000;
 
-// Un intero scritto con sole cifre, entro `massimo`.
+// Un numero in uno dei modi di LeggiNumero, entro `massimo`.
 std::optional<int64_t> LeggiIntero(const std::string& testo, int64_t massimo) {
-    if (testo.empty() || testo.size() > 18) return std::nullopt;
-    int64_t v = 0;
-    for (char c : testo) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    if (v > massimo) return std::nullopt;
-    return v;
+    const auto v = primi::LeggiNumero(testo);
+    if (!v || *v > uint64_t(massimo)) return std::nullopt;
+    return int64_t(*v);
 }
 
 // Il valore di un'opzione ripetuto nei messaggi: fra virgolette, mostrabile.
@@ -67,14 +63,15 @@ int Ricalcola(const std::string& testo) {
         case Esito::NonRivendicato: {
             // Lo fara' la corsa che lo rivendica: calcolarlo ora non serve.
             const StatoCartella s = GuardaStato();
-            return Errore("l'intervallo " + testo + " non è ancora stato rivendicato (ultimo.txt: " +
+            return Errore("l'intervallo " + std::to_string(*inizio) +
+                          " non è ancora stato rivendicato (ultimo.txt: " +
                           (s.senzaFile ? "assente" : std::to_string(s.ultimo)) +
                           "): lo calcolerà una corsa normale.");
         }
         case Esito::StatoNonValido: return Errore(frasi::StatoNonAccettato(fine.esito, fine.motivo));
         case Esito::FuoriIntervallo:
-            return Errore("l'intervallo " + testo + " andrebbe oltre " + std::to_string(numeroGrande::MASSIMO) +
-                          ", il numero più grande che il programma sa trattare.");
+            return Errore("l'intervallo " + std::to_string(*inizio) + " andrebbe oltre " +
+                          std::to_string(numeroGrande::MASSIMO) + ", il numero più grande che il programma sa trattare.");
         default:
             return Errore("impossibile calcolare " + nome + ": " +
                           frasi::Perche(fine.esito, fine.motivo) + ".");
@@ -153,7 +150,9 @@ void Prepara(CLI::App& app, Opzioni& o) {
                    "l'intervallo da N+1 a N+1000000. Gli intervalli saltati finiscono in saltati.txt e non "
                    "sono lacune. In una cartella vuota prima si calcolano i primi base")
         ->type_name("N");
-    app.add_flag("-q,--silenzioso", o.silenzioso, "Nessuna riga di avanzamento");
+    app.add_flag("-q,--silenzioso", o.silenzioso,
+                 "Nessuna riga di avanzamento, di riassunto o dei file rifatti da --ripara; i risultati "
+                 "(--elenca, --conta, --lacune, --verifica) e gli errori si scrivono lo stesso");
     app.add_flag("-v,--dettagli", o.dettagli,
                  "Alla fine una riga di riassunto anche senza terminale (anche per --lacune, --verifica e "
                  "--ripara quando va tutto bene)");
@@ -193,11 +192,16 @@ void Prepara(CLI::App& app, Opzioni& o) {
         "--stato, --elenca e --conta non rivendicano nulla e non scrivono file. I file vicini condividono "
         "qualche primo: per contarli o elencarli una volta sola ci sono --elenca e --conta.\n\n"
         "Su un terminale una riga mostra l'intervallo e la pagina di una corsa in corso, e alla fine un "
-        "riassunto; interrotto, primi dice quali intervalli restano senza file.\n\n"
+        "riassunto; interrotto, primi dice quali intervalli restano senza file. I comandi consigliati nei "
+        "messaggi hanno -C con la cartella, scritta per la shell, quando non è quella corrente.\n\n"
+        "I numeri si scrivono anche come 1e12 o 25E11, 10^12 o 2^40, 1_000_000: interi, senza segno né "
+        "punto.\n\n"
         "GNP_ISA=avx512, avx2 o scalare fa usare al crivello solo le estensioni del processore di quella "
         "via; una via che il processore non ha, o un altro valore, esce con 2 prima di ogni corsa.\n\n"
         "Esce con 0 quando ogni corsa ha scritto il suo file (o i controlli sono andati bene), con 1 dopo "
-        "un errore e con 2 per opzioni sbagliate.");
+        "un errore, una lacuna di --lacune o un file non giusto di --verifica, e con 2 per opzioni sbagliate. "
+        "Se chi legge chiude la pipe (head), primi finisce in silenzio per SIGPIPE; le corse prima smettono "
+        "come per Ctrl-C.");
 }
 
 // Il comando scelto, per i messaggi.
@@ -320,7 +324,7 @@ int Esegui(int argc, char** argv) {
         // Oltre, nessuna corsa avrebbe un intervallo: lo si dice prima di ogni lavoro.
         const int64_t ultimo = intervalli::StatoPrima(limite::UltimoIndice());
         if (*v > ultimo)
-            return ErroreUso("--da " + o.da + " va oltre l'ultimo intervallo, da " +
+            return ErroreUso("--da " + std::to_string(*v) + " va oltre l'ultimo intervallo, da " +
                              std::to_string(intervalli::Inizio(limite::UltimoIndice())) + ": --da vuole al più " +
                              std::to_string(ultimo) + ".");
         corse.da = *v;
@@ -330,15 +334,19 @@ int Esegui(int argc, char** argv) {
     const auto domanda = LeggiDomanda(o, uscita);
     if (uscita) return uscita;
 
-    if (!o.cartella.empty())
+    if (!o.cartella.empty()) {
+        std::error_code e;
+        if (!std::filesystem::equivalent(o.cartella, ".", e))
+            primi::cartellaDeiConsigli = std::filesystem::absolute(o.cartella, e).lexically_normal().string();
         if (auto errore = ingresso::Entra(o.cartella)) return Errore(*errore);
+    }
     if (domanda) return domanda->elenca ? primi::Elenca(domanda->a, domanda->b) : primi::Conta(domanda->a, domanda->b);
     if (o.stato) return primi::Stato();
     const bool terminale = ::isatty(STDERR_FILENO);
     corse.mostra = !o.silenzioso && terminale;
     corse.riassunto = o.dettagli || (!o.silenzioso && terminale);
     if (o.lacune) return primi::Lacune(corse.riassunto);
-    if (o.verifica) return primi::Verifica(false, corse.mostra, corse.riassunto);
+    if (o.verifica) return primi::Verifica(false, corse.mostra, corse.riassunto, o.silenzioso);
 
     if (const int errore = esame::ProvaScrittura()) {
         std::error_code e;
@@ -347,15 +355,15 @@ int Esegui(int argc, char** argv) {
     }
     esame::PulisciCartella();
     if (!o.ricalcola.empty()) return Ricalcola(o.ricalcola);  // vuoto: rifiutato da Leggi
-    if (o.ripara) return primi::Verifica(true, corse.mostra, corse.riassunto);
+    if (o.ripara) return primi::Verifica(true, corse.mostra, corse.riassunto, o.silenzioso);
     return primi::EseguiCorse(corse);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Una pipe chiusa e' un errore di scrittura come un disco pieno: con il
-    // segnale primi finirebbe senza dire nulla. Oltre il limite della
+    // Una pipe chiusa si vede come EPIPE, e primi finisce per SIGPIPE solo
+    // dopo aver fermato quel che calcola (primi_uscita.h). Oltre il limite della
     // dimensione dei file (ulimit -f) una scrittura fallisce con EFBIG e lo
     // si dice, invece di morire in silenzio.
     std::signal(SIGPIPE, SIG_IGN);
@@ -366,10 +374,11 @@ int main(int argc, char** argv) {
         uscita = Esegui(argc, argv);
     } catch (const std::bad_alloc&) {
         return Errore("memoria esaurita: il sistema non ne concede abbastanza (ulimit -v, o -j troppo alto). "
-                      "I file già scritti sono interi; un intervallo rivendicato senza file lo trova "
-                      "\"primi --lacune\".");
+                      "I file già scritti sono interi; un intervallo rivendicato senza file lo trova " +
+                      primi::Suggerito("--lacune") + ".");
     }
     std::cout.flush();
+    if (primi::PipeChiusa()) primi::FinisciPerLaPipe();
     if (uscita == 0 && !std::cout) return primi::ErroreScrittura(primi::ErroreStdout());
     return uscita;
 }

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "Frasi.h"
 #include "Motore.h"
+#include "primi_uscita.h"
 
 namespace primi {
 
@@ -25,9 +27,11 @@ inline int Errore(const std::string& messaggio) {
     return USCITA_ERRORE;
 }
 
-// Una scrittura su stdout fallita (disco pieno, una pipe chiusa): `e`
-// l'errno, 0 se non si sa.
+// Una scrittura su stdout fallita (disco pieno, un errore del disco): `e`
+// l'errno, 0 se non si sa. Una pipe chiusa non e' un errore: si finisce
+// come per SIGPIPE.
 inline int ErroreScrittura(int e) {
+    if (e == EPIPE) FinisciPerLaPipe();
     const std::string perche = e ? frasi::DescriviErrore(e) : "";
     return Errore("impossibile scrivere su standard output" + (perche.empty() ? "" : ": " + perche) + ".");
 }
@@ -52,6 +56,16 @@ inline void DiSostituito(int64_t inizio) {
               << " c'era già ma era diverso dal calcolo: sostituito con quello giusto.\n";
 }
 
+// La cartella di -C nei comandi suggeriti, vuota se e' quella corrente di
+// chi ha lanciato primi: assoluta, perche' il consiglio valga anche in un
+// altro terminale. Scritta una volta, prima di ogni lavoro.
+inline std::string cartellaDeiConsigli;
+
+// Un comando suggerito, fra virgolette, da incollare cosi' com'e'.
+inline std::string Suggerito(const std::string& argomenti) {
+    return frasi::ComandoPrimi(argomenti, cartellaDeiConsigli);
+}
+
 // Le opzioni sbagliate: il perche', e dove guardare.
 inline int ErroreUso(const std::string& messaggio) {
     std::cerr << "primi: " << messaggio << "\nUsa \"primi --help\" per le opzioni.\n";
@@ -59,9 +73,15 @@ inline int ErroreUso(const std::string& messaggio) {
 }
 
 // Lo stato per i comandi che guardano la cartella: il valore, o l'uscita
-// con il suo messaggio.
+// con il suo messaggio. Senza "ultimo.txt" non c'e' nulla da controllare, e
+// tacere sembrerebbe un controllo riuscito.
 inline std::optional<int64_t> StatoPerControlli(int& uscita) {
     const StatoCartella s = GuardaStato();
+    if (s.senzaFile) {
+        std::error_code e;
+        uscita = Errore(frasi::NessunLavoro(std::filesystem::current_path(e).string()) + ".");
+        return std::nullopt;
+    }
     if (s.Accettato()) return s.ultimo;
     uscita = Errore(frasi::StatoNonAccettato(s));
     return std::nullopt;

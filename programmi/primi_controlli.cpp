@@ -87,10 +87,11 @@ void DiInCorso(const esame::Cartella& c) {
 
 // Che cosa fare di `quanti` file mancanti o sbagliati, dopo i due punti.
 std::string Consiglio(int64_t quanti) {
-    if (quanti <= frasi::MASSIMO_DA_RIPARARE) return quanti == 1 ? "\"primi --ripara\" lo rifà" : "\"primi --ripara\" li rifà";
-    return "troppi da rifare tutti con \"primi --ripara\", una corsa ciascuno. \"primi --ricalcola INIZIO\" "
-           "rifà soltanto quelli che servono; per cominciare lontano, \"primi --da N\" in una cartella nuova "
-           "segna come saltati gli intervalli prima di N, che non sono lacune";
+    if (quanti <= frasi::MASSIMO_DA_RIPARARE) return Suggerito("--ripara") + (quanti == 1 ? " lo rifà" : " li rifà");
+    return "troppi da rifare tutti con " + Suggerito("--ripara") + ", una corsa ciascuno. " +
+           Suggerito("--ricalcola INIZIO") + " rifà soltanto quelli che servono; per cominciare lontano, " +
+           frasi::ComandoPrimi("--da N") + " in una cartella nuova segna come saltati gli intervalli prima di N, "
+           "che non sono lacune";
 }
 
 }  // namespace
@@ -128,13 +129,10 @@ int Lacune(bool dettagli) {
         for (size_t i = 0; i < guasti.size() && i < 5; ++i) riassunto += (i ? ", " : "") + guasti[i];
         riassunto += guasti.size() > 5 ? ", ...)" : ")";
     }
-    if (cattivi > frasi::MASSIMO_DA_RIPARARE) {
-        std::cerr << "primi: " << riassunto << ": " << Consiglio(cattivi) << ".\n";
-        return 0;
-    }
-    std::cerr << "primi: " << riassunto << ". " << Consiglio(cattivi) << "; \"primi --verifica\" "
-              << "confronta anche ogni file con il calcolo.\n";
-    return 0;
+    // Come --verifica: uno script vede la lacuna dal codice d'uscita.
+    if (cattivi > frasi::MASSIMO_DA_RIPARARE) return Errore(riassunto + ": " + Consiglio(cattivi) + ".");
+    return Errore(riassunto + ". " + Consiglio(cattivi) + "; " + Suggerito("--verifica") +
+                  " confronta anche ogni file con il calcolo.");
 }
 
 namespace {
@@ -143,8 +141,8 @@ namespace {
 // mancanti e i file sbagliati su stdout, e con `ripara` rifatti.
 class Verificatore {
 public:
-    Verificatore(bool ripara, bool mostra, bool dettagli, int64_t totali)
-        : ripara(ripara), dettagli(dettagli), riga(mostra), totali(totali) {}
+    Verificatore(bool ripara, bool mostra, bool dettagli, bool silenzioso, int64_t totali)
+        : ripara(ripara), dettagli(dettagli), silenzioso(silenzioso), riga(mostra), totali(totali) {}
 
     bool Mancanti(int64_t primo, int64_t ultimo) {
         if (!ripara) {
@@ -152,27 +150,25 @@ public:
             sbagliati += ultimo - primo + 1;
             riga.Pulisci();
             std::cout << NomiDi(primo, ultimo) << ": manca\n";
-            return true;
+            return bool(std::cout);
         }
         int64_t rifatti = 0;
         for (int64_t k = primo; k <= ultimo; ++k) {
             controllo::Difetto d;
             rifatti += Uno(k, d);
         }
-        riga.Pulisci();
-        std::cout << NomiDi(primo, ultimo) << ": manca, "
-                  << (rifatti == ultimo - primo + 1 ? "rifatto" : "non tutti rifatti") << '\n';
-        return true;
+        return Rifatti(NomiDi(primo, ultimo) + ": manca, " +
+                       (rifatti == ultimo - primo + 1 ? "rifatto" : "non tutti rifatti"));
     }
 
     bool Presente(int64_t k) {
         controllo::Difetto d;
         const bool bene = Uno(k, d);
-        if (d != controllo::Difetto::Nessuno) {
-            riga.Pulisci();
-            std::cout << NomeDi(k) << ": " << frasi::Difetto(d) << (ripara && bene ? ", rifatto" : "") << '\n';
-        }
-        return true;
+        if (d == controllo::Difetto::Nessuno) return true;
+        if (ripara) return Rifatti(NomeDi(k) + ": " + frasi::Difetto(d) + (bene ? ", rifatto" : ""));
+        riga.Pulisci();
+        std::cout << NomeDi(k) << ": " << frasi::Difetto(d) << '\n';
+        return bool(std::cout);
     }
 
     int Esito() {
@@ -183,7 +179,7 @@ public:
             if (nonRiparati > 0)
                 return Errore(std::to_string(nonRiparati) +
                               (nonRiparati == 1 ? " file non si è potuto rifare." : " file non si sono potuti rifare."));
-            if (sbagliati > 0)
+            if (sbagliati > 0 && (!silenzioso || dettagli))
                 std::cerr << "primi: " << Quanti(sbagliati, "file rifatto, ora è giusto", "file rifatti, ora tutti giusti")
                           << ".\n";
             else if (dettagli)
@@ -199,6 +195,15 @@ public:
     }
 
 private:
+    // La riga di --ripara per un file rifatto, subito: una pipe chiusa
+    // ferma la riparazione dopo quel file, come Ctrl-C. false per fermarsi.
+    bool Rifatti(const std::string& testo) {
+        if (silenzioso) return true;
+        riga.Pulisci();
+        std::cout << testo << '\n' << std::flush;
+        return bool(std::cout);
+    }
+
     // Un file confrontato, e se serve rifatto. true se giusto, o rifatto.
     bool Uno(int64_t k, controllo::Difetto& d) {
         riga.Mostra(std::string("primi: ") + (ripara ? "riparazione" : "verifica") + ", " + std::to_string(fatti) +
@@ -217,7 +222,7 @@ private:
         return ripara;
     }
 
-    const bool ripara, dettagli;
+    const bool ripara, dettagli, silenzioso;
     Riga riga;
     const int64_t totali;
     int64_t fatti = 0, sbagliati = 0, nonRiparati = 0;
@@ -225,13 +230,13 @@ private:
 
 }  // namespace
 
-int Verifica(bool ripara, bool mostra, bool dettagli) {
+int Verifica(bool ripara, bool mostra, bool dettagli, bool silenzioso) {
     int uscita = 0;
     const auto trovata = Cartella(uscita);
     if (!trovata) return uscita;
     AvvisaEstranei(*trovata);
     DiInCorso(*trovata);
-    Verificatore v(ripara, mostra, dettagli, esame::DaGuardare(*trovata));
+    Verificatore v(ripara, mostra, dettagli, silenzioso, esame::DaGuardare(*trovata));
     esame::Percorri(
         *trovata, [&v](int64_t primo, int64_t ultimo) { return v.Mancanti(primo, ultimo); },
         [&v](int64_t k) { return v.Presente(k); });

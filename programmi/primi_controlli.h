@@ -16,7 +16,8 @@ int Lacune(bool dettagli);
 
 // Ogni file confrontato con il calcolo; con `ripara` quelli che mancano o
 // non sono giusti si rifanno. `mostra`: la riga di avanzamento su stderr;
-// `dettagli` come per Lacune.
-int Verifica(bool ripara, bool mostra, bool dettagli);
+// `dettagli` come per Lacune; `silenzioso` (-q) tace le righe dei file
+// rifatti e il loro riassunto, che non sono il risultato di --ripara.
+int Verifica(bool ripara, bool mostra, bool dettagli, bool silenzioso);
 
 }  // namespace primi

@@ -37,8 +37,8 @@ std::string Elenco(const std::vector<int64_t>& inizi) {
 
 // Il comando che rifa' questi intervalli.
 std::string Rimedio(const std::vector<int64_t>& inizi) {
-    if (inizi.size() == 1) return "\"primi --ricalcola " + std::to_string(inizi[0]) + "\" lo calcola";
-    return "\"primi --ripara\" li calcola";
+    if (inizi.size() == 1) return Suggerito("--ricalcola " + std::to_string(inizi[0])) + " lo calcola";
+    return Suggerito("--ripara") + " li calcola";
 }
 
 // SIGINT e SIGTERM presi da un thread suo invece che da un gestore: cosi' il
@@ -71,15 +71,7 @@ public:
     int Segnale() const { return segnale; }  // 0 se nessuno
 
     // Il processo finisce come avrebbe fatto il segnale.
-    [[noreturn]] void Finisci() const {
-        std::signal(segnale, SIG_DFL);
-        sigset_t solo;
-        sigemptyset(&solo);
-        sigaddset(&solo, segnale);
-        ::pthread_sigmask(SIG_UNBLOCK, &solo, nullptr);
-        ::raise(segnale);
-        std::_Exit(128 + segnale);
-    }
+    [[noreturn]] void Finisci() const { FinisciPerSegnale(segnale); }
 
 private:
     void Attendi() {
@@ -111,7 +103,7 @@ std::string Fallita(int indice, const FineCorsa& f) {
         default: break;
     }
     const auto rimedio = [](int64_t da) {
-        return "Risolto il problema, \"primi --ricalcola " + std::to_string(da) + "\" " + (da == 0 ? "li" : "lo") +
+        return "Risolto il problema, " + Suggerito("--ricalcola " + std::to_string(da)) + (da == 0 ? " li" : " lo") +
                " calcola.";
     };
     // Prima della rivendicazione non c'e' nulla da rifare: solo il perche'.

@@ -1,9 +1,13 @@
 #include "primi_uscita.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <iostream>
+#include <csignal>
 #include <streambuf>
 
 namespace primi {
@@ -49,5 +53,24 @@ BufferStdout& Buffer() {
 void PreparaStdout() { std::cout.rdbuf(&Buffer()); }
 
 int ErroreStdout() { return Buffer().errore; }
+
+// Una pipe senza piu' lettori segna POLLERR dal lato di chi scrive.
+bool PipeChiusa() {
+    if (ErroreStdout() == EPIPE) return true;
+    pollfd fd{STDERR_FILENO, 0, 0};
+    return !std::cerr && ::poll(&fd, 1, 0) == 1 && (fd.revents & POLLERR);
+}
+
+void FinisciPerSegnale(int segnale) {
+    std::signal(segnale, SIG_DFL);
+    sigset_t solo;
+    sigemptyset(&solo);
+    sigaddset(&solo, segnale);
+    ::pthread_sigmask(SIG_UNBLOCK, &solo, nullptr);
+    ::raise(segnale);
+    std::_Exit(128 + segnale);
+}
+
+void FinisciPerLaPipe() { FinisciPerSegnale(SIGPIPE); }
 
 }  // namespace primi

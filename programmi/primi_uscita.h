@@ -11,4 +11,12 @@ void PreparaStdout();
 // L'errno della prima scrittura fallita su std::cout, 0 se nessuna.
 int ErroreStdout();
 
+// Chi legge stdout o stderr ha chiuso la pipe (head, less chiuso): primi
+// finisce come i comandi di sistema, ucciso da SIGPIPE, senza dire nulla.
+bool PipeChiusa();
+[[noreturn]] void FinisciPerLaPipe();
+
+// Il processo finisce come avrebbe fatto `segnale`, con l'azione predefinita.
+[[noreturn]] void FinisciPerSegnale(int segnale);
+
 }  // namespace primi

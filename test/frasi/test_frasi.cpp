@@ -209,4 +209,16 @@ TEST(Frasi, CartellaNonScrivibile) {
               "nella cartella \"/x/a\\x0ab\" non si può scrivere: permesso negato");
 }
 
+// Il comando suggerito: -C solo se la cartella non e' quella corrente (vuota),
+// scritta per la shell; e la cartella dove nessuna corsa ha lavorato.
+TEST(Frasi, ComandoPrimiENessunLavoro) {
+    EXPECT_EQ(frasi::ComandoPrimi("--ripara"), "\"primi --ripara\"");
+    EXPECT_EQ(frasi::ComandoPrimi("--ricalcola 0", "/home/anna/NumeriPrimi"),
+              "\"primi -C /home/anna/NumeriPrimi --ricalcola 0\"");
+    EXPECT_EQ(frasi::ComandoPrimi("--lacune", "/x/l'altra"), "\"primi -C '/x/l'\\''altra' --lacune\"");
+    EXPECT_EQ(frasi::ComandoPrimi("--ripara", "/x/a\nb"), "\"primi -C $'/x/a\\x0ab' --ripara\"");
+    EXPECT_EQ(frasi::NessunLavoro("/x/a\nb"),
+              "la cartella \"/x/a\\x0ab\" non contiene ancora lavoro: manca ultimo.txt, che la prima corsa scrive");
+}
+
 }  // namespace

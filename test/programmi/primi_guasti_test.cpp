@@ -145,7 +145,7 @@ TEST(PrimiGuasti, UccisoACasoNonPerdeNulla) {
     RecordProperty("lacune", int(lacune.size()));
 
     auto r = processo::Esegui(Argomenti({"--lacune"}));
-    ASSERT_EQ(r.codice, 0) << r.err;
+    ASSERT_EQ(r.codice, lacune.empty() ? 0 : 1) << r.err;
     EXPECT_EQ(r.out, atteso::RigheLacune(lacune));
 
     for (uint64_t inizio : lacune) {

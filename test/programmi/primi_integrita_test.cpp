@@ -43,7 +43,7 @@ TEST(PrimiIntegrita, VerificaELacuneERipara) {
     ScriviFile(c.percorso / atteso::Nome(0), file(0).substr(0, file(0).rfind('\n') + 1));
 
     auto r = Primi({"--lacune"});
-    EXPECT_EQ(r.codice, 0) << processo::Descrivi(r);
+    EXPECT_EQ(r.codice, 1) << processo::Descrivi(r);
     EXPECT_EQ(r.out, "0\n1000001-4000001\n");  // la cifra cambiata non si vede senza calcolo
     EXPECT_NE(r.err.find("1 intervallo senza file, 4 file guasti"), std::string::npos) << r.err;
 
@@ -113,7 +113,7 @@ TEST(PrimiIntegrita, LacuneConUnoStatoLontano) {
     const auto inizio = std::chrono::steady_clock::now();
     const auto r = Primi({"--lacune"});
     const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    EXPECT_EQ(r.codice, 0) << processo::Descrivi(r);
+    EXPECT_EQ(r.codice, 1) << processo::Descrivi(r);
     EXPECT_EQ(r.out, "2000001-214748364699000001\n");
     EXPECT_NE(r.err.find("214748364698 intervalli senza file"), std::string::npos) << r.err;
     RecordProperty("secondi", std::to_string(secondi));

@@ -114,6 +114,20 @@ TEST(PrimiOpzioni, ErroriRifiutatiSenzaCambiareNulla) {
         {stato("1234567"), {"-q"}, 1, "multiplo di 1000000"},
         {stato("2000000 "), {"-n", "2"}, 1, "uno spazio"},
         {stato(""), {"-q"}, 1, "vuoto"},
+        {vuota, {"--lacune"}, 1, "non contiene ancora lavoro: manca ultimo.txt"},
+        {vuota, {"--verifica"}, 1, "non contiene ancora lavoro: manca ultimo.txt"},
+        {vuota, {"--ripara"}, 1, "non contiene ancora lavoro: manca ultimo.txt"},
+        {vuota, {"-n", "1.5e3"}, 2, "non \"1.5e3\""},
+        {vuota, {"-n", "1_"}, 2, "non \"1_\""},
+        {vuota, {"-j", "_1"}, 2, "non \"_1\""},
+        {vuota, {"-j", "+2"}, 2, "non \"+2\""},
+        {vuota, {"-n", "2^64"}, 2, "non \"2^64\""},
+        {vuota, {"-n", "1e"}, 2, "non \"1e\""},
+        {vuota, {"--conta", "1e3", "1e2.5"}, 2, "non \"1e3 1e2.5\""},
+        {vuota, {"--elenca", "0", "18446744073709551616"}, 2, "non \"0 18446744073709551616\""},
+        {vuota, {"--da", "1e6\x1b[2J"}, 2, "non \"1e6\\x1b[2J\""},
+        {vuota, {"--da", "1_000_001"}, 2, "multiplo di 1000000"},
+        {avviata, {"--ricalcola", "1e6"}, 2, "non \"1e6\""},
         {stato(""), {"--lacune"}, 1, "vuoto"},
         {stato(""), {"--verifica"}, 1, "vuoto"},
         {stato(""), {"--ripara"}, 1, "vuoto"},
@@ -271,4 +285,38 @@ TEST(PrimiOpzioni, InterrottoDiceCheCosaManca) {
     }
     EXPECT_TRUE(qualcosa);
     EXPECT_EQ(Primi({"--verifica"}).codice, 0);
+}
+
+// Ogni opzione numerica prende i numeri come li scrive la gente, con il
+// valore esatto: lo dicono il conteggio, l'elenco o lo stato dopo le corse.
+TEST(PrimiOpzioni, NumeriComeLiScriveLaGente) {
+    struct Caso {
+        std::vector<std::string> argomenti;
+        std::string out;     // stdout atteso
+        std::string ultimo;  // ultimo.txt dopo, se le corse l'hanno scritto
+    };
+    const std::vector<Caso> casi = {
+        {{"--conta", "1e3", "2^10"}, "4\n", ""},
+        {{"--conta", "0", "1_000_000"}, "78498\n", ""},
+        {{"--conta", "0", "1E6"}, "78498\n", ""},
+        {{"--conta", "10^6", "1e6"}, "0\n", ""},
+        {{"--elenca", "1e1", "2^5"}, "11\n13\n17\n19\n23\n29\n31\n", ""},
+        {{"--conta", "214_748_364_799_999_990", "214748364799999999"}, "0\n", ""},
+        {{"-n", "2e0", "-j", "2^0", "-q"}, "", "2000000"},
+        {{"-n", "3", "--insieme", "1_0", "-q"}, "", "3000000"},
+        {{"--da", "2e6", "-q"}, "", "3000000"},
+        {{"--da", "1_000^2", "-n", "2", "-q"}, "", "3000000"},
+    };
+    for (const Caso& caso : casi) {
+        std::string nome = "primi";
+        for (const std::string& a : caso.argomenti) nome += " " + a;
+        SCOPED_TRACE(nome);
+        CartellaTemporanea c;
+        const auto r = Primi(caso.argomenti);
+        EXPECT_EQ(r.codice, 0) << processo::Descrivi(r);
+        EXPECT_EQ(r.out, caso.out);
+        if (!caso.ultimo.empty()) {
+            EXPECT_EQ(LeggiFile(c.percorso / "ultimo.txt"), caso.ultimo);
+        }
+    }
 }

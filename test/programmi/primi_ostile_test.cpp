@@ -53,7 +53,7 @@ TEST(PrimiOstile, FileEnormeSottoUnLimiteDiMemoria) {
         int uscita;
         const char* detto;
     } casi[] = {
-        {"--lacune", 0, "1000001"},
+        {"--lacune", 1, "1000001"},
         {"--verifica", 1, "malformato"},
         {"--ripara -q", 0, ""},
     };

@@ -1,8 +1,10 @@
 // Le buone maniere di primi con il terminale e con stdout, in una tabella:
 // niente sequenze dove TERM manca o e' "dumb", una scrittura fallita su
-// stdout (disco pieno, pipe chiusa) mai presa per un successo, l'aiuto entro
-// 80 colonne, i riassunti dei controlli anche quando va tutto bene, consigli
-// che si possono seguire, la velocita' solo se il tempo si misura.
+// stdout (disco pieno) mai presa per un successo, una pipe chiusa che
+// finisce in silenzio come per i comandi di sistema, l'aiuto entro 80
+// colonne, i riassunti dei controlli anche quando va tutto bene, -q, consigli
+// che si possono seguire dove li si incolla, la velocita' solo se il tempo si
+// misura.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,11 +29,12 @@ namespace {
 
 const std::string PRIMI = PRIMI_ESEGUIBILE;
 
-// stdout su "/dev/full", o su una pipe che chi legge ha gia' chiuso.
+// stdout su "/dev/full", o su una pipe che chi legge ha gia' chiuso;
+// "pipe2": anche stderr sulla pipe.
 processo::Risultato EseguiConStdout(std::vector<std::string> argomenti, const std::string& uscita) {
     argomenti.insert(argomenti.begin(), PRIMI);
     int fdOut = -1;
-    if (uscita == "pipe") {
+    if (uscita.starts_with("pipe")) {
         int p[2];
         if (::pipe(p) != 0) throw std::runtime_error("pipe");
         ::close(p[0]);
@@ -44,7 +47,7 @@ processo::Risultato EseguiConStdout(std::vector<std::string> argomenti, const st
     posix_spawn_file_actions_t azioni;
     posix_spawn_file_actions_init(&azioni);
     posix_spawn_file_actions_adddup2(&azioni, fdOut, 1);
-    posix_spawn_file_actions_adddup2(&azioni, fdErr, 2);
+    posix_spawn_file_actions_adddup2(&azioni, uscita == "pipe2" ? fdOut : fdErr, 2);
     std::vector<char*> argv;
     for (std::string& a : argomenti) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -97,6 +100,21 @@ void VelocitaSeMisurabile(const processo::Risultato& r) {
     EXPECT_EQ(r.err.find("milioni di numeri al secondo") != std::string::npos, t >= 0.05) << r.err;
 }
 
+// `dove`: "file" per stdout e stderr su file; "/dev/full", "pipe" o "pipe2"
+// come EseguiConStdout; altrimenti stderr su un terminale con quel TERM ("" senza).
+processo::Risultato Lancia(std::vector<std::string> argomenti, const std::string& dove) {
+    if (dove == "file") return Primi(argomenti);
+    if (dove == "/dev/full" || dove.starts_with("pipe")) return EseguiConStdout(argomenti, dove);
+    argomenti.insert(argomenti.begin(), PRIMI);
+    return processo::EseguiSuTerminale(argomenti, 100, dove.empty() ? nullptr : dove.c_str());
+}
+
+std::string NomeCaso(const std::string& dove, const std::vector<std::string>& argomenti) {
+    std::string nome = dove + ":";
+    for (const auto& a : argomenti) nome += " " + a;
+    return nome;
+}
+
 }  // namespace
 
 TEST(PrimiTerminale, Maniere) {
@@ -118,13 +136,10 @@ TEST(PrimiTerminale, Maniere) {
         {{"-n", "60", "-j", "1"}, Cartella::Lenta, "xterm", 0, "\x1b[K", "", {}},
         {{"--version"}, Cartella::Vuota, "/dev/full", 1, scrittura + "spazio esaurito sul disco.\n", "", {}},
         {{"--help"}, Cartella::Vuota, "/dev/full", 1, scrittura, "", {}},
-        {{"--help"}, Cartella::Vuota, "pipe", 1, scrittura + "chi leggeva ha chiuso la pipe.\n", "", {}},
         {{"--lacune"}, Cartella::DueLacune, "/dev/full", 1, scrittura + "spazio esaurito sul disco.\n", "", {}},
-        {{"--verifica"}, Cartella::DueLacune, "pipe", 1, scrittura + "chi leggeva ha chiuso la pipe.\n", "", {}},
         {{"--stato"}, Cartella::Sana, "/dev/full", 1, scrittura, "", {}},
         {{"--conta", "0", "100"}, Cartella::Vuota, "/dev/full", 1, scrittura, "", {}},
         {{"--elenca", "0", "100"}, Cartella::Vuota, "/dev/full", 1, scrittura, "", {}},
-        {{"--elenca", "0", "1000000000000"}, Cartella::Vuota, "pipe", 1, scrittura, "", {}},
         {{"--help"}, Cartella::Vuota, "file", 0, "", "", Entro80},
         {{"--lacune", "-v"}, Cartella::Sana, "file", 0, "primi: nessuna lacuna, 3 file ben fatti.\n", "", {}},
         {{"--verifica", "-v"}, Cartella::Sana, "file", 0, "primi: 3 file giusti.\n", "", {}},
@@ -132,35 +147,137 @@ TEST(PrimiTerminale, Maniere) {
         {{"--lacune"}, Cartella::Sana, "xterm", 0, "primi: nessuna lacuna, 3 file ben fatti.\n", "", {}},
         {{"--verifica"}, Cartella::Sana, "dumb", 0, "primi: 3 file giusti.\n", "\x1b", {}},
         {{"--lacune"}, Cartella::Sana, "file", 0, "", "primi:", {}},  // senza terminale e senza -v, niente
-        {{"--lacune"}, Cartella::DueLacune, "file", 0, "2 intervalli senza file. \"primi --ripara\" li rifà", "", {}},
-        {{"--lacune"}, Cartella::Lontana, "file", 0,
+        {{"--lacune"}, Cartella::DueLacune, "file", 1, "2 intervalli senza file. \"primi --ripara\" li rifà", "", {}},
+        {{"--lacune"}, Cartella::Lontana, "file", 1,
          "primi: 214748364697 intervalli senza file: troppi da rifare tutti con \"primi --ripara\"", "li rifà", {}},
-        {{"--lacune"}, Cartella::Lontana, "file", 0, "\"primi --ricalcola INIZIO\"", "", {}},
-        {{"--lacune"}, Cartella::Lontana, "file", 0, "\"primi --da N\"", "", {}},
+        {{"--lacune"}, Cartella::Lontana, "file", 1, "\"primi --ricalcola INIZIO\"", "", {}},
+        {{"--lacune"}, Cartella::Lontana, "file", 1, "\"primi --da N\"", "", {}},
         {{"-v", "-n", "2"}, Cartella::Vuota, "file", 0, "primi: 2 corse, ", "", VelocitaSeMisurabile},
         {{"-v", "-n", "10"}, Cartella::Lenta, "file", 0, "primi: 10 corse, ", "", VelocitaSeMisurabile},
     };
     for (const Caso& c : casi) {
-        std::string nome = c.dove + ":";
-        for (const auto& a : c.argomenti) nome += " " + a;
-        SCOPED_TRACE(nome);
+        SCOPED_TRACE(NomeCaso(c.dove, c.argomenti));
         CartellaTemporanea cartella;
         Prepara(c.cartella, cartella.percorso);
-        std::vector<std::string> argomenti = c.argomenti;
-        processo::Risultato r;
-        if (c.dove == "file") {
-            r = Primi(argomenti);
-        } else if (c.dove == "/dev/full" || c.dove == "pipe") {
-            r = EseguiConStdout(argomenti, c.dove);
-        } else {
-            argomenti.insert(argomenti.begin(), PRIMI);
-            r = processo::EseguiSuTerminale(argomenti, 100, c.dove.empty() ? nullptr : c.dove.c_str());
-        }
+        const processo::Risultato r = Lancia(c.argomenti, c.dove);
         EXPECT_EQ(r.codice, c.codice) << processo::Descrivi(r);
         EXPECT_NE(r.err.find(c.inErr), std::string::npos) << atteso::Visibile(r.err);
         if (!c.maiInErr.empty()) {
             EXPECT_EQ(r.err.find(c.maiInErr), std::string::npos) << atteso::Visibile(r.err);
         }
         if (c.controllo) c.controllo(r);
+    }
+}
+
+// Chi legge ha chiuso la pipe: ogni comando finisce ucciso da SIGPIPE, senza
+// una parola, come seq o cat; le corse prima finiscono il loro lavoro, come
+// per Ctrl-C, e non lasciano lacune.
+TEST(PrimiTerminale, PipeChiusaFinisceInSilenzio) {
+    struct Caso {
+        std::vector<std::string> argomenti;
+        Cartella cartella;
+        std::string dove;  // "pipe": stdout; "pipe2": anche stderr
+    };
+    const std::vector<Caso> casi = {
+        {{"--elenca", "0", "1000000000000"}, Cartella::Vuota, "pipe"},
+        {{"--conta", "0", "100"}, Cartella::Vuota, "pipe"},
+        {{"--lacune"}, Cartella::DueLacune, "pipe"},
+        {{"--stato"}, Cartella::Sana, "pipe"},
+        {{"--verifica"}, Cartella::DueLacune, "pipe"},
+        {{"--help"}, Cartella::Vuota, "pipe"},
+        {{"--version"}, Cartella::Vuota, "pipe"},
+        {{"--ripara"}, Cartella::DueLacune, "pipe"},
+        {{"-n", "2", "-v"}, Cartella::Vuota, "pipe2"},
+        {{"--lacune", "-v"}, Cartella::Sana, "pipe2"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(NomeCaso(c.dove, c.argomenti));
+        CartellaTemporanea cartella;
+        Prepara(c.cartella, cartella.percorso);
+        const processo::Risultato r = Lancia(c.argomenti, c.dove);
+        EXPECT_EQ(r.segnale, SIGPIPE) << processo::Descrivi(r);
+        EXPECT_EQ(r.err, "");
+        if (c.cartella != Cartella::Vuota || c.argomenti.front() == "-n") {
+            const processo::Risultato lacune = Primi({"--lacune"});
+            EXPECT_EQ(lacune.out, c.argomenti.front() == "--ripara" || c.cartella != Cartella::DueLacune
+                                      ? ""
+                                      : "3000001-4000001\n");
+        }
+    }
+    // Come la si usa davvero: due primi, niente su stderr, 141 per la shell.
+    const processo::Risultato r = processo::Esegui(
+        {"/bin/bash", "-c", "'" + PRIMI + "' --elenca 0 100000000 | head -2; echo ${PIPESTATUS[0]}"});
+    EXPECT_EQ(r.out, "2\n3\n141\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// -q tace l'avanzamento, i riassunti e le righe dei file rifatti; mai i
+// risultati ne' gli errori.
+TEST(PrimiTerminale, SilenziosoTaceSoloIlContorno) {
+    struct Caso {
+        std::vector<std::string> argomenti;
+        Cartella cartella;
+        std::string dove;  // "file", o stderr su un terminale xterm
+        int codice;
+        std::string out;
+        std::string inErr;  // "" per uno stderr vuoto
+    };
+    const std::vector<Caso> casi = {
+        {{"-q", "--elenca", "0", "10"}, Cartella::Vuota, "file", 0, "2\n3\n5\n7\n", ""},
+        {{"-q", "--conta", "0", "100"}, Cartella::Vuota, "file", 0, "25\n", ""},
+        {{"-q", "--lacune"}, Cartella::DueLacune, "file", 1, "3000001-4000001\n", "2 intervalli senza file"},
+        {{"-q", "--verifica"}, Cartella::DueLacune, "file", 1,
+         "numeriPrimi3000001.txt - numeriPrimi4000001.txt (2 file): manca\n", "2 file su 5 non sono giusti"},
+        {{"-q", "--ripara"}, Cartella::DueLacune, "file", 0, "", ""},
+        {{"-q", "--ripara"}, Cartella::DueLacune, "xterm", 0, "", ""},
+        {{"-q", "-n", "3"}, Cartella::Vuota, "xterm", 0, "", ""},
+        {{"-q", "--lacune"}, Cartella::Sana, "xterm", 0, "", ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(NomeCaso(c.dove, c.argomenti));
+        CartellaTemporanea cartella;
+        Prepara(c.cartella, cartella.percorso);
+        const processo::Risultato r = Lancia(c.argomenti, c.dove);
+        if (c.dove == "file") {
+            EXPECT_EQ(r.out, c.out);
+        }
+        EXPECT_EQ(r.codice, c.codice) << processo::Descrivi(r);
+        if (c.inErr.empty()) {
+            EXPECT_EQ(r.err, "") << atteso::Visibile(r.err);
+        } else {
+            EXPECT_NE(r.err.find(c.inErr), std::string::npos) << atteso::Visibile(r.err);
+        }
+    }
+}
+
+// Il comando consigliato nomina la cartella con -C, scritta per la shell,
+// quando non e' quella corrente: incollato in bash da un'altra cartella,
+// ripara davvero. Nella cartella corrente, niente -C.
+TEST(PrimiTerminale, ConsigliDaIncollare) {
+    CartellaTemporanea qui;
+    const std::string cartella = (qui.percorso / "due parole, un'apice $HOME").string();
+    std::filesystem::create_directory(cartella);
+    ASSERT_EQ(Primi({"-C", cartella, "-n", "3", "-q"}).codice, 0);
+    ScriviFile(std::filesystem::path(cartella) / "ultimo.txt", "5000000");
+    const processo::Risultato lacune = Primi({"-C", cartella, "--lacune"});
+    EXPECT_EQ(lacune.codice, 1);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(lacune.err, m, std::regex("\"primi -C ([^\"]+) --ripara\" li rifà")))
+        << lacune.err;
+    const std::string perLaShell = m[1].str();
+    EXPECT_NE(lacune.err.find("\"primi -C " + perLaShell + " --verifica\""), std::string::npos) << lacune.err;
+    const std::string cartellaPrimi = std::filesystem::path(PRIMI).parent_path().string();
+    const processo::Risultato ripara = processo::Esegui(
+        {"/bin/bash", "-c", "cd / && PATH='" + cartellaPrimi + "':$PATH primi -C " + perLaShell + " --ripara"});
+    EXPECT_EQ(ripara.codice, 0) << processo::Descrivi(ripara);
+    EXPECT_EQ(Primi({"-C", cartella, "--lacune"}).codice, 0);
+
+    std::filesystem::current_path(cartella);
+    ScriviFile("ultimo.txt", "6000000");
+    for (const char* c : {".", "./"}) {
+        const processo::Risultato r = Primi({"-C", c, "--lacune"});
+        EXPECT_NE(r.err.find("1 intervallo senza file. \"primi --ripara\" lo rifà; \"primi --verifica\""),
+                  std::string::npos)
+            << r.err;
     }
 }

@@ -125,7 +125,7 @@ TEST(Primi, LacuneERicalcola) {
     ScriviFile(dir / "ultimo.txt", "4000000");
 
     auto r = Primi({"-C", dir.string(), "--lacune"});
-    ASSERT_EQ(r.codice, 0) << processo::Descrivi(r);
+    ASSERT_EQ(r.codice, 1) << processo::Descrivi(r);
     EXPECT_EQ(r.out, "1000001-3000001\n");
     EXPECT_NE(r.err.find("3 intervalli senza file"), std::string::npos) << r.err;
 
