@@ -290,33 +290,22 @@ controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore);
 
 namespace interroga {
 
-// Un file che c'era ma non si e' usato.
-struct Scartato {
-    int64_t indice;
-    controllo::Difetto difetto;
-};
-
 // I primi di un blocco, crescenti: false ferma.
 using Consegna = std::function<bool(const uint64_t* v, std::size_t n)>;
 
-// I primi di un tratto qualunque: dai file della cartella che passano il
-// controllo veloce, dal crivello in memoria altrove. Nessun intervallo si
-// rivendica e nessun file si scrive.
+// I primi di un tratto qualunque, dal crivello in memoria: i file della
+// cartella non si leggono. Nessun intervallo si rivendica e nessun file si
+// scrive.
 class Primi {
 public:
-    // `presenti`: gli indici dei file della cartella corrente, crescenti.
-    explicit Primi(std::vector<int64_t> presenti);
+    Primi();
     ~Primi();
-    Primi(Primi&&) noexcept;
 
     // Quanti primi in [a, b].
     int64_t Conta(int64_t a, int64_t b);
     // I primi di [a, b], una volta ciascuno, crescenti, a blocchi; false se
     // `consegna` ha fermato.
     bool Elenca(int64_t a, int64_t b, const Consegna& consegna);
-
-    const std::vector<Scartato>& Scartati() const;
-    int64_t FileUsati() const;
 
 private:
     struct Dentro;

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <optional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,53 +53,19 @@ private:
     int errore = 0;
 };
 
-// I file non usati perche' guasti, in una frase: i loro primi sono stati
-// calcolati, la risposta resta giusta.
-void DiScartati(const std::vector<interroga::Scartato>& scartati) {
-    if (scartati.empty()) return;
-    auto nome = [](const interroga::Scartato& s) { return nomi::Primi(intervalli::Inizio(s.indice)); };
-    if (scartati.size() == 1) {
-        std::cerr << "primi: " << nome(scartati[0]) << " è " << frasi::Difetto(scartati[0].difetto)
-                  << ": non usato, i suoi primi sono stati calcolati.\n";
-        return;
-    }
-    std::cerr << "primi: " << scartati.size() << " file guasti non usati, i loro primi sono stati calcolati (";
-    for (std::size_t i = 0; i < scartati.size() && i < 3; ++i)
-        std::cerr << (i ? ", " : "") << nome(scartati[i]) << " " << frasi::Difetto(scartati[i].difetto);
-    std::cerr << (scartati.size() > 3 ? ", ...).\n" : ").\n");
-}
-
-// I file della cartella per le domande; lo stato non conta: un file giusto
-// vale anche oltre lo stato o in un tratto saltato.
-std::optional<interroga::Primi> Fonte(int& uscita) {
-    esame::Cartella c = esame::Elenca(0);
-    if (c.erroreElenco) {
-        uscita = primi::Errore("impossibile elencare i file della cartella: " + frasi::DescriviErrore(c.erroreElenco) + ".");
-        return std::nullopt;
-    }
-    return std::optional<interroga::Primi>(std::in_place, std::move(c.presenti));
-}
-
 }  // namespace
 
 int Elenca(int64_t a, int64_t b) {
-    int uscita = 0;
-    auto fonte = Fonte(uscita);
-    if (!fonte) return uscita;
     Uscita out;
-    const bool finito = fonte->Elenca(a, b, [&out](const uint64_t* v, std::size_t n) { return out.Numeri(v, n); });
+    const bool finito =
+        interroga::Primi().Elenca(a, b, [&out](const uint64_t* v, std::size_t n) { return out.Numeri(v, n); });
     if (finito) out.Svuota();
     if (out.Errore()) return ErroreScrittura(out.Errore());
-    DiScartati(fonte->Scartati());
     return 0;
 }
 
 int Conta(int64_t a, int64_t b) {
-    int uscita = 0;
-    auto fonte = Fonte(uscita);
-    if (!fonte) return uscita;
-    std::cout << fonte->Conta(a, b) << '\n';
-    DiScartati(fonte->Scartati());
+    std::cout << interroga::Primi().Conta(a, b) << '\n';
     return 0;
 }
 
