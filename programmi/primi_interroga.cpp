@@ -102,9 +102,9 @@ std::string RigaSaltati(const esame::Cartella& c) {
 }
 
 // I byte dei file dei primi e quelli che occupano sul disco.
-std::string RigaSpazio(const esame::Cartella& c) {
+std::string RigaSpazio(const std::vector<int64_t>& file) {
     int64_t byte = 0, disco = 0;
-    for (int64_t k : c.presenti) {
+    for (int64_t k : file) {
         struct stat st {};
         if (::stat(nomi::Primi(intervalli::Inizio(k)).c_str(), &st) != 0) continue;
         byte += st.st_size;
@@ -122,16 +122,19 @@ int Stato() {
     const esame::Cartella c = esame::Elenca(valido ? l.ultimo : 0);
     if (c.erroreElenco)
         return Errore("impossibile elencare i file della cartella: " + frasi::DescriviErrore(c.erroreElenco) + ".");
+    // Una FIFO o una cartella con il nome di un file non e' un file presente.
+    std::vector<int64_t> file;
+    std::set_difference(c.presenti.begin(), c.presenti.end(), c.nonFile.begin(), c.nonFile.end(),
+                        std::back_inserter(file));
     std::error_code e;
     std::cout << "cartella: " << std::filesystem::current_path(e).string() << '\n'
               << "stato: " << RigaStato(l) << '\n';
     std::cout << "ultimo file: "
-              << (c.presenti.empty() ? std::string("nessuno")
-                                     : nomi::Primi(intervalli::Inizio(c.presenti.back())) + ", intervallo " +
-                                           Intervallo(c.presenti.back()))
+              << (file.empty() ? std::string("nessuno")
+                               : nomi::Primi(intervalli::Inizio(file.back())) + ", intervallo " + Intervallo(file.back()))
               << '\n';
-    const int64_t oltre = c.presenti.end() - std::lower_bound(c.presenti.begin(), c.presenti.end(), c.rivendicati);
-    std::cout << "file dei primi: " << Quanti(int64_t(c.presenti.size()), "presente", "presenti");
+    const int64_t oltre = file.end() - std::lower_bound(file.begin(), file.end(), c.rivendicati);
+    std::cout << "file dei primi: " << Quanti(int64_t(file.size()), "presente", "presenti");
     if (valido && oltre > 0) std::cout << " (" << oltre << " oltre lo stato)";
     if (valido && !c.saltatiNonValidi)
         std::cout << ", " << Quanti(esame::DaGuardare(c) - int64_t(c.presenti.size()), "mancante", "mancanti");
@@ -139,8 +142,10 @@ int Stato() {
     if (!c.estranei.empty())
         std::cout << "altri file: " << c.estranei.size() << " (" << c.estranei.front()
                   << (c.estranei.size() > 1 ? ", ...)" : ")") << " che nessuna corsa scrive\n";
-    std::cout << "saltati: " << RigaSaltati(c) << '\n' << "spazio: " << RigaSpazio(c) << '\n';
-    return valido ? 0 : USCITA_ERRORE;
+    std::cout << "saltati: " << RigaSaltati(c) << '\n' << "spazio: " << RigaSpazio(file) << '\n';
+    std::cout.flush();
+    for (int64_t k : c.nonFile) Errore(frasi::NonFileNormale(nomi::Primi(intervalli::Inizio(k))) + ".");
+    return valido && c.nonFile.empty() ? 0 : USCITA_ERRORE;
 }
 
 }  // namespace primi
