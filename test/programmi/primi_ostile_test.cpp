@@ -238,11 +238,13 @@ TEST(PrimiOstile, ControlliAccantoAUnProcessoAlLavoro) {
 // file prende il nome e il segno si lascia mentre --lacune guarda. Le corse
 // scrivono tutti i loro file, quindi ogni lacuna detta sarebbe falsa.
 TEST(PrimiOstile, LacuneMaiPerUnaCorsaViva) {
-    CartellaTemporanea cartella;
-    Prepara("1000000");
-    constexpr int CHIAMATE = 30;
+    constexpr int CHIAMATE = 20;
     int chiamate = 0;
     while (chiamate < CHIAMATE) {
+        // Ogni volta da capo: con i file di tutte le corse ogni --lacune
+        // leggerebbe sempre di piu'.
+        CartellaTemporanea cartella;
+        Prepara("1000000");
         processo::Figlio lavoro({PRIMI, "-q", "-n", "400", "-j", "2"});
         for (; chiamate < CHIAMATE && !lavoro.FinitoEntro(0); ++chiamate) {
             const processo::Risultato r = processo::Esegui({PRIMI, "--lacune"});
@@ -251,8 +253,8 @@ TEST(PrimiOstile, LacuneMaiPerUnaCorsaViva) {
         }
         const processo::Risultato fine = lavoro.Attendi();
         ASSERT_EQ(fine.codice, 0) << processo::Descrivi(fine);
+        EXPECT_EQ(processo::Esegui({PRIMI, "--lacune"}).out, "");
     }
-    EXPECT_EQ(processo::Esegui({PRIMI, "--lacune"}).out, "");
 }
 
 // Con un limite alla dimensione dei file (ulimit -f) la scrittura fallisce
