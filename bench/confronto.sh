@@ -119,8 +119,8 @@ misura() {
 }
 
 # domanda NOME OBIETTIVO -c|-p DA A: primi --conta o --elenca contro
-# primesieve -c o -p, un thread, l'uscita su file. La cartella e' vuota:
-# tutto si calcola, nessun file da leggere.
+# primesieve -c o -p, un thread, l'uscita su file. Le domande non leggono
+# i file della cartella: tutto si calcola.
 domanda_primi() {  # OPZIONE DA A
     GNP_ISA=$via "$PRIMI" -C "$base/w" "$1" "$2" "$3" > "$lavoro/noi.txt"
 }

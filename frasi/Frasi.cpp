@@ -135,8 +135,13 @@ const char* Difetto(controllo::Difetto d) {
         case controllo::Difetto::Malformato: return "malformato";
         case controllo::Difetto::Diverso: return "diverso";
         case controllo::Difetto::Illeggibile: return "illeggibile";
+        case controllo::Difetto::NonFile: return "non è un file normale";
     }
     return "?";
+}
+
+std::string NonFileNormale(const std::string& nome) {
+    return nome + " non è un file normale: nessun comando lo tocca; tolto quel nome, \"primi --ripara\" rifà il file";
 }
 
 const char* Esito(::Esito esito) {

@@ -31,8 +31,13 @@ std::string Motivo(const ::Motivo& motivo);
 std::string Dettaglio(const ::Motivo& motivo);
 
 // Una parola per ogni difetto di un file di primi: "manca", "vuoto",
-// "troncato", "malformato", "diverso", "illeggibile" (e "giusto").
+// "troncato", "malformato", "diverso", "illeggibile", "non è un file
+// normale" (e "giusto").
 const char* Difetto(controllo::Difetto d);
+
+// Il nome di un file di primi che e' una FIFO, un socket, una cartella...,
+// senza il punto: non si conta, non si legge, non si sostituisce.
+std::string NonFileNormale(const std::string& nome);
 
 // Il motivo, o la frase dell'esito se il motore non ne da' uno.
 std::string Perche(::Esito esito, const ::Motivo& motivo);

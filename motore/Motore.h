@@ -237,6 +237,8 @@ enum class Difetto {
                  // fuori dall'intervallo e dalla sua ultima pagina
     Diverso,     // ben fatto, ma non e' il calcolo
     Illeggibile, // c'e', ma leggerlo da' un errore (permessi, disco)
+    NonFile,     // il nome e' di una FIFO, un socket, un dispositivo, una
+                 // cartella: non e' presente, e nessuno lo sostituisce
 };
 
 }  // namespace controllo
@@ -246,7 +248,8 @@ namespace esame {
 // Gli intervalli della cartella corrente, per indice.
 struct Cartella {
     int64_t rivendicati = 0;               // gli indici 0 .. rivendicati - 1
-    std::vector<int64_t> presenti;         // gli indici dei file che ci sono, crescenti
+    std::vector<int64_t> presenti;         // gli indici dei nomi che ci sono, crescenti
+    std::vector<int64_t> nonFile;          // quelli fra i presenti che non sono file normali
     std::vector<std::string> estranei;     // numeriPrimi*.txt che nessuna corsa scrive
     std::vector<saltati::Scavalcati> saltati;  // scavalcati da "primi --da": non sono lacune
     std::optional<motivo::Saltati> saltatiNonValidi;  // allora non si controlla nulla
@@ -277,7 +280,8 @@ struct Lacuna {
 };
 
 // Le lacune con il controllo veloce, una alla volta a `ogni` (false
-// ferma). `guasto` sente ogni file presente che ha un difetto.
+// ferma). `guasto` sente ogni file presente che ha un difetto; uno che non
+// e' un file normale non e' una lacuna, perche' nessuno lo rifa'.
 void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
             const std::function<void(int64_t indice, controllo::Difetto)>& guasto);
 
@@ -292,7 +296,8 @@ int ProvaScrittura();
 
 // Il file dell'intervallo `indice` confrontato byte per byte con il calcolo.
 // Con `ripara` uno che manca o non e' giusto si rifa', intero; `errore` e'
-// allora l'errno che l'ha impedito, o 0.
+// allora l'errno che l'ha impedito, o 0. Un nome che non e' un file
+// normale resta com'e'.
 controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore);
 
 }  // namespace esame
@@ -301,33 +306,22 @@ controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore);
 
 namespace interroga {
 
-// Un file che c'era ma non si e' usato.
-struct Scartato {
-    int64_t indice;
-    controllo::Difetto difetto;
-};
-
 // I primi di un blocco, crescenti: false ferma.
 using Consegna = std::function<bool(const uint64_t* v, std::size_t n)>;
 
-// I primi di un tratto qualunque: dai file della cartella che passano il
-// controllo veloce, dal crivello in memoria altrove. Nessun intervallo si
-// rivendica e nessun file si scrive.
+// I primi di un tratto qualunque, dal crivello in memoria: i file della
+// cartella non si leggono. Nessun intervallo si rivendica e nessun file si
+// scrive.
 class Primi {
 public:
-    // `presenti`: gli indici dei file della cartella corrente, crescenti.
-    explicit Primi(std::vector<int64_t> presenti);
+    Primi();
     ~Primi();
-    Primi(Primi&&) noexcept;
 
     // Quanti primi in [a, b].
     int64_t Conta(int64_t a, int64_t b);
     // I primi di [a, b], una volta ciascuno, crescenti, a blocchi; false se
     // `consegna` ha fermato.
     bool Elenca(int64_t a, int64_t b, const Consegna& consegna);
-
-    const std::vector<Scartato>& Scartati() const;
-    int64_t FileUsati() const;
 
 private:
     struct Dentro;

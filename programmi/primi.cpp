@@ -174,8 +174,8 @@ void Prepara(CLI::App& app, Opzioni& o) {
                  "Riassume la cartella: lo stato, l'ultimo file, i file presenti e mancanti, i tratti "
                  "saltati, lo spazio sul disco");
     app.add_option("--elenca", o.elenca,
-                   "Scrive i primi p con A <= p <= B, uno per riga, una volta ciascuno: dai file giusti della "
-                   "cartella dove ci sono, calcolati altrove. Fino a " + std::to_string(numeroGrande::MASSIMO))
+                   "Scrive i primi p con A <= p <= B, uno per riga, una volta ciascuno, calcolati senza "
+                   "leggere i file della cartella. Fino a " + std::to_string(numeroGrande::MASSIMO))
         ->expected(2)
         ->type_name("A B");
     app.add_option("--conta", o.conta, "Quanti sono i primi p con A <= p <= B, come per --elenca")

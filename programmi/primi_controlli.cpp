@@ -101,7 +101,7 @@ int Lacune(bool dettagli) {
     const auto trovata = Cartella(uscita);
     if (!trovata) return uscita;
     const esame::Cartella& cartella = *trovata;
-    int64_t cattivi = 0;
+    int64_t cattivi = 0, nonFile = 0;
     std::vector<std::string> guasti;
     esame::Lacune(
         cartella,
@@ -112,16 +112,24 @@ int Lacune(bool dettagli) {
             std::cout << '\n';
             return bool(std::cout);
         },
-        [&](int64_t k, controllo::Difetto d) { guasti.push_back(NomeDi(k) + " " + frasi::Difetto(d)); });
+        [&](int64_t k, controllo::Difetto d) {
+            if (d == controllo::Difetto::NonFile) {
+                ++nonFile;
+                Errore(frasi::NonFileNormale(NomeDi(k)) + ".");
+            } else {
+                guasti.push_back(NomeDi(k) + " " + frasi::Difetto(d));
+            }
+        });
     std::cout.flush();
     if (!std::cout) return ErroreScrittura(ErroreStdout());
     AvvisaEstranei(cartella);
     DiInCorso(cartella);
+    const int esito = nonFile ? USCITA_ERRORE : 0;
     if (cattivi == 0) {
-        const int64_t guardati = esame::DaGuardare(cartella);
-        if (dettagli)
+        const int64_t guardati = esame::DaGuardare(cartella) - nonFile;
+        if (dettagli && !nonFile)
             std::cerr << "primi: nessuna lacuna, " << Quanti(guardati, "file ben fatto", "file ben fatti") << ".\n";
-        return 0;
+        return esito;
     }
     std::string riassunto = Quanti(cattivi - int64_t(guasti.size()), "intervallo", "intervalli") + " senza file";
     if (!guasti.empty()) {
@@ -175,6 +183,7 @@ public:
         riga.Pulisci();
         std::cout.flush();
         if (!std::cout) return ErroreScrittura(ErroreStdout());
+        const int esito = nonFile ? USCITA_ERRORE : 0;
         if (ripara) {
             if (nonRiparati > 0)
                 return Errore(std::to_string(nonRiparati) +
@@ -182,13 +191,13 @@ public:
             if (sbagliati > 0 && (!silenzioso || dettagli))
                 std::cerr << "primi: " << Quanti(sbagliati, "file rifatto, ora è giusto", "file rifatti, ora tutti giusti")
                           << ".\n";
-            else if (dettagli)
+            else if (dettagli && !nonFile)
                 std::cerr << "primi: " << Quanti(totali, "file giusto", "file giusti") << ", nessuno da rifare.\n";
-            return 0;
+            return esito;
         }
         if (sbagliati == 0) {
-            if (dettagli) std::cerr << "primi: " << Quanti(totali, "file giusto", "file giusti") << ".\n";
-            return 0;
+            if (dettagli && !nonFile) std::cerr << "primi: " << Quanti(totali, "file giusto", "file giusti") << ".\n";
+            return esito;
         }
         return Errore(std::to_string(sbagliati) + " file su " + std::to_string(totali) +
                       (sbagliati == 1 ? " non è giusto: " : " non sono giusti: ") + Consiglio(sbagliati) + ".");
@@ -212,6 +221,12 @@ private:
         d = esame::Verifica(k, ripara, errore);
         ++fatti;
         if (d == controllo::Difetto::Nessuno) return true;
+        if (d == controllo::Difetto::NonFile) {
+            ++nonFile;
+            riga.Pulisci();
+            Errore(frasi::NonFileNormale(NomeDi(k)) + ".");
+            return false;
+        }
         ++sbagliati;
         if (errore) {
             ++nonRiparati;
@@ -225,7 +240,7 @@ private:
     const bool ripara, dettagli, silenzioso;
     Riga riga;
     const int64_t totali;
-    int64_t fatti = 0, sbagliati = 0, nonRiparati = 0;
+    int64_t fatti = 0, sbagliati = 0, nonRiparati = 0, nonFile = 0;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <optional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,53 +53,19 @@ private:
     int errore = 0;
 };
 
-// I file non usati perche' guasti, in una frase: i loro primi sono stati
-// calcolati, la risposta resta giusta.
-void DiScartati(const std::vector<interroga::Scartato>& scartati) {
-    if (scartati.empty()) return;
-    auto nome = [](const interroga::Scartato& s) { return nomi::Primi(intervalli::Inizio(s.indice)); };
-    if (scartati.size() == 1) {
-        std::cerr << "primi: " << nome(scartati[0]) << " è " << frasi::Difetto(scartati[0].difetto)
-                  << ": non usato, i suoi primi sono stati calcolati.\n";
-        return;
-    }
-    std::cerr << "primi: " << scartati.size() << " file guasti non usati, i loro primi sono stati calcolati (";
-    for (std::size_t i = 0; i < scartati.size() && i < 3; ++i)
-        std::cerr << (i ? ", " : "") << nome(scartati[i]) << " " << frasi::Difetto(scartati[i].difetto);
-    std::cerr << (scartati.size() > 3 ? ", ...).\n" : ").\n");
-}
-
-// I file della cartella per le domande; lo stato non conta: un file giusto
-// vale anche oltre lo stato o in un tratto saltato.
-std::optional<interroga::Primi> Fonte(int& uscita) {
-    esame::Cartella c = esame::Elenca(0);
-    if (c.erroreElenco) {
-        uscita = primi::Errore("impossibile elencare i file della cartella: " + frasi::DescriviErrore(c.erroreElenco) + ".");
-        return std::nullopt;
-    }
-    return std::optional<interroga::Primi>(std::in_place, std::move(c.presenti));
-}
-
 }  // namespace
 
 int Elenca(int64_t a, int64_t b) {
-    int uscita = 0;
-    auto fonte = Fonte(uscita);
-    if (!fonte) return uscita;
     Uscita out;
-    const bool finito = fonte->Elenca(a, b, [&out](const uint64_t* v, std::size_t n) { return out.Numeri(v, n); });
+    const bool finito =
+        interroga::Primi().Elenca(a, b, [&out](const uint64_t* v, std::size_t n) { return out.Numeri(v, n); });
     if (finito) out.Svuota();
     if (out.Errore()) return ErroreScrittura(out.Errore());
-    DiScartati(fonte->Scartati());
     return 0;
 }
 
 int Conta(int64_t a, int64_t b) {
-    int uscita = 0;
-    auto fonte = Fonte(uscita);
-    if (!fonte) return uscita;
-    std::cout << fonte->Conta(a, b) << '\n';
-    DiScartati(fonte->Scartati());
+    std::cout << interroga::Primi().Conta(a, b) << '\n';
     return 0;
 }
 
@@ -136,9 +102,9 @@ std::string RigaSaltati(const esame::Cartella& c) {
 }
 
 // I byte dei file dei primi e quelli che occupano sul disco.
-std::string RigaSpazio(const esame::Cartella& c) {
+std::string RigaSpazio(const std::vector<int64_t>& file) {
     int64_t byte = 0, disco = 0;
-    for (int64_t k : c.presenti) {
+    for (int64_t k : file) {
         struct stat st {};
         if (::stat(nomi::Primi(intervalli::Inizio(k)).c_str(), &st) != 0) continue;
         byte += st.st_size;
@@ -156,16 +122,19 @@ int Stato() {
     const esame::Cartella c = esame::Elenca(valido ? l.ultimo : 0);
     if (c.erroreElenco)
         return Errore("impossibile elencare i file della cartella: " + frasi::DescriviErrore(c.erroreElenco) + ".");
+    // Una FIFO o una cartella con il nome di un file non e' un file presente.
+    std::vector<int64_t> file;
+    std::set_difference(c.presenti.begin(), c.presenti.end(), c.nonFile.begin(), c.nonFile.end(),
+                        std::back_inserter(file));
     std::error_code e;
     std::cout << "cartella: " << std::filesystem::current_path(e).string() << '\n'
               << "stato: " << RigaStato(l) << '\n';
     std::cout << "ultimo file: "
-              << (c.presenti.empty() ? std::string("nessuno")
-                                     : nomi::Primi(intervalli::Inizio(c.presenti.back())) + ", intervallo " +
-                                           Intervallo(c.presenti.back()))
+              << (file.empty() ? std::string("nessuno")
+                               : nomi::Primi(intervalli::Inizio(file.back())) + ", intervallo " + Intervallo(file.back()))
               << '\n';
-    const int64_t oltre = c.presenti.end() - std::lower_bound(c.presenti.begin(), c.presenti.end(), c.rivendicati);
-    std::cout << "file dei primi: " << Quanti(int64_t(c.presenti.size()), "presente", "presenti");
+    const int64_t oltre = file.end() - std::lower_bound(file.begin(), file.end(), c.rivendicati);
+    std::cout << "file dei primi: " << Quanti(int64_t(file.size()), "presente", "presenti");
     if (valido && oltre > 0) std::cout << " (" << oltre << " oltre lo stato)";
     if (valido && !c.saltatiNonValidi)
         std::cout << ", " << Quanti(esame::DaGuardare(c) - int64_t(c.presenti.size()), "mancante", "mancanti");
@@ -173,8 +142,10 @@ int Stato() {
     if (!c.estranei.empty())
         std::cout << "altri file: " << c.estranei.size() << " (" << c.estranei.front()
                   << (c.estranei.size() > 1 ? ", ...)" : ")") << " che nessuna corsa scrive\n";
-    std::cout << "saltati: " << RigaSaltati(c) << '\n' << "spazio: " << RigaSpazio(c) << '\n';
-    return valido ? 0 : USCITA_ERRORE;
+    std::cout << "saltati: " << RigaSaltati(c) << '\n' << "spazio: " << RigaSpazio(file) << '\n';
+    std::cout.flush();
+    for (int64_t k : c.nonFile) Errore(frasi::NonFileNormale(nomi::Primi(intervalli::Inizio(k))) + ".");
+    return valido && c.nonFile.empty() ? 0 : USCITA_ERRORE;
 }
 
 }  // namespace primi

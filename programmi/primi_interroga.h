@@ -1,6 +1,6 @@
 // Le domande di primi sui numeri primi, che non rivendicano nulla e non
-// scrivono file: --stato, --elenca e --conta. Sulla cartella corrente;
-// tornano il codice d'uscita.
+// scrivono file: --stato, sulla cartella corrente, e --elenca e --conta,
+// calcolati senza guardarla. Tornano il codice d'uscita.
 #pragma once
 
 #include <cstdint>

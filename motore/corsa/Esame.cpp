@@ -3,6 +3,7 @@
 #include "Motore.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,9 +23,36 @@
 
 namespace esame {
 
+namespace {
+
+// Un nome che l'elenco dice non un file normale (anche dietro un
+// collegamento simbolico). Uno che non si guarda resta un file: leggerlo
+// dira' che cosa e'.
+bool NonFile(DIR* cartella, const dirent& voce) {
+    if (voce.d_type == DT_REG) return false;
+    if (voce.d_type != DT_UNKNOWN && voce.d_type != DT_LNK) return true;
+    struct stat s;
+    return ::fstatat(::dirfd(cartella), voce.d_name, &s, 0) == 0 && !S_ISREG(s.st_mode);
+}
+
+// Il difetto di un file di primi che non si e' letto, dall'errno.
+controllo::Difetto NonLetto(int e) {
+    if (e == ENOENT) return controllo::Difetto::Manca;
+    if (e == NON_FILE || e == EISDIR) return controllo::Difetto::NonFile;
+    return controllo::Difetto::Illeggibile;
+}
+
+}  // namespace
+
 Cartella Elenca(int64_t stato) {
     Cartella c;
     c.rivendicati = intervalli::Rivendicati(stato);
+    // I segni prima dell'elenco: una corsa da' il nome al suo file prima di
+    // lasciare il segno, quindi un intervallo senza segno qui ha gia' il
+    // suo file nell'elenco, o non lo avra'. Nell'ordine inverso un file
+    // nominato fra l'elenco e i segni sembrerebbe mancare.
+    std::vector<int64_t> tenuti;
+    if (c.rivendicati > 0) tenuti = incorso::Tenuti(0, c.rivendicati - 1);
     DIR* cartella = ::opendir(".");
     if (!cartella) {
         c.erroreElenco = errno;
@@ -44,22 +72,24 @@ Cartella Elenca(int64_t stato) {
         // Oltre l'ultimo intervallo calcolabile nessun file e' giusto: rifarlo
         // ne scriverebbe solo un pezzo.
         const auto k = intervalli::Indice(*inizio);
-        if (k && *k <= limite::UltimoIndice())
-            c.presenti.push_back(*k);
-        else
+        if (!k || *k > limite::UltimoIndice()) {
             c.estranei.push_back(nome);
+            continue;
+        }
+        c.presenti.push_back(*k);
+        if (NonFile(cartella, *voce)) c.nonFile.push_back(*k);
     }
     c.erroreElenco = errno;
     ::closedir(cartella);
     if (c.erroreElenco) return c;
     std::sort(c.presenti.begin(), c.presenti.end());
+    std::sort(c.nonFile.begin(), c.nonFile.end());
     std::sort(c.estranei.begin(), c.estranei.end());
     c.saltatiNonValidi = saltati::Leggi(c.saltati);
     std::sort(c.saltati.begin(), c.saltati.end(),
               [](const saltati::Scavalcati& a, const saltati::Scavalcati& b) { return a.primo < b.primo; });
-    if (c.rivendicati > 0)
-        for (int64_t k : incorso::Tenuti(0, c.rivendicati - 1))
-            if (!std::binary_search(c.presenti.begin(), c.presenti.end(), k)) c.inCorso.push_back(k);
+    for (int64_t k : tenuti)
+        if (!std::binary_search(c.presenti.begin(), c.presenti.end(), k)) c.inCorso.push_back(k);
     return c;
 }
 
@@ -127,16 +157,12 @@ void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
         std::string testo;
         const int64_t inizio = intervalli::Inizio(k);
         const int e = fileatomico::Leggi(nomi::Primi(inizio).c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
-        const controllo::Difetto d = e == ENOENT ? controllo::Difetto::Manca
-                                     : e         ? controllo::Difetto::Illeggibile
-                                                 : controllo::Controlla(intervalli::Inizio(k), testo);
-        if (d == controllo::Difetto::Nessuno) {
-            if (aperto) avanti = ogni(tratto);
-            aperto = false;
-            return avanti;
-        }
-        guasto(k, d);
-        return aggiungi(k, k);
+        const controllo::Difetto d = e ? NonLetto(e) : controllo::Controlla(inizio, testo);
+        if (d != controllo::Difetto::Nessuno) guasto(k, d);
+        if (d != controllo::Difetto::Nessuno && d != controllo::Difetto::NonFile) return aggiungi(k, k);
+        if (aperto) avanti = ogni(tratto);
+        aperto = false;
+        return avanti;
     });
     if (aperto && avanti) ogni(tratto);
 }
@@ -161,12 +187,12 @@ controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
     const std::string nome = nomi::Primi(inizio);
     std::string testo;
     const int letto = fileatomico::Leggi(nome.c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
+    const controllo::Difetto nonLetto = letto ? NonLetto(letto) : controllo::Difetto::Nessuno;
+    if (nonLetto == controllo::Difetto::NonFile) return nonLetto;
     TestoIntervallo calcolato;
     pagine::Calcola(inizio, calcolato);
     const std::string_view giusto(calcolato.data(), calcolato.size());
-    const controllo::Difetto d = letto == ENOENT ? controllo::Difetto::Manca
-                                 : letto         ? controllo::Difetto::Illeggibile
-                                                 : controllo::Confronta(inizio, testo, giusto);
+    const controllo::Difetto d = letto ? nonLetto : controllo::Confronta(inizio, testo, giusto);
     if (ripara && d != controllo::Difetto::Nessuno) {
         fileatomico::Pubblicato come;
         errore = fileatomico::Pubblica(nome.c_str(), giusto, come);

@@ -15,12 +15,21 @@
 namespace fileatomico {
 namespace {
 
+// Un nome che non si apre: una FIFO o un socket (ENXIO), un dispositivo,
+// non sono file da leggere, qualunque errno dia open.
+int NonAperto(const char* nome) {
+    const int e = errno;
+    struct stat s;
+    if (e != ENOENT && ::stat(nome, &s) == 0 && !S_ISREG(s.st_mode) && !S_ISDIR(s.st_mode)) return NON_FILE;
+    return e;
+}
+
 int LeggiUnaVolta(const char* nome, std::string& dati, std::size_t massimo) {
     dati.clear();
     if (massimo == 0) return 0;
     // Senza O_NONBLOCK una FIFO con quel nome fermerebbe qui il processo.
     Descrittore d(::open(nome, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!d.Aperto()) return errno;
+    if (!d.Aperto()) return NonAperto(nome);
     struct stat s;
     if (::fstat(d.Fd(), &s) != 0) return errno;
     if (S_ISDIR(s.st_mode)) return EISDIR;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "Frasi.h"
@@ -226,10 +227,10 @@ TEST(Condivise, BloccoCheNonArrivaAgliAltri) {
 
 namespace {
 
-std::set<int64_t> Lacune(int64_t stato) {
+std::set<int64_t> Lacune(const esame::Cartella& cartella) {
     std::set<int64_t> trovate;
     esame::Lacune(
-        esame::Elenca(stato),
+        cartella,
         [&](esame::Lacuna t) {
             for (int64_t k = t.primo; k <= t.ultimo; ++k) trovate.insert(k);
             return true;
@@ -249,10 +250,34 @@ TEST(InCorso, LacuneAccantoAUnaCorsaViva) {
     {
         incorso::Segno viva(4);
         EXPECT_EQ(esame::Elenca(5000000).inCorso, (std::vector<int64_t>{4}));
-        EXPECT_EQ(Lacune(5000000), (std::set<int64_t>{3}));
+        EXPECT_EQ(Lacune(esame::Elenca(5000000)), (std::set<int64_t>{3}));
     }
     EXPECT_TRUE(esame::Elenca(5000000).inCorso.empty());
-    EXPECT_EQ(Lacune(5000000), (std::set<int64_t>{3, 4}));
+    EXPECT_EQ(Lacune(esame::Elenca(5000000)), (std::set<int64_t>{3, 4}));
+}
+
+// Una corsa da' il nome al suo file e lascia il segno proprio fra l'elenco
+// della cartella e la prova dei segni, in qualunque ordine l'esame li
+// faccia: il suo intervallo non e' una lacuna.
+TEST(InCorso, NomeFraElencoESegni) {
+    riferimento::CartellaTemporanea cartella;
+    NumeriPrimi().Esegui();
+    riferimento::ScriviFile("ultimo.txt", "2000000");  // 1000001 e' della corsa viva
+    auto viva = std::make_unique<incorso::Segno>(1);
+    int passi = 0;  // l'elenco e la prova dei segni, come arrivano
+    interposte::Con regola([&](const interposte::Chiamata& c) {
+        const std::string_view funzione = c.funzione, percorso = c.percorso;
+        const bool elenco = funzione == "opendir" && percorso == ".";
+        const bool segni = funzione == "open" && percorso == nomi::BLOCCO_CORSE && (c.opzioni & O_ACCMODE) == O_RDONLY;
+        if ((elenco || segni) && ++passi == 2) {
+            riferimento::ScriviFile(atteso::Nome(1000001), atteso::File(1000001));
+            viva.reset();
+        }
+        return 0;
+    });
+    const esame::Cartella c = esame::Elenca(2000000);
+    EXPECT_EQ(passi, 2);
+    EXPECT_EQ(Lacune(c), (std::set<int64_t>{}));
 }
 
 // Una corsa vera tiene il segno del suo intervallo mentre crivella, e lo

@@ -16,6 +16,7 @@
 #include "AiutiCorsa.h"
 #include "Controllo.h"
 #include "Motore.h"
+#include "Interposte.h"
 #include "Intervalli.h"
 #include "Limite.h"
 #include "NumeriPrimi.h"
@@ -350,18 +351,45 @@ TEST(Esame, VerificaERipara) {
     EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
-// Cio' che non si legge non passa per malformato ne' per mancante, e un
-// file oltre l'ultimo intervallo calcolabile non si "ripara" con un pezzo.
+// Cio' che non si legge non passa per malformato ne' per mancante, un nome
+// che non e' un file normale resta com'e' e non e' una lacuna, e un file
+// oltre l'ultimo intervallo calcolabile non si "ripara" con un pezzo.
 TEST(Esame, IlleggibiliEOltreLaFine) {
     riferimento::CartellaTemporanea cartella;
     ScriviFile("numeriPrimi0.txt", atteso::File(0));
-    fs::create_directory(atteso::Nome(1000001));  // leggerlo da' EISDIR
+    const std::string nome = atteso::Nome(1000001);
+    std::vector<int64_t> lacune;
+    auto guasti = [&lacune] {
+        lacune.clear();
+        std::map<int64_t, Difetto> visti;
+        esame::Lacune(
+            esame::Elenca(2000000),
+            [&](esame::Lacuna t) {
+                for (int64_t k = t.primo; k <= t.ultimo; ++k) lacune.push_back(k);
+                return true;
+            },
+            [&](int64_t i, Difetto d) { visti[i] = d; });
+        return visti;
+    };
+    fs::create_directory(nome);
     int errore = -1;
-    EXPECT_EQ(esame::Verifica(1, false, errore), Difetto::Illeggibile);
-    std::map<int64_t, Difetto> guasti;
-    esame::Lacune(esame::Elenca(2000000), [](esame::Lacuna) { return true; },
-                  [&](int64_t i, Difetto d) { guasti[i] = d; });
-    EXPECT_EQ(guasti, (std::map<int64_t, Difetto>{{1, Difetto::Illeggibile}}));
+    EXPECT_EQ(esame::Verifica(1, true, errore), Difetto::NonFile);
+    EXPECT_EQ(errore, 0);
+    EXPECT_TRUE(fs::is_directory(nome));
+    EXPECT_EQ(guasti(), (std::map<int64_t, Difetto>{{1, Difetto::NonFile}}));
+    EXPECT_TRUE(lacune.empty()) << "nessuno la rifa'";
+    EXPECT_EQ(esame::Elenca(2000000).nonFile, std::vector<int64_t>{1});
+    fs::remove(nome);
+    ScriviFile(nome, atteso::File(1000001));
+    {
+        interposte::Con eio([&](const interposte::Chiamata& c) { return nome == c.percorso ? EIO : 0; });
+        EXPECT_EQ(esame::Verifica(1, false, errore), Difetto::Illeggibile);
+        EXPECT_EQ(guasti(), (std::map<int64_t, Difetto>{{1, Difetto::Illeggibile}}));
+        EXPECT_EQ(lacune, std::vector<int64_t>{1});
+    }
+    EXPECT_TRUE(esame::Elenca(2000000).nonFile.empty());
+    fs::remove(nome);
+    ScriviFile(nome, "x");
 
     const int64_t ultimo = limite::UltimoIndice();
     EXPECT_GE(limite::FineUltimaPagina(intervalli::StatoPrima(ultimo)), 0);

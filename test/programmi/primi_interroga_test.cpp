@@ -1,10 +1,13 @@
 // --elenca, --conta e --stato: le risposte contro un riferimento
 // indipendente (il crivello semplice dei test, e primesieve come processo
 // dove c'e'), su tratti che attraversano i file, lo stato e la cima dei
-// numeri; i file guasti non contano; nulla si scrive nella cartella.
+// numeri; i file sbagliati non contano; nulla si scrive nella cartella.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,36 +102,49 @@ TEST(PrimiInterroga, LontanoComePrimesieve) {
     EXPECT_TRUE(atteso::FileVisibili(c.percorso).empty());
 }
 
-// Un file ben fatto si legge: uno a cui manca un primo in mezzo (che solo
-// --verifica scopre) cambia la risposta. Uno guasto non si usa: la risposta
-// resta giusta e stderr lo dice.
-TEST(PrimiInterroga, FileLettiEFileGuasti) {
+// Le domande calcolano e non guardano i file: uno ben fatto ma sbagliato
+// (un primo cambiato, un primo mancante, che solo --verifica scopre) o un
+// file sparso da 4 GB di zeri non cambia nessuna risposta, e nulla si dice.
+TEST(PrimiInterroga, FileSbagliatiNonContano) {
+    if (!fs::exists(PRIMESIEVE)) GTEST_SKIP() << "primesieve non installato";
     CartellaTemporanea c;
     ASSERT_EQ(Primi({"-n", "4", "-q"}).codice, 0);
-    const std::string giusto = Righe(riferimento::PrimiTra(0, 4000000));
-
-    // numeriPrimi1000001.txt senza il suo millesimo primo, nel suo formato.
-    std::vector<uint64_t> senza = atteso::Primi(1000001);
-    senza.erase(senza.begin() + 1000);
-    ScriviFile(c.percorso / "numeriPrimi1000001.txt", riferimento::FormatoFile(senza));
-    auto r = Primi({"--conta", "0", "4000000"});
-    EXPECT_EQ(r.out, std::to_string(std::count(giusto.begin(), giusto.end(), '\n') - 1) + "\n");
-    EXPECT_EQ(r.err, "");
-
-    // Troncato, malformato, vuoto: calcolati.
-    const std::string& file2 = atteso::File(2000001);
-    ScriviFile(c.percorso / "numeriPrimi1000001.txt", atteso::File(1000001).substr(0, 300000));
-    ScriviFile(c.percorso / "numeriPrimi2000001.txt", "2000x03\t" + file2.substr(8));
-    ScriviFile(c.percorso / "numeriPrimi3000001.txt", "");
-    r = Primi({"--elenca", "0", "4000000"});
-    EXPECT_EQ(r.codice, 0);
-    EXPECT_TRUE(r.out == giusto);
-    EXPECT_EQ(r.err,
-              "primi: 3 file guasti non usati, i loro primi sono stati calcolati (numeriPrimi1000001.txt troncato, "
-              "numeriPrimi2000001.txt malformato, numeriPrimi3000001.txt vuoto).\n");
-    r = Primi({"--conta", "3000001", "4000000"});
-    EXPECT_EQ(r.out, std::to_string(riferimento::PrimiTra(3000001, 4000000).size()) + "\n");
-    EXPECT_EQ(r.err, "primi: numeriPrimi3000001.txt è vuoto: non usato, i suoi primi sono stati calcolati.\n");
+    const struct {
+        const char* nome;
+        int64_t inizio;
+        std::function<void(const std::string&)> guasta;
+    } casi[] = {
+        {"un primo cambiato", 2000001,
+         [](const std::string& nome) {
+             std::string t = atteso::File(2000001);
+             ASSERT_EQ(t.substr(0, 8), "2000003\t");
+             t[6] = '5';  // 2000005 = 5 * 400001
+             ScriviFile(nome, t);
+         }},
+        {"un primo mancante", 1000001,
+         [](const std::string& nome) {
+             std::vector<uint64_t> senza = atteso::Primi(1000001);
+             senza.erase(senza.begin() + 1000);
+             ScriviFile(nome, riferimento::FormatoFile(senza));
+         }},
+        {"4 GB di zeri", 3000001,
+         [](const std::string& nome) {
+             ScriviFile(nome, "");
+             ASSERT_EQ(::truncate(nome.c_str(), off_t(4) << 30), 0);
+         }},
+    };
+    const std::pair<uint64_t, uint64_t> tratti[] = {
+        {0, 4000000}, {2000000, 2000010}, {1000001, 2000000}, {3000001, 4000000}, {2999000, 3001000}};
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.nome);
+        const std::string nome = atteso::Nome(k.inizio);
+        k.guasta(nome);
+        for (const auto& [a, b] : tratti) {
+            Confronta(a, b, DaPrimesieve(a, b));
+            EXPECT_EQ(Primi({"--conta", std::to_string(a), std::to_string(b)}).err, "");
+        }
+        ScriviFile(nome, atteso::File(k.inizio));
+    }
 }
 
 // Il riassunto della cartella: stato, ultimo file, presenti e mancanti,

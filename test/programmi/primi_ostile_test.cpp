@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -131,6 +134,72 @@ TEST(PrimiOstile, FifoSottoUnNome) {
     }
 }
 
+namespace {
+
+// Sotto `nome` un socket, come lo lascia un processo che ha finito.
+void Socket(const std::string& nome) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un indirizzo{};
+    indirizzo.sun_family = AF_UNIX;
+    nome.copy(indirizzo.sun_path, sizeof indirizzo.sun_path - 1);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo), 0);
+    ::close(s);
+}
+
+}  // namespace
+
+// Una FIFO, un socket o una cartella con il nome di un file di primi: ogni
+// controllo la dice "non è un file normale" ed esce con 1, non la conta fra
+// i file presenti ne' fra le lacune, non la sostituisce e non si ferma ad
+// aprirla.
+TEST(PrimiOstile, NonFileSottoUnNomeDiPrimi) {
+    const std::string nome = atteso::Nome(1000001);
+    const std::string detto = nome + " non è un file normale: nessun comando lo tocca";
+    const struct {
+        const char* tipo;
+        std::function<void()> crea;
+        mode_t modo;
+    } tipi[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(nome.c_str(), 0644), 0); }, S_IFIFO},
+        {"socket", [&] { Socket(nome); }, S_IFSOCK},
+        {"cartella", [&] { fs::create_directory(nome); }, S_IFDIR},
+    };
+    const struct {
+        const char* comando;
+        std::string fuori;  // su stdout
+        std::string senza;  // mai su stdout
+    } comandi[] = {
+        {"--lacune", "", "1000001"},
+        {"--verifica", nome + ": non è un file normale\n", "manca"},
+        {"--ripara", nome + ": non è un file normale\n", "rifatt"},
+        {"--stato", "file dei primi: 2 presenti, 0 mancanti\n", nome},
+    };
+    for (const auto& t : tipi) {
+        for (const auto& c : comandi) {
+            SCOPED_TRACE(std::string(t.tipo) + " " + c.comando);
+            CartellaTemporanea cartella;
+            Prepara("3000000");
+            ScriviFile(atteso::Nome(2000001), atteso::File(2000001));
+            t.crea();
+            processo::Figlio f({PRIMI, c.comando});
+            const bool finito = f.FinitoEntro(10000);
+            EXPECT_TRUE(finito) << "fermo su " << nome;
+            if (!finito) f.Segnala(SIGKILL);
+            const processo::Risultato r = f.Attendi();
+            EXPECT_EQ(r.codice, 1) << processo::Descrivi(r);
+            EXPECT_NE(r.err.find(detto), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("illeggibile"), std::string::npos) << r.err;
+            EXPECT_NE(r.out.find(c.fuori), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find(c.senza), std::string::npos) << r.out;
+            struct stat s {};
+            EXPECT_EQ(::lstat(nome.c_str(), &s), 0);
+            EXPECT_EQ(s.st_mode & S_IFMT, t.modo) << "il nome dell'utente e' stato toccato";
+            EXPECT_FALSE(atteso::CiSonoTemporanei());
+        }
+    }
+}
+
 // --lacune e --verifica accanto a un primi al lavoro (fermato con SIGSTOP a
 // meta' di una corsa): l'intervallo che sta calcolando e' "in corso", non
 // una lacuna, e il controllo non fallisce per lui.
@@ -163,6 +232,30 @@ TEST(PrimiOstile, ControlliAccantoAUnProcessoAlLavoro) {
     }
     EXPECT_TRUE(provato) << "mai fermato a meta' di una corsa";
     lavoro.Segnala(SIGKILL);
+}
+
+// --lacune accanto a corse che finiscono di continuo: un intervallo che una
+// corsa viva sta per scrivere non e' mai una lacuna, nemmeno quando il
+// file prende il nome e il segno si lascia mentre --lacune guarda. Le corse
+// scrivono tutti i loro file, quindi ogni lacuna detta sarebbe falsa.
+TEST(PrimiOstile, LacuneMaiPerUnaCorsaViva) {
+    constexpr int CHIAMATE = 20;
+    int chiamate = 0;
+    while (chiamate < CHIAMATE) {
+        // Ogni volta da capo: con i file di tutte le corse ogni --lacune
+        // leggerebbe sempre di piu'.
+        CartellaTemporanea cartella;
+        Prepara("1000000");
+        processo::Figlio lavoro({PRIMI, "-q", "-n", "400", "-j", "2"});
+        for (; chiamate < CHIAMATE && !lavoro.FinitoEntro(0); ++chiamate) {
+            const processo::Risultato r = processo::Esegui({PRIMI, "--lacune"});
+            EXPECT_EQ(r.codice, 0) << processo::Descrivi(r);
+            EXPECT_EQ(r.out, "") << "una lacuna che la corsa ha poi scritto";
+        }
+        const processo::Risultato fine = lavoro.Attendi();
+        ASSERT_EQ(fine.codice, 0) << processo::Descrivi(fine);
+        EXPECT_EQ(processo::Esegui({PRIMI, "--lacune"}).out, "");
+    }
 }
 
 // Con un limite alla dimensione dei file (ulimit -f) la scrittura fallisce
