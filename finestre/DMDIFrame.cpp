@@ -102,7 +102,10 @@ void DMDIFrame::PreparaBarraStato() {
     // non manda avvisi: si guarda di nuovo a intervalli.
     orologioLacune = new QTimer(this);
     orologioLacune->setInterval(1000);
-    connect(orologioLacune, &QTimer::timeout, this, &DMDIFrame::CercaLacune);
+    // Un giro lento non ne accoda un altro: solo la fine di una corsa lo fa.
+    connect(orologioLacune, &QTimer::timeout, this, [this] {
+        if (!lacuneInCerca) CercaLacune();
+    });
     orologioLacune->start();
 }
 
