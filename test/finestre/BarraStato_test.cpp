@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -16,7 +17,10 @@
 #include <string>
 #include <thread>
 
+#include <QAction>
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -405,8 +409,9 @@ TEST_F(Barra, OgniMessaggioCiStaOFinisceConIPuntini) {
     }
 }
 
-// Una riparazione fatta da fuori, senza la cornice (da un'altra macchina):
-// l'avviso delle lacune e il bottone se ne vanno da soli.
+// "primi --ripara" in un altro processo, che la cornice non sente: l'avviso
+// delle lacune e il bottone se ne vanno da soli. Prima il comando si copia
+// dal menu contestuale dell'avviso.
 TEST_F(Barra, LacunaRiparataDaFuoriSparisce) {
     Corse(3);
     fs::remove("numeriPrimi2000001.txt");
@@ -416,9 +421,13 @@ TEST_F(Barra, LacunaRiparataDaFuoriSparisce) {
     ASSERT_NE(ripara, nullptr);
     ASSERT_TRUE(Attendi([&] { return lacune->isVisible() && ripara->isVisible(); }));
     EXPECT_EQ(ripara->text().toStdString(), frasi::barra::RIPARA);
-    const std::atomic<bool> avanti{false};
-    const Riparazione fatta = Ripara(avanti, [](int64_t, int64_t, int64_t) {});
-    EXPECT_EQ(fatta.rifatti, 1);
+    EXPECT_EQ(lacune->toolTip(), lacune->text());
+    for (QAction* azione : lacune->actions())
+        if (azione->text().toStdString() == frasi::barra::COPIA_COMANDO) azione->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), frasi::barra::ComandoRipara(percorso));
+
+    ASSERT_EQ(std::system((std::string(PRIMI_ESEGUIBILE) + " -q --ripara >/dev/null").c_str()), 0);
+    ASSERT_TRUE(fs::exists("numeriPrimi2000001.txt"));
     ASSERT_TRUE(Attendi([&] { return !lacune->isVisible() && !ripara->isVisible(); }, std::chrono::seconds(30)));
 }
 
