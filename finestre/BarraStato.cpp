@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Frasi.h"
+#include "FrasiBarra.h"
 
 namespace {
 
@@ -56,21 +57,27 @@ std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella)
 
 std::string TestoNonPartita(const std::string& perche) { return "Corsa non partita: " + perche + "."; }
 
-std::string TestoLacune(const std::string& cartella) {
+std::variant<esame::Cartella, std::string> CartellaDaGuardare() {
     const StatoCartella stato = GuardaStato();
     switch (stato.esito) {
         case Esito::Fatto: break;
-        case Esito::StatoNonValido:
-            return "Lacune non cercate: ultimo.txt non è valido (" + frasi::Dettaglio(stato.motivo) + ").";
-        case Esito::FuoriIntervallo:
-            return "Lacune non cercate: ultimo.txt va oltre " + std::to_string(numeroGrande::MASSIMO) + ".";
-        default: return "Lacune non cercate: impossibile leggere ultimo.txt (" + frasi::Dettaglio(stato.motivo) + ").";
+        case Esito::StatoNonValido: return "ultimo.txt non è valido (" + frasi::Dettaglio(stato.motivo) + ")";
+        case Esito::FuoriIntervallo: return "ultimo.txt va oltre " + std::to_string(numeroGrande::MASSIMO);
+        default: return "impossibile leggere ultimo.txt (" + frasi::Dettaglio(stato.motivo) + ")";
     }
-    const esame::Cartella c = esame::Elenca(stato.ultimo);
+    esame::Cartella c = esame::Elenca(stato.ultimo);
     if (c.erroreElenco)
-        return "Lacune non cercate: impossibile elencare i file della cartella (" +
-               frasi::DescriviErrore(c.erroreElenco) + ").";
-    if (c.saltatiNonValidi) return "Lacune non cercate: " + frasi::Motivo(*c.saltatiNonValidi) + ".";
+        return "impossibile elencare i file della cartella (" + frasi::DescriviErrore(c.erroreElenco) + ")";
+    if (c.saltatiNonValidi) return frasi::Motivo(*c.saltatiNonValidi);
+    return c;
+}
+
+std::string TestoLacune(const std::string& cartella) { return TrovaLacune(cartella).testo; }
+
+Lacune TrovaLacune(const std::string& cartella) {
+    const auto trovata = CartellaDaGuardare();
+    if (const auto* perche = std::get_if<std::string>(&trovata)) return {"Lacune non cercate: " + *perche + ".", 0};
+    const esame::Cartella& c = std::get<esame::Cartella>(trovata);
 
     int64_t quanti = 0;
     std::vector<esame::Lacuna> tratti;
@@ -82,7 +89,7 @@ std::string TestoLacune(const std::string& cartella) {
             return true;
         },
         [](int64_t, controllo::Difetto) {});
-    if (quanti == 0) return "";
+    if (quanti == 0) return {};
 
     std::string elenco;
     for (size_t i = 0; i < tratti.size() && i < TRATTI_MOSTRATI; ++i) {
@@ -92,7 +99,8 @@ std::string TestoLacune(const std::string& cartella) {
     if (tratti.size() > TRATTI_MOSTRATI) elenco += ", ...";
     std::string testo = Quanti(quanti, "intervallo", "intervalli") + " senza un file giusto (" + elenco + "): ";
     if (quanti > frasi::MASSIMO_DA_RIPARARE)
-        return testo + "troppi da rifare tutti; " + frasi::ComandoPrimi("--ricalcola INIZIO", cartella) +
-               " rifà quelli che servono.";
-    return testo + frasi::ComandoPrimi("--ripara", cartella) + (quanti == 1 ? " lo" : " li") + " rifà.";
+        return {testo + "troppi da rifare tutti; " + frasi::ComandoPrimi("--ricalcola INIZIO", cartella) +
+                    " rifà quelli che servono.",
+                quanti};
+    return {testo + frasi::ComandoPrimi("--ripara", cartella) + (quanti == 1 ? " lo" : " li") + " rifà.", quanti};
 }

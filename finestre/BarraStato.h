@@ -2,8 +2,11 @@
 // corso, com'e' finita l'ultima corsa e le lacune trovate all'avvio.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <variant>
 
+#include "Frasi.h"
 #include "Motore.h"
 
 // `errore`: 0, o l'errno che vieta di scrivere nella cartella.
@@ -11,9 +14,19 @@ std::string TestoCartella(const std::string& cartella, int errore);
 std::string TestoCorseInCorso(int quante);
 std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella);
 
+// La cartella corrente elencata come la guarda primi, o il perche' non si
+// guarda (senza il punto).
+std::variant<esame::Cartella, std::string> CartellaDaGuardare();
+
 // Gli intervalli della cartella corrente che "primi --lacune" elencherebbe,
-// con il comando che li rifa'; vuoto se non ce ne sono. Legge ogni file:
-// da un thread di lavoro.
+// con il comando che li rifa' (vuoto se non ce ne sono), e quanti sono.
+// Legge ogni file: da un thread di lavoro.
+struct Lacune {
+    std::string testo;
+    int64_t quante = 0;
+    bool DaRiparare() const { return quante > 0 && quante <= frasi::MASSIMO_DA_RIPARARE; }
+};
+Lacune TrovaLacune(const std::string& cartella);
 std::string TestoLacune(const std::string& cartella);
 
 // Una corsa che non e' partita, con il suo perche' (senza il punto).

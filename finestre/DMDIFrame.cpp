@@ -26,10 +26,13 @@
 #include "BarraStato.h"
 #include "CorseAperte.h"
 #include "DMDIClient.h"
+#include "EtichettaBarra.h"
 #include "Frasi.h"
+#include "FrasiBarra.h"
 #include "Impostazioni.h"
 #include "Messaggi.h"
 #include "Recapito.h"
+#include "Riparazione.h"
 #include "Risorse.h"
 
 const DMDIFrame::Risposta DMDIFrame::tabellaRisposte[] = {
@@ -67,6 +70,7 @@ DMDIFrame::DMDIFrame(stringa titolo, DMDIClient* cliente)
 }
 
 DMDIFrame::~DMDIFrame() {
+    FermaRiparazione();
     // Prima di distruggere il cliente e la finestra dell'avanzamento.
     registro->Chiudi();
     recapito->Chiudi();
@@ -78,7 +82,8 @@ DMDIFrame::~DMDIFrame() {
 void DMDIFrame::closeEvent(QCloseEvent* evento) {
     const bool prima = !aperte->Chiuse();
     aperte->Chiudi();
-    if (!subito && !aperte->InCorso().empty()) {
+    FermaRiparazione();
+    if (!subito && QuanteFiniscono() > 0) {
         evento->ignore();
         if (prima) QTimer::singleShot(500, this, &DMDIFrame::MostraAttesa);
         return;
@@ -91,10 +96,10 @@ void DMDIFrame::closeEvent(QCloseEvent* evento) {
 }
 
 void DMDIFrame::MostraAttesa() {
-    const auto restano = aperte->InCorso().size();
+    const int restano = QuanteFiniscono();
     if (restano == 0 || subito || attesa) return;
     attesa = new QMessageBox(QMessageBox::NoIcon, QString(),
-                             QString::fromStdString(frasi::CorseCheFiniscono(int(restano))), QMessageBox::NoButton,
+                             QString::fromStdString(frasi::CorseCheFiniscono(restano)), QMessageBox::NoButton,
                              this);
     attesa->setObjectName(QStringLiteral("attesa"));
     attesa->setTextFormat(Qt::PlainText);
@@ -120,53 +125,120 @@ std::string DMDIFrame::CartellaPerIlComando() const {
     return frasi::PerLaShell(cartella);
 }
 
-// Sotto l'area MDI: la cartella, le corse in corso, le lacune trovate
-// all'avvio (se ce ne sono) e com'e' finita l'ultima corsa.
+// Le corse con un intervallo, e la riparazione che finisce il suo file.
+int DMDIFrame::QuanteFiniscono() const { return int(aperte->InCorso().size()) + (fermaRiparazione ? 1 : 0); }
+
+// La chiusura aspettava: era l'ultima a finire?
+void DMDIFrame::ForseChiudi() {
+    if (!aperte->Chiuse() || subito) return;
+    if (const int restano = QuanteFiniscono(); restano == 0) close();
+    else if (attesa) attesa->setText(QString::fromStdString(frasi::CorseCheFiniscono(restano)));
+}
+
+// Sotto l'area MDI: la cartella, le corse in corso, le lacune (se ce ne
+// sono) con il bottone che le ripara, e com'e' finita l'ultima corsa.
 void DMDIFrame::PreparaBarraStato() {
     QStatusBar* barra = statusBar();
-    const int errore = esame::ProvaScrittura();
-    auto* etichettaCartella = new QLabel(QString::fromStdString(TestoCartella(cartella, errore)));
-    etichettaCartella->setObjectName(QStringLiteral("cartella"));
-    etichettaCorse = new QLabel;
-    etichettaCorse->setObjectName(QStringLiteral("corse"));
-    etichettaLacune = new QLabel;
-    etichettaLacune->setObjectName(QStringLiteral("lacune"));
+    auto* etichettaCartella = new EtichettaBarra("cartella");
+    etichettaCartella->Imposta(TestoCartella(cartella, esame::ProvaScrittura()), frasi::Mostrabile(cartella));
+    etichettaCorse = new EtichettaBarra("corse");
+    etichettaLacune = new EtichettaBarra("lacune");
     etichettaLacune->hide();
-    etichettaFine = new QLabel;
-    etichettaFine->setObjectName(QStringLiteral("fineCorsa"));
-    etichettaCartella->setToolTip(etichettaCartella->text());  // una finestra stretta la taglia
-    for (QLabel* etichetta : {etichettaCartella, etichettaCorse, etichettaLacune, etichettaFine}) {
-        etichetta->setTextFormat(Qt::PlainText);
-        etichetta->setContentsMargins(4, 0, 12, 0);  // la barra non le separa
-    }
-    barra->addWidget(etichettaCartella);
+    bottoneRipara = new QPushButton(QString::fromUtf8(frasi::barra::RIPARA));
+    bottoneRipara->setObjectName(QStringLiteral("ripara"));
+    bottoneRipara->setToolTip(QString::fromUtf8(frasi::barra::RIPARA_SPIEGATO));
+    bottoneRipara->hide();
+    connect(bottoneRipara, &QPushButton::clicked, this, &DMDIFrame::AvviaRiparazione);
+    etichettaFine = new EtichettaBarra("fineCorsa");
+    barra->addWidget(etichettaCartella, 1);
     barra->addWidget(etichettaCorse);
-    barra->addWidget(etichettaLacune);
-    barra->addWidget(etichettaFine, 1);
+    barra->addWidget(etichettaLacune, 2);
+    barra->addWidget(bottoneRipara);
+    barra->addWidget(etichettaFine, 2);
     ContaCorse(0);
+    // Un'altra macchina che ripara o calcola nella stessa cartella condivisa
+    // non manda avvisi: si guarda di nuovo a intervalli.
+    orologioLacune = new QTimer(this);
+    orologioLacune->setInterval(1000);
+    // Un giro lento non ne accoda un altro: solo la fine di una corsa lo fa.
+    connect(orologioLacune, &QTimer::timeout, this, [this] {
+        if (!lacuneInCerca) CercaLacune();
+    });
+    orologioLacune->start();
 }
 
 // Le lacune si cercano leggendo ogni file: fuori dal thread principale,
-// che riceve il testo in coda, se la cornice c'e' ancora.
+// che riceve il risultato in coda, se la cornice c'e' ancora.
 void DMDIFrame::CercaLacune() {
+    if (lacuneInCerca) {
+        lacuneDaRifare = true;
+        return;
+    }
     try {
         std::thread([recapito = recapito, cartella = cartella, this] {
-            const QString testo = QString::fromStdString(TestoLacune(cartella));
-            recapito->Invia([this, testo] {
-                etichettaLacune->setText(testo);
-                etichettaLacune->setToolTip(testo);
-                etichettaLacune->setVisible(!testo.isEmpty());
-            });
+            auto trovate = std::make_shared<Lacune>(TrovaLacune(cartella));
+            recapito->Invia([this, trovate] { MostraLacune(*trovate); });
+        }).detach();
+        lacuneInCerca = true;
+    } catch (const std::system_error&) {
+        // Senza thread la barra resta com'era; primi --lacune le trova.
+    }
+}
+
+void DMDIFrame::MostraLacune(const Lacune& lacune) {
+    lacuneInCerca = false;
+    if (lacuneDaRifare) {  // questa e' gia' vecchia
+        lacuneDaRifare = false;
+        CercaLacune();
+        return;
+    }
+    etichettaLacune->Imposta(lacune.testo, frasi::PerLaShell(cartella));
+    etichettaLacune->ImpostaComando(lacune.DaRiparare() ? frasi::barra::ComandoRipara(cartella) : std::string());
+    etichettaLacune->setVisible(!lacune.testo.empty());
+    bottoneRipara->setVisible(lacune.DaRiparare() && !fermaRiparazione);
+}
+
+void DMDIFrame::AvviaRiparazione() {
+    if (fermaRiparazione || aperte->Chiuse()) return;
+    auto ferma = std::make_shared<std::atomic<bool>>(false);
+    try {
+        std::thread([recapito = recapito, ferma, this] {
+            const auto avanza = [&](int64_t fatti, int64_t totali, int64_t k) {
+                const std::string riga =
+                    frasi::barra::RiparazioneInCorso(fatti, totali, nomi::Primi(intervalli::Inizio(k)));
+                recapito->Invia([this, riga] { etichettaFine->Imposta(riga); });
+            };
+            auto fatta = std::make_shared<Riparazione>(Ripara(*ferma, avanza));
+            recapito->Invia([this, fatta] { FineRiparazione(*fatta); });
         }).detach();
     } catch (const std::system_error&) {
-        // Senza thread la barra non dice le lacune; primi --lacune le trova.
+        return;  // come una corsa che non parte
     }
+    fermaRiparazione = ferma;
+    bottoneRipara->hide();
+    ContaCorse(+1);
+}
+
+void DMDIFrame::FermaRiparazione() {
+    if (fermaRiparazione) *fermaRiparazione = true;
+}
+
+void DMDIFrame::FineRiparazione(const Riparazione& fatta) {
+    fermaRiparazione.reset();
+    ContaCorse(-1);
+    etichettaFine->Imposta(
+        fatta.nonPartita.empty()
+            ? frasi::barra::RiparazioneFinita(fatta.rifatti, fatta.nonRifatti, fatta.perche, fatta.fermata)
+            : frasi::barra::RiparazioneNonPartita(fatta.nonPartita),
+        frasi::Mostrabile(cartella));
+    CercaLacune();
+    ForseChiudi();
 }
 
 void DMDIFrame::ContaCorse(int differenza) {
     // Un avviso senza la sua partenza (i test lo fanno) non va sotto zero.
     corseInCorso = std::max(0, corseInCorso + differenza);
-    etichettaCorse->setText(QString::fromStdString(TestoCorseInCorso(corseInCorso)));
+    etichettaCorse->Imposta(TestoCorseInCorso(corseInCorso));
 }
 
 void DMDIFrame::AssegnaMenu(int risorsa) {
@@ -245,22 +317,16 @@ void DMDIFrame::CmAbout() { Messaggio(TestoAbout()); }
 void DMDIFrame::AvvisaFine(const FineCorsa& fine) {
     if (registro->Chiuso()) return;  // la cornice si sta chiudendo
     ContaCorse(-1);
-    const QString riga = QString::fromStdString(TestoCorsaFinita(fine, cartella));
-    etichettaFine->setText(riga);
-    etichettaFine->setToolTip(riga);
+    etichettaFine->Imposta(TestoCorsaFinita(fine, cartella), frasi::Mostrabile(cartella));
+    CercaLacune();
     stringa testo = TestoFineCorsa(fine, cartella);
     if (testo.Puntatore()[0] != '\0') Messaggio(testo);
-    // La chiusura aspettava le corse con un intervallo: questa era l'ultima?
-    if (!aperte->Chiuse() || subito) return;
-    if (aperte->InCorso().empty()) close();
-    else if (attesa) attesa->setText(QString::fromStdString(frasi::CorseCheFiniscono(int(aperte->InCorso().size()))));
+    ForseChiudi();
 }
 
 void DMDIFrame::NonPartita(const std::string& dove, int errore) {
     ContaCorse(-1);
-    const QString riga = QString::fromStdString(TestoNonPartita(frasi::CartellaNonScrivibile(dove, errore)));
-    etichettaFine->setText(riga);
-    etichettaFine->setToolTip(riga);
+    etichettaFine->Imposta(TestoNonPartita(frasi::CartellaNonScrivibile(dove, errore)), frasi::Mostrabile(dove));
     Messaggio(TestoCartellaNonScrivibile(dove, errore));
 }
 

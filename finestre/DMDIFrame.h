@@ -2,6 +2,7 @@
 // corse aggiornano dai loro thread.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -13,10 +14,15 @@
 
 class CorseAperte;
 class DMDIClient;
+class EtichettaBarra;
 class QCloseEvent;
 class QLabel;
 class QMessageBox;
+class QPushButton;
+class QTimer;
 class Recapito;
+struct Lacune;
+struct Riparazione;
 
 class DMDIFrame : public QMainWindow {
 public:
@@ -55,6 +61,12 @@ public:
     // La cartella in cui lavorano le corse, quella corrente alla costruzione.
     const std::string& Cartella() const { return cartella; }
 
+    // La riparazione avviata dal bottone "Ripara" della barra, che conta fra
+    // le corse in corso finche' non finisce.
+    void AvviaRiparazione();
+    // Ferma la riparazione in corso dopo il file che sta facendo.
+    void FermaRiparazione();
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
 
@@ -72,9 +84,14 @@ private:
     // cartella non si scrive.
     void NonPartita(const std::string& dove, int errore);
     void PreparaBarraStato();
+    // Le lacune cercate di nuovo, una ricerca alla volta.
     void CercaLacune();
+    void MostraLacune(const Lacune& lacune);
+    void FineRiparazione(const Riparazione& fatta);
     void ContaCorse(int differenza);
     void MostraAttesa();
+    int QuanteFiniscono() const;
+    void ForseChiudi();
     void EsciSubito();
     // Il comando per primi nella cartella delle corse, con -C solo se serve.
     std::string CartellaPerIlComando() const;
@@ -83,9 +100,15 @@ private:
     std::shared_ptr<RegistroAvanzamento> registro;
     std::string cartella;
     int corseInCorso = 0;  // solo dal thread principale
-    QLabel* etichettaCorse = nullptr;
-    QLabel* etichettaLacune = nullptr;
-    QLabel* etichettaFine = nullptr;
+    EtichettaBarra* etichettaCorse = nullptr;
+    EtichettaBarra* etichettaLacune = nullptr;
+    EtichettaBarra* etichettaFine = nullptr;
+    QPushButton* bottoneRipara = nullptr;
+    QTimer* orologioLacune = nullptr;
+    bool lacuneInCerca = false;   // una ricerca sta girando
+    bool lacuneDaRifare = false;  // e un'altra va fatta quando finisce
+    // Il segnale di fermata della riparazione in corso; nullo senza.
+    std::shared_ptr<std::atomic<bool>> fermaRiparazione;
     std::shared_ptr<Recapito> recapito;
     std::shared_ptr<CorseAperte> aperte;
     QMessageBox* attesa = nullptr;

@@ -67,6 +67,9 @@ std::string Mostrabile(const std::string& testo);
 // $'...' con i \xHH se ha caratteri da non mostrare.
 std::string PerLaShell(const std::string& testo);
 
+// Un comando di primi com'e', senza virgolette: da copiare.
+std::string RigaPrimi(const std::string& argomenti, const std::string& cartella = "");
+
 // Un comando di primi da incollare, fra virgolette: "primi --ripara", o
 // "primi -C '/una cartella' --ripara" se `cartella` non e' vuota, cioe' non
 // e' quella corrente di chi lo legge.

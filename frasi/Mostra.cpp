@@ -73,8 +73,12 @@ std::string PerLaShell(const std::string& testo) {
     return q + "'";
 }
 
+std::string RigaPrimi(const std::string& argomenti, const std::string& cartella) {
+    return "primi " + (cartella.empty() ? "" : "-C " + PerLaShell(cartella) + " ") + argomenti;
+}
+
 std::string ComandoPrimi(const std::string& argomenti, const std::string& cartella) {
-    return "\"primi " + (cartella.empty() ? "" : "-C " + PerLaShell(cartella) + " ") + argomenti + "\"";
+    return "\"" + RigaPrimi(argomenti, cartella) + "\"";
 }
 
 std::string NessunLavoro(const std::string& cartella) {

@@ -9,21 +9,33 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include <QAction>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 
 #include "Ambiente.h"
 #include "BarraStato.h"
 #include "Costanti.h"
+#include "EtichettaBarra.h"
 #include "Frasi.h"
+#include "FrasiBarra.h"
 #include "Messaggi.h"
 #include "Riferimento.h"
+#include "Riparazione.h"
 #include "Risorse.h"
 
 using ambiente::Attendi;
@@ -48,10 +60,11 @@ size_t NumeriNelFile(const std::string& nome) {
 // La cornice preparata dentro una cartella temporanea, che diventa la sua.
 class Barra : public ::testing::Test {
 protected:
-    void Prepara() {
+    // Senza misura la cornice resta grande come la fa il programma.
+    void Prepara(QSize misura = {1000, 600}) {
         ambiente::Applicazione()->PreparaFinestraPrincipale();
         cornice = ambiente::Applicazione()->FinestraPrincipale();
-        cornice->resize(1000, 600);
+        if (misura.isValid()) cornice->resize(misura);
         cornice->show();
         Svuota();
     }
@@ -288,4 +301,175 @@ TEST(TestiBarra, FineDiUnaCorsa) {
          std::string("Corsa non partita nella cartella \"/dati\": ") + frasi::Esito(Esito::FuoriIntervallo) + "."},
     };
     for (const auto& c : casi) EXPECT_EQ(TestoCorsaFinita(c.fine, qui), c.testo);
+}
+
+namespace {
+
+const QString PUNTINI = QStringLiteral("…");
+
+// Quel che si disegna in `larghezza` non inganna: ci sta, e' il messaggio
+// intero o ha il suo "…", e ogni numero e nome di file che mostra c'e'
+// intero nel messaggio.
+void NonInganna(const QString& mostrato, const QString& intero, const QFontMetrics& metrica, int larghezza) {
+    SCOPED_TRACE(intero.toStdString() + " in " + std::to_string(larghezza) + " -> " + mostrato.toStdString());
+    EXPECT_LE(metrica.horizontalAdvance(mostrato), std::max(larghezza, metrica.horizontalAdvance(PUNTINI)));
+    if (mostrato != intero) EXPECT_TRUE(mostrato.contains(PUNTINI));
+    static const QRegularExpression pezzo(QStringLiteral("numeriPrimi[0-9]*(\\.txt)?|[0-9]+"));
+    QSet<QString> interi;
+    for (const auto& m : pezzo.globalMatch(intero)) interi.insert(m.captured());
+    for (const auto& m : pezzo.globalMatch(mostrato)) EXPECT_TRUE(interi.contains(m.captured())) << m.captured().toStdString();
+}
+
+// Una cartella senza cifre nel percorso, che diventa quella corrente: la
+// parte accorciata nel mezzo non spezza un numero che la prova cerca.
+class CartellaSenzaCifre {
+public:
+    CartellaSenzaCifre() {
+        std::string nome = "/tmp/gnp-barra-";
+        for (unsigned v = std::random_device{}(), i = 0; i < 6; ++i, v /= 26) nome += char('a' + v % 26);
+        percorso = nome + "/Numeri primi condivisi fra le macchine del laboratorio";
+        fs::create_directories(percorso);
+        precedente = fs::current_path();
+        fs::current_path(percorso);
+        radice = nome;
+    }
+    ~CartellaSenzaCifre() {
+        std::error_code e;
+        fs::current_path(precedente, e);
+        fs::remove_all(radice, e);
+    }
+    std::string percorso;
+
+private:
+    std::string radice;
+    fs::path precedente;
+};
+
+}  // namespace
+
+// Ogni messaggio a ogni larghezza, da nulla a intero: la cartella si
+// accorcia nel mezzo, poi si tolgono parole intere dalla fine.
+TEST(TestiBarra, AccorciaSenzaTagliareNumeriONomi) {
+    const std::string cartella = "/home/anna/Documenti/Numeri primi condivisi fra le macchine del laboratorio";
+    const struct {
+        std::string testo, parte;
+    } casi[] = {
+        {"Corsa finita: intervallo 2147483640000001 - 2147483641000000, 65431 primi in "
+         "numeriPrimi2147483640000001.txt.",
+         ""},
+        {"4 intervalli senza un file giusto (1000001-4000001): \"" + frasi::barra::ComandoRipara(cartella) +
+             "\" li rifà.",
+         frasi::PerLaShell(cartella)},
+        {TestoCorsaFinita({1, Esito::ErroreFile, numeroGrande::Da64(3000001),
+                           motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}},
+                          cartella),
+         cartella},
+        {TestoCartella(cartella, 0), cartella},
+    };
+    QLabel etichetta;
+    const QFontMetrics metrica = etichetta.fontMetrics();
+    for (const auto& c : casi) {
+        const QString intero = QString::fromStdString(c.testo), parte = QString::fromStdString(c.parte);
+        const int tutta = metrica.horizontalAdvance(intero);
+        for (int larghezza = 0; larghezza <= tutta + 10; larghezza += 3)
+            NonInganna(Accorcia(intero, parte, metrica, larghezza), intero, metrica, larghezza);
+        EXPECT_EQ(Accorcia(intero, parte, metrica, tutta), intero);
+        if (parte.isEmpty()) continue;
+        // Con poco meno posto si accorcia solo la cartella, come la accorcia Qt.
+        const int meno = tutta - metrica.horizontalAdvance(parte) / 2;
+        const qsizetype dove = intero.indexOf(parte);
+        const QString prima = intero.left(dove), dopo = intero.mid(dove + parte.size());
+        EXPECT_EQ(Accorcia(intero, parte, metrica, meno),
+                  prima + metrica.elidedText(parte, Qt::ElideMiddle, meno - metrica.horizontalAdvance(prima + dopo)) +
+                      dopo);
+    }
+}
+
+// La cornice com'e', poi stretta e larga: ogni etichetta della barra
+// disegna il suo messaggio intero o accorciato senza inganni, e lo tiene
+// intero nel suggerimento.
+TEST_F(Barra, OgniMessaggioCiStaOFinisceConIPuntini) {
+    CartellaSenzaCifre lunga;
+    Corse(3);
+    fs::remove("numeriPrimi1000001.txt");
+    Prepara(QSize());
+    ambiente::ScatoleChiuse scatole;
+    Scegli(cornice, CM_NUOVOINTERVALLO1);
+    ASSERT_TRUE(Attendi([&] { return Testo("fineCorsa") != "" && Etichetta("lacune")->isVisible(); }));
+    const auto etichette = cornice->statusBar()->findChildren<EtichettaBarra*>();
+    ASSERT_EQ(etichette.size(), 4);
+    for (const QSize misura : {cornice->size(), QSize(1000, 600), QSize(640, 480), QSize(320, 480)}) {
+        cornice->resize(misura);
+        Svuota();
+        for (EtichettaBarra* e : etichette) {
+            SCOPED_TRACE(e->objectName().toStdString() + " a " + std::to_string(cornice->width()));
+            EXPECT_EQ(e->toolTip(), e->text());
+            if (e->isVisible()) NonInganna(e->Mostrato(), e->text(), e->fontMetrics(), e->contentsRect().width());
+        }
+    }
+}
+
+// "primi --ripara" in un altro processo, che la cornice non sente: l'avviso
+// delle lacune e il bottone se ne vanno da soli. Prima il comando si copia
+// dal menu contestuale dell'avviso.
+TEST_F(Barra, LacunaRiparataDaFuoriSparisce) {
+    Corse(3);
+    fs::remove("numeriPrimi2000001.txt");
+    Prepara();
+    QLabel* lacune = Etichetta("lacune");
+    auto* ripara = cornice->statusBar()->findChild<QPushButton*>("ripara");
+    ASSERT_NE(ripara, nullptr);
+    ASSERT_TRUE(Attendi([&] { return lacune->isVisible() && ripara->isVisible(); }));
+    EXPECT_EQ(ripara->text().toStdString(), frasi::barra::RIPARA);
+    EXPECT_EQ(lacune->toolTip(), lacune->text());
+    for (QAction* azione : lacune->actions())
+        if (azione->text().toStdString() == frasi::barra::COPIA_COMANDO) azione->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), frasi::barra::ComandoRipara(percorso));
+
+    ASSERT_EQ(std::system((std::string(PRIMI_ESEGUIBILE) + " -q --ripara >/dev/null").c_str()), 0);
+    ASSERT_TRUE(fs::exists("numeriPrimi2000001.txt"));
+    ASSERT_TRUE(Attendi([&] { return !lacune->isVisible() && !ripara->isVisible(); }, std::chrono::seconds(30)));
+}
+
+// Il bottone rifa' un file tolto e uno vuoto, conta come una corsa, e
+// l'avviso se ne va.
+TEST_F(Barra, RiparaRifaIFileETogliLAvviso) {
+    Corse(4);
+    const std::string giusto = riferimento::LeggiFile("numeriPrimi1000001.txt");
+    fs::remove("numeriPrimi1000001.txt");
+    riferimento::ScriviFile("numeriPrimi3000001.txt", "");
+    Prepara();
+    QLabel* lacune = Etichetta("lacune");
+    auto* ripara = cornice->statusBar()->findChild<QPushButton*>("ripara");
+    ASSERT_TRUE(Attendi([&] { return ripara->isVisible(); }));
+    ripara->click();
+    EXPECT_FALSE(ripara->isVisible());
+    EXPECT_EQ(Testo("corse"), "1 corsa in corso");
+    ASSERT_TRUE(Attendi([&] { return Testo("corse") == "Nessuna corsa in corso" && !lacune->isVisible(); }));
+    EXPECT_EQ(Testo("fineCorsa"), frasi::barra::RiparazioneFinita(2, 0, "", false));
+    EXPECT_FALSE(ripara->isVisible());
+    EXPECT_EQ(riferimento::LeggiFile("numeriPrimi1000001.txt"), giusto);
+    EXPECT_EQ(TestoLacune(percorso), "");
+}
+
+// Chi chiude ferma la riparazione dopo il file che sta rifacendo: qui
+// mentre rifa' il primo dei tre che mancano. Gli altri restano lacune.
+TEST_F(Barra, RiparazioneFermataDopoIlSuoFile) {
+    Corse(5);
+    for (const char* nome : {"numeriPrimi1000001.txt", "numeriPrimi2000001.txt", "numeriPrimi3000001.txt"})
+        fs::remove(nome);
+    std::atomic<bool> ferma{false};
+    std::vector<int64_t> guardati;
+    const Riparazione fatta = Ripara(ferma, [&](int64_t fatti, int64_t totali, int64_t indice) {
+        EXPECT_EQ(totali, 5);
+        EXPECT_EQ(fatti, int64_t(guardati.size()));
+        guardati.push_back(indice);
+        if (indice == 1) ferma = true;
+    });
+    EXPECT_EQ(guardati, (std::vector<int64_t>{0, 1}));
+    EXPECT_TRUE(fatta.fermata);
+    EXPECT_EQ(fatta.rifatti, 1);
+    EXPECT_TRUE(fs::exists("numeriPrimi1000001.txt"));
+    EXPECT_EQ(TestoLacune(percorso), "2 intervalli senza un file giusto (2000001-3000001): \"primi -C " + percorso +
+                                         " --ripara\" li rifà.");
 }

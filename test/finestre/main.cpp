@@ -1,6 +1,7 @@
 // I test delle finestre girano sulla piattaforma offscreen di Qt, con una
-// sola applicazione per tutto l'eseguibile. Con "--xwd-png ENTRATA USCITA"
-// converte invece un'istantanea di xwd in PNG per lo script nel server X.
+// sola applicazione per tutto l'eseguibile; con "--su-x" per primo, nel
+// server X di DISPLAY. Con "--xwd-png ENTRATA USCITA" converte invece
+// un'istantanea di xwd in PNG per lo script nel server X.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,7 +25,14 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && std::strcmp(argv[1], "--su-x") == 0) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // Le impostazioni che la finestra ricorda vanno qui, non in ~/.config.
     QTemporaryDir configurazione;
     if (!configurazione.isValid()) return 1;

@@ -227,4 +227,22 @@ kill "$bloccante"
 wait "$bloccante" 2>/dev/null
 lacune=$("$primi" -C ferme --lacune 2>/dev/null)
 [[ "$lacune" == *5000001-6000001* ]] || guasto "le lacune dopo Esci subito: $lacune"
+
+# La barra di stato disegnata su X, con un gestore di finestre, com'e' e a
+# scala 2: ogni messaggio ci sta o finisce con "…", senza numeri o nomi di
+# file a meta' (lo guarda la prova della barra, sulle etichette vere).
+if command -v openbox >/dev/null; then
+    mkdir casa_wm
+    HOME=$cartella/casa_wm openbox >/dev/null 2>&1 &
+    wm=$!
+    for scala in 1 2; do
+        QT_SCALE_FACTOR=$scala "$convertitore" --su-x --gtest_filter='Barra.OgniMessaggioCiStaOFinisceConIPuntini' \
+            >barra.log 2>&1 || { cat barra.log; kill "$wm"; guasto "barra di stato a scala $scala"; }
+        grep -q '1 test.*PASSED\|PASSED.*1 test' barra.log || { cat barra.log; kill "$wm"; guasto "la prova della barra non e' girata"; }
+    done
+    kill "$wm"
+    wait "$wm" 2>/dev/null
+else
+    echo "manca openbox: barra di stato su X non provata"
+fi
 echo "ok"

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "Frasi.h"
+#include "FrasiBarra.h"
 #include "Isa.h"
 #include "Vie.h"
 
@@ -222,3 +223,27 @@ TEST(Frasi, ComandoPrimiENessunLavoro) {
 }
 
 }  // namespace
+
+// La riparazione avviata dalla barra di stato, com'e' detta.
+TEST(Frasi, RiparazioneDallaBarra) {
+    EXPECT_EQ(frasi::barra::ComandoRipara("/dati/primi di Anna"), "primi -C '/dati/primi di Anna' --ripara");
+    EXPECT_EQ(frasi::barra::RiparazioneInCorso(2, 5, "numeriPrimi2000001.txt"),
+              "Riparazione: 2 file su 5 (numeriPrimi2000001.txt)");
+    const std::string perche = "impossibile rifare numeriPrimi3000001.txt: spazio esaurito sul disco";
+    const struct {
+        int64_t rifatti, nonRifatti;
+        bool fermata;
+        std::string frase;
+    } casi[] = {
+        {0, 0, false, "Riparazione finita: nessun file da rifare."},
+        {1, 0, false, "Riparazione finita: 1 file rifatto."},
+        {3, 0, false, "Riparazione finita: 3 file rifatti."},
+        {2, 1, false, "Riparazione finita: 2 file rifatti, 1 file non si è potuto rifare (" + perche + ")."},
+        {0, 2, false, "Riparazione finita: 2 file non si sono potuti rifare (" + perche + ")."},
+        {0, 0, true, "Riparazione fermata: nessun file rifatto."},
+        {1, 0, true, "Riparazione fermata: 1 file rifatto."},
+    };
+    for (const auto& c : casi) EXPECT_EQ(frasi::barra::RiparazioneFinita(c.rifatti, c.nonRifatti, perche, c.fermata), c.frase);
+    EXPECT_EQ(frasi::barra::RiparazioneNonPartita("ultimo.txt non è valido (il file è vuoto)"),
+              "Riparazione non partita: ultimo.txt non è valido (il file è vuoto).");
+}

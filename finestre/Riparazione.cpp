@@ -1,0 +1,43 @@
+// Lacune e file guasti rifatti come li rifa' primi --ripara.
+#include "Riparazione.h"
+
+#include "BarraStato.h"
+#include "Frasi.h"
+#include "Motore.h"
+
+Riparazione Ripara(const std::atomic<bool>& ferma,
+                   const std::function<void(int64_t fatti, int64_t totali, int64_t indice)>& avanza) {
+    Riparazione r;
+    const auto trovata = CartellaDaGuardare();
+    if (const auto* perche = std::get_if<std::string>(&trovata)) {
+        r.nonPartita = *perche;
+        return r;
+    }
+    const esame::Cartella& c = std::get<esame::Cartella>(trovata);
+    const int64_t totali = esame::DaGuardare(c);
+    int64_t fatti = 0;
+    const auto uno = [&](int64_t k) {
+        if (ferma) {
+            r.fermata = true;
+            return false;
+        }
+        avanza(fatti++, totali, k);
+        int errore = 0;
+        if (esame::Verifica(k, true, errore) == controllo::Difetto::Nessuno) return true;
+        if (!errore) {
+            ++r.rifatti;
+        } else if (r.nonRifatti++ == 0) {
+            r.perche = frasi::Motivo(motivo::File{Azione::Rifare, nomi::Primi(intervalli::Inizio(k)), errore});
+        }
+        return true;
+    };
+    esame::Percorri(
+        c,
+        [&](int64_t primo, int64_t ultimo) {
+            for (int64_t k = primo; k <= ultimo; ++k)
+                if (!uno(k)) return false;
+            return true;
+        },
+        uno);
+    return r;
+}
