@@ -83,13 +83,15 @@ constexpr OpzioneQt OPZIONI_QT[] = {
     {"dograb", false},
 };
 
-// L'opzione di Qt che `a` nomina, anche nella forma -style=fusion.
+// L'opzione di Qt che `a` nomina; -style e -stylesheet anche con "=", come
+// le legge QApplication.
 const OpzioneQt* DiQt(std::string_view a) {
     if (!a.starts_with('-')) return nullptr;
     a.remove_prefix(a.starts_with("--") ? 2 : 1);
+    const std::string_view nome = a.substr(0, a.find('='));
+    if (nome.size() < a.size() && nome != "style" && nome != "stylesheet") return nullptr;
     for (const OpzioneQt& o : OPZIONI_QT)
-        if (a == o.nome || (o.valore && a.starts_with(o.nome) && a.substr(o.nome.size()).starts_with('=')))
-            return &o;
+        if (nome == o.nome && (o.valore || nome.size() == a.size())) return &o;
     return nullptr;
 }
 
