@@ -79,7 +79,7 @@ constexpr OpzioneQt OPZIONI_QT[] = {
     {"qwindowgeometry", true}, {"qwindowtitle", true},    {"qwindowicon", true},   {"session", true},
     {"display", true},      {"geometry", true},           {"title", true},         {"icon", true},
     {"name", true},         {"style", true},              {"stylesheet", true},    {"reverse", false},
-    {"testability", false}, {"widgetcount", false},       {"sync", false},         {"nograb", false},
+    {"testability", false}, {"widgetcount", false},       {"nograb", false},
     {"dograb", false},
 };
 
@@ -314,6 +314,12 @@ int Principale(int argc, char** argv) {
         a.qt.push_back(nullptr);
         DApp app(argcQt, a.qt.data());
         Rilascia(precedente);
+        // Quel che Qt non ha preso non e' suo: -display su Wayland, per esempio.
+        if (argcQt > 1) {
+            std::string resto;
+            for (int i = 1; i < argcQt; ++i) resto += (i > 1 ? " " : "") + frasi::Mostrabile(a.qt[i]);
+            return uso::Errore("generatore", "opzione o argomento non previsto: " + resto);
+        }
         if (o.scegli) {
             const QString scelta = QFileDialog::getExistingDirectory(
                 nullptr, QStringLiteral("Cartella dei numeri primi"),

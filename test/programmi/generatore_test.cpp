@@ -73,6 +73,9 @@ const Caso casi[] = {
     {"SchermoDaOpzione", {}, {"--display", ":987", "-C."}, 1, "", false,
      {"generatore: lo schermo grafico non si apre (--display :987)", SENZA}},
     {"OpzioneDiQtEVersione", {}, {"-style=fusion", "-reverse", "-V"}, 0, VERS, false, {}},
+    // Quel che Qt non prende e' un errore d'uso, detto prima della finestra.
+    {"OpzioneDiQtNonPresa", {}, {"-platform", "offscreen", "-display", ":5"}, 2, "", false,
+     {"generatore: opzione o argomento non previsto: -display :5\n", "generatore --help"}},
     {"OpzioneDiQtConUguale", {}, {"-platform=offscreen"}, 2, "", false,
      {"generatore: opzione o argomento non previsto: -platform=offscreen\n"}},
     {"OpzioneDiQtSenzaValore", {}, {"-platform"}, 2, "", false,
