@@ -64,7 +64,7 @@ std::string DeiSaltati(const motivo::Saltati& m) {
             return "è più lungo di " + std::to_string(m.massimo) + " byte, troppo per gli intervalli saltati";
         case D::RigaAperta: return "la riga " + std::to_string(m.riga) + " non finisce con un a capo";
         case D::RigaStrana:
-            return "la riga " + std::to_string(m.riga) + " non e' un tratto di intervalli (\"" + Mostrabile(m.testo) + "\")";
+            return "la riga " + std::to_string(m.riga) + " non è un tratto di intervalli (\"" + Mostrabile(m.testo) + "\")";
     }
     return "";
 }

@@ -1,6 +1,6 @@
 // Le misure fisse dei numeri e dei file: l'intervallo, la pagina, il lotto
 // dei primi base, il numero piu' grande, la riga letta. I nomi dei file
-// stanno in file/Nomi.h, la taratura del crivello in ParametriCrivello.h.
+// stanno in Nomi.h, la taratura del crivello in ParametriCrivello.h.
 #pragma once
 
 #include <cstdint>

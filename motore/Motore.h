@@ -1,7 +1,9 @@
 // Il motore visto da fuori: ogni chiamata che finestre/ e programmi/ vi
 // possono fare, con i tipi che ne tornano. Le stanze (corsa/, crivello/,
-// file/, liste/) restano dentro: chi sta sopra vede solo questo, l'indice
-// degli intervalli (Intervalli.h) e i nomi dei file (Nomi.h).
+// file/, liste/) restano dentro: chi sta sopra vede solo la radice di
+// motore/, cioe' questo, l'indice degli intervalli (Intervalli.h), i nomi
+// dei file (Nomi.h), le misure fisse (Costanti.h) e la via del crivello
+// (Isa.h).
 #pragma once
 
 #include <cerrno>

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include <CLI/CLI.hpp>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -25,13 +26,13 @@
 #include "Frasi.h"
 #include "Motore.h"
 #include "Ingresso.h"
+#include "Uso.h"
 #include "Via.h"
 #include "versione.h"
 
 namespace {
 
 constexpr int USCITA_ERRORE = 1;
-constexpr int USCITA_USO = 2;
 
 // La cartella della voce del desktop, dentro quella personale: visibile,
 // perche' i file dei primi sono il risultato, non uno stato nascosto.
@@ -57,6 +58,8 @@ std::string Aiuto() {
            "  -h, --help              Mostra questo aiuto ed esce\n"
            "  -V, --version           Mostra la versione ed esce\n"
            "\n"
+           "Le opzioni di Qt (-platform, -display, -style e le altre) vanno a Qt.\n"
+           "\n"
            "GNP_ISA=avx512, avx2 o scalare fa usare al crivello solo le estensioni del\n"
            "processore di quella via; una via che il processore non ha, o un altro valore,\n"
            "esce con 2 prima di aprire la finestra.\n";
@@ -65,51 +68,90 @@ std::string Aiuto() {
 const char* const SUGGERIMENTO_PRIMI =
     "Senza schermo le stesse corse le fa primi, dalla riga di comando (\"primi --help\").\n";
 
-int ErroreUso(const std::string& messaggio) {
-    std::cerr << "generatore: " << messaggio << "\nUsa \"generatore --help\" per le opzioni.\n";
-    return USCITA_USO;
+// Le opzioni di Qt (QGuiApplication, QApplication, la piattaforma xcb), con
+// uno o due trattini: vanno a QApplication, non a CLI11.
+struct OpzioneQt {
+    std::string_view nome;
+    bool valore;  // prende l'argomento seguente
+};
+constexpr OpzioneQt OPZIONI_QT[] = {
+    {"platform", true},     {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowtitle", true},    {"qwindowicon", true},   {"session", true},
+    {"display", true},      {"geometry", true},           {"title", true},         {"icon", true},
+    {"name", true},         {"style", true},              {"stylesheet", true},    {"reverse", false},
+    {"testability", false}, {"widgetcount", false},       {"nograb", false},
+    {"dograb", false},
+};
+
+// L'opzione di Qt che `a` nomina; -style e -stylesheet anche con "=", come
+// le legge QApplication.
+const OpzioneQt* DiQt(std::string_view a) {
+    if (!a.starts_with('-')) return nullptr;
+    a.remove_prefix(a.starts_with("--") ? 2 : 1);
+    const std::string_view nome = a.substr(0, a.find('='));
+    if (nome.size() < a.size() && nome != "style" && nome != "stylesheet") return nullptr;
+    for (const OpzioneQt& o : OPZIONI_QT)
+        if (nome == o.nome && (o.valore || nome.size() == a.size())) return &o;
+    return nullptr;
 }
 
+// argv diviso: le opzioni di Qt per QApplication, il resto per CLI11. Tutti
+// e due cominciano con il nome del programma.
+struct Argomenti {
+    std::vector<char*> qt, nostri;
+};
+
+std::optional<int> Dividi(int argc, char** argv, Argomenti& a) {
+    a.qt.push_back(argv[0]);
+    a.nostri.push_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") {
+            a.nostri.insert(a.nostri.end(), argv + i, argv + argc);
+            break;
+        }
+        const OpzioneQt* o = DiQt(arg);
+        if (!o) {
+            a.nostri.push_back(argv[i]);
+            continue;
+        }
+        a.qt.push_back(argv[i]);
+        if (!o->valore || arg.find('=') != std::string_view::npos) continue;
+        if (i + 1 >= argc)
+            return uso::Errore("generatore", "all'opzione " + frasi::Mostrabile(std::string(arg)) + " manca il valore.");
+        a.qt.push_back(argv[++i]);
+    }
+    return std::nullopt;
+}
+
+// L'aiuto di generatore al posto di quello composto da CLI11.
+class FormatoAiuto : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App*, std::string, CLI::AppFormatMode) const override { return Aiuto(); }
+};
+
 struct Opzioni {
-    bool aiuto = false, versione = false, personale = false, scegli = false;
-    std::optional<std::string> cartella;
+    bool versione = false, personale = false, scegli = false;
+    std::string cartella;
 };
 
 // Le opzioni come le legge primi: -C DIR, -CDIR, --cartella DIR, --cartella=DIR.
-std::optional<int> Leggi(int argc, char** argv, Opzioni& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        std::optional<std::string> valore;
-        if (a == "-h" || a == "--help") {
-            o.aiuto = true;
-            continue;
-        }
-        if (a == "-V" || a == "--version") {
-            o.versione = true;
-            continue;
-        }
-        if (a == "--cartella-personale" || a == "--scegli-cartella") {
-            bool& data = a == "--scegli-cartella" ? o.scegli : o.personale;
-            if (data) return ErroreUso(std::string(a) + " è data due volte.");
-            data = true;
-            continue;
-        }
-        if (a == "-C" || a == "--cartella") {
-            if (i + 1 >= argc) return ErroreUso("all'opzione -C/--cartella manca il valore.");
-            valore = argv[++i];
-        } else if (a.starts_with("--cartella=")) {
-            valore = std::string(a.substr(11));
-        } else if (a.starts_with("-C")) {
-            valore = std::string(a.substr(2));
-        } else {
-            return ErroreUso("opzione o argomento non previsto: " + frasi::Mostrabile(std::string(a)));
-        }
-        if (o.cartella) return ErroreUso("-C/--cartella è data due volte.");
-        if (valore->empty()) return ErroreUso("-C/--cartella vuole il nome di una cartella.");
-        o.cartella = valore;
-    }
-    if (int(o.cartella.has_value()) + int(o.personale) + int(o.scegli) > 1)
-        return ErroreUso("-C/--cartella, --cartella-personale e --scegli-cartella non vanno insieme.");
+std::optional<int> Leggi(const std::vector<char*>& argomenti, Opzioni& o) {
+    CLI::App app{"", "generatore"};
+    app.formatter(std::make_shared<FormatoAiuto>());
+    uso::Prepara(app);
+    app.set_help_flag("-h,--help");
+    app.add_option("-C,--cartella", o.cartella);
+    app.add_flag("--cartella-personale", o.personale);
+    app.add_flag("--scegli-cartella", o.scegli);
+    app.add_flag("-V,--version", o.versione);
+    if (auto uscita = uso::Leggi(app, int(argomenti.size()), argomenti.data())) return uscita;
+    const bool cartella = app.count("-C") > 0;
+    if (cartella && o.cartella.empty())
+        return uso::Errore("generatore", "-C/--cartella vuole il nome di una cartella.");
+    if (int(cartella) + int(o.personale) + int(o.scegli) > 1)
+        return uso::Errore("generatore",
+                           "-C/--cartella, --cartella-personale e --scegli-cartella non vanno insieme.");
     return std::nullopt;
 }
 
@@ -137,9 +179,24 @@ std::string Variabile(const char* nome) {
     return valore ? valore : "";
 }
 
-// Le variabili con cui Qt sceglie lo schermo, quelle impostate.
-std::string SchermoRichiesto() {
+// -platform e -display date a Qt, come le ha scritte l'utente; scritte una
+// volta, prima di QApplication.
+std::string schermoDalleOpzioni;
+
+std::string SchermoDalleOpzioni(const std::vector<char*>& qt) {
     std::string testo;
+    for (size_t i = 1; i < qt.size(); ++i) {
+        const OpzioneQt* o = DiQt(qt[i]);  // Dividi vi ha messo solo opzioni di Qt
+        std::string opzione = frasi::Mostrabile(qt[i]);
+        if (o->valore && opzione.find('=') == std::string::npos) opzione += " " + frasi::Mostrabile(qt[++i]);
+        if (o->nome == "platform" || o->nome == "display") testo += (testo.empty() ? "" : ", ") + opzione;
+    }
+    return testo;
+}
+
+// Le variabili e le opzioni con cui Qt sceglie lo schermo, quelle date.
+std::string SchermoRichiesto() {
+    std::string testo = schermoDalleOpzioni;
     for (const char* nome : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
         const std::string valore = Variabile(nome);
         if (valore.empty()) continue;
@@ -214,23 +271,21 @@ void Rilascia(QtMessageHandler precedente) {
 
 int Principale(int argc, char** argv) {
     // Aiuto, versione, errori d'uso e la cartella prima di QApplication:
-    // funzionano anche senza schermo.
+    // funzionano anche senza schermo. Le opzioni di Qt restano a lui.
+    Argomenti a;
+    if (auto uscita = Dividi(argc, argv, a)) return *uscita;
     Opzioni o;
-    if (auto uscita = Leggi(argc, argv, o)) return *uscita;
-    if (o.aiuto) {
-        std::cout << Aiuto();
-        return 0;
-    }
+    if (auto uscita = Leggi(a.nostri, o)) return *uscita;
     if (o.versione) {
         std::cout << "generatore " << VERSIONE << '\n';
         return 0;
     }
     if (auto rifiuto = via::DaAmbiente()) {
         std::cerr << "generatore: " << *rifiuto << ".\n";
-        return USCITA_USO;
+        return uso::USCITA;
     }
-    if (o.cartella) {
-        if (auto errore = ingresso::Entra(*o.cartella)) {
+    if (!o.cartella.empty()) {
+        if (auto errore = ingresso::Entra(o.cartella)) {
             std::cerr << "generatore: " << *errore << '\n';
             return USCITA_ERRORE;
         }
@@ -241,6 +296,7 @@ int Principale(int argc, char** argv) {
         erroreCartella = EntraNellaCartellaPersonale();
         if (erroreCartella) std::cerr << "generatore: " << *erroreCartella << '\n';
     }
+    schermoDalleOpzioni = SchermoDalleOpzioni(a.qt);
     if (SchermoRichiesto().empty()) {
         std::cerr << "generatore: serve uno schermo grafico (X11 o Wayland), e DISPLAY e "
                      "WAYLAND_DISPLAY sono vuote.\n"
@@ -254,8 +310,16 @@ int Principale(int argc, char** argv) {
     int codice;
     {
         const QtMessageHandler precedente = qInstallMessageHandler(Trattieni);
-        DApp app(argc, argv);
+        int argcQt = int(a.qt.size());
+        a.qt.push_back(nullptr);
+        DApp app(argcQt, a.qt.data());
         Rilascia(precedente);
+        // Quel che Qt non ha preso non e' suo: -display su Wayland, per esempio.
+        if (argcQt > 1) {
+            std::string resto;
+            for (int i = 1; i < argcQt; ++i) resto += (i > 1 ? " " : "") + frasi::Mostrabile(a.qt[i]);
+            return uso::Errore("generatore", "opzione o argomento non previsto: " + resto);
+        }
         if (o.scegli) {
             const QString scelta = QFileDialog::getExistingDirectory(
                 nullptr, QStringLiteral("Cartella dei numeri primi"),

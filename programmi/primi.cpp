@@ -25,6 +25,7 @@
 #include "primi_interroga.h"
 #include "primi_numeri.h"
 #include "primi_uscita.h"
+#include "Uso.h"
 #include "Via.h"
 #include "versione.h"
 
@@ -86,54 +87,10 @@ struct Opzioni {
     bool lacune = false, verifica = false, ripara = false, stato = false;
 };
 
-// Il nome di un'opzione per i messaggi: "-n/--corse" o "--lacune".
-std::string Nome(const CLI::Option* o) {
-    std::string n;
-    for (const std::string& s : o->get_snames()) n += "-" + s + "/";
-    return n + "--" + o->get_lnames().front();
-}
-
-std::string SenzaValore(const CLI::Option* o, const std::string& valore) {
-    return "l'opzione " + Nome(o) + " non prende un valore (" + Valore(valore) + ").";
-}
-
-// "Could not convert: --lacune = x": CLI11 prova a leggere come vero o
-// falso il valore dato a un'opzione che non ne prende.
-std::optional<std::string> ValoreAUnaBandiera(const CLI::App& app, const CLI::ParseError& e) {
-    if (!dynamic_cast<const CLI::ConversionError*>(&e)) return std::nullopt;
-    const std::string testo = e.what();
-    const size_t due = testo.find(": "), uguale = testo.find(" = ");
-    if (due == std::string::npos || uguale == std::string::npos || uguale < due) return std::nullopt;
-    const CLI::Option* o = app.get_option_no_throw(testo.substr(due + 2, uguale - due - 2));
-    if (!o || o->get_expected_min() != 0) return std::nullopt;
-    return SenzaValore(o, testo.substr(uguale + 3));
-}
-
-// Quante volte l'opzione lunga `nome` compare fra gli argomenti: CLI11
-// mette insieme i valori di tutte, e "--conta 1 2 3" sembrerebbe data due volte.
-int Volte(int argc, char** argv, const std::string& nome) {
-    int volte = 0;
-    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i)
-        volte += std::string_view(argv[i]) == nome || std::string_view(argv[i]).starts_with(nome + "=");
-    return volte;
-}
-
-// Quel che CLI11 lascia passare e non va: un'opzione data due volte, un
-// valore a un'opzione che non ne prende.
-std::optional<std::string> Controlla(const CLI::App& app, int argc, char** argv) {
-    for (const CLI::Option* o : app.get_options()) {
-        const bool due = o->get_expected_min() == 2;
-        if (due ? Volte(argc, argv, "--" + o->get_lnames().front()) > 1 : o->count() > 1)
-            return "l'opzione " + Nome(o) + " è data più di una volta.";
-        if (o->get_expected_min() == 0 && o->count() == 1 && o->results().front() != "true")
-            return SenzaValore(o, o->results().front());
-    }
-    return std::nullopt;
-}
-
 void Prepara(CLI::App& app, Opzioni& o) {
     app.formatter(std::make_shared<primi::FormatoAiuto>());
-    app.option_defaults()->group("Opzioni")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    uso::Prepara(app);
+    app.option_defaults()->group("Opzioni");
     app.set_help_flag("-h,--help", "Mostra questo aiuto ed esce");
     auto formato = app.get_formatter();
     formato->label("Usage", "Uso");
@@ -222,27 +179,7 @@ std::optional<int> Leggi(int argc, char** argv, Opzioni& o) {
                  "base (numeriPrimi0.txt).",
                  "primi"};
     Prepara(app, o);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ExtrasError&) {
-        std::string extra;
-        for (const std::string& a : app.remaining()) extra += (extra.empty() ? "" : " ") + frasi::Mostrabile(a);
-        return ErroreUso("opzione o argomento non previsto: " + extra);
-    } catch (const CLI::ArgumentMismatch& e) {
-        // "--corse: 1 required N missing": il nome e' prima dei due punti.
-        const std::string testo = e.what();
-        const CLI::Option* o = app.get_option_no_throw(testo.substr(0, testo.find(':')));
-        if (o && o->get_expected_min() == 2) return ErroreUso("all'opzione " + Nome(o) + " mancano i valori, A e B.");
-        return ErroreUso("all'opzione " + (o ? Nome(o) : frasi::Mostrabile(testo.substr(0, testo.find(':')))) +
-                         " manca il valore.");
-    } catch (const CLI::ParseError& e) {
-        if (auto errore = ValoreAUnaBandiera(app, e)) return ErroreUso(*errore);
-        // Il testo di CLI11 ripete gli argomenti com'erano.
-        return ErroreUso("opzioni non valide (" + frasi::Mostrabile(e.what()) + ").");
-    }
-    if (auto errore = Controlla(app, argc, argv)) return ErroreUso(*errore);
+    if (auto uscita = uso::Leggi(app, argc, argv)) return uscita;
     const int comandi = int(o.lacune) + int(o.verifica) + int(o.ripara) + int(app.count("--ricalcola") > 0) +
                         int(o.stato) + int(!o.elenca.empty()) + int(!o.conta.empty());
     if (comandi > 1)
@@ -299,7 +236,7 @@ int Esegui(int argc, char** argv) {
     }
     if (auto rifiuto = via::DaAmbiente()) {
         std::cerr << "primi: " << *rifiuto << ".\n";
-        return primi::USCITA_USO;
+        return uso::USCITA;
     }
     primi::Corse corse;
     if (!o.corse.empty()) {

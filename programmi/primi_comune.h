@@ -13,11 +13,11 @@
 #include "Frasi.h"
 #include "Motore.h"
 #include "primi_uscita.h"
+#include "Uso.h"
 
 namespace primi {
 
 constexpr int USCITA_ERRORE = 1;
-constexpr int USCITA_USO = 2;
 // -j: oltre, la memoria delle corse insieme (fino a 18 MB l'una in cima ai
 // numeri) non sta piu' in una macchina comune, e due core non ne traggono nulla.
 constexpr int MASSIMO_INSIEME = 64;
@@ -67,10 +67,7 @@ inline std::string Suggerito(const std::string& argomenti) {
 }
 
 // Le opzioni sbagliate: il perche', e dove guardare.
-inline int ErroreUso(const std::string& messaggio) {
-    std::cerr << "primi: " << messaggio << "\nUsa \"primi --help\" per le opzioni.\n";
-    return USCITA_USO;
-}
+inline int ErroreUso(const std::string& messaggio) { return uso::Errore("primi", messaggio); }
 
 // Lo stato per i comandi che guardano la cartella: il valore, o l'uscita
 // con il suo messaggio. Senza "ultimo.txt" non c'e' nulla da controllare, e

@@ -1,7 +1,8 @@
-// NumeriPrimi: la faccia di una corsa con i campi e le operazioni che la
-// cornice, i test e chi usa le liste di nodi conoscono. Esegui e Ricalcola
-// passano alla Corsa, e i campi ne riflettono i valori; le operazioni
-// sulle liste e sui file passano alle loro stanze.
+// NumeriPrimi: la faccia di una corsa con i campi e le operazioni sulle
+// liste di nodi, per le prove, i banchi e il fuzz; la cornice passa da
+// Motore.h. Esegui e Ricalcola passano alla Corsa, e i campi ne
+// riflettono i valori; le operazioni sulle liste e sui file passano alle
+// loro stanze.
 #pragma once
 
 #include <cstdint>

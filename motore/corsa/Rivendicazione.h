@@ -29,6 +29,10 @@ struct Rivendicazione {
     std::shared_ptr<incorso::Segno> segno;
 };
 
+// Lo stato come lo accetterebbe una corsa, letto sotto il blocco delle
+// rivendicazioni, senza rivendicare nulla.
+StatoCartella LeggiStato();
+
 // `concesso` sente l'inizio dell'intervallo sotto il blocco, prima del
 // nuovo stato: false e nulla si rivendica (Interrotta).
 Rivendicazione Rivendica(const std::function<bool(int64_t inizio)>& concesso);

@@ -10,7 +10,3 @@ struct Lettura;
 }
 
 StatoCartella Significato(const stato::Lettura& lettura);
-
-// Lo stato come lo accetterebbe una corsa, letto sotto il blocco delle
-// rivendicazioni, senza rivendicare nulla.
-StatoCartella LeggiStato();

@@ -1,5 +1,5 @@
-// I file visti dalla faccia a liste di NumeriPrimi, per chi la chiama
-// direttamente: lo stato letto come un campo qualunque (ogni carattere che
+// I file visti dalla faccia a liste di NumeriPrimi, che usano le prove, i
+// banchi e il fuzz: lo stato letto come un campo qualunque (ogni carattere che
 // non e' una cifra vale 0) e scritto, i file di primi allungati e letti in
 // liste di nodi. Le corse non passano di qui: leggono lo stato con
 // stato::Leggi, che rifiuta invece di indovinare, e non allungano mai un

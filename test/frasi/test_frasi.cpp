@@ -49,9 +49,9 @@ TEST(Frasi, OgniMotivoLaSuaFrase) {
          "saltati.txt non è valido: è più lungo di 4194304 byte, troppo per gli intervalli saltati"},
         {motivo::Saltati::RigaAperta(3), "saltati.txt non è valido: la riga 3 non finisce con un a capo"},
         {motivo::Saltati::RigaStrana(2, "0"),
-         "saltati.txt non è valido: la riga 2 non e' un tratto di intervalli (\"0\")"},
+         "saltati.txt non è valido: la riga 2 non è un tratto di intervalli (\"0\")"},
         {motivo::Saltati::RigaStrana(2, "\x1b[2J"),
-         "saltati.txt non è valido: la riga 2 non e' un tratto di intervalli (\"\\x1b[2J\")"},
+         "saltati.txt non è valido: la riga 2 non è un tratto di intervalli (\"\\x1b[2J\")"},
         {motivo::BloccoSoloQui{"fuse.sshfs", BP::SenzaBlocchi},
          "la cartella è su un file system condiviso (fuse.sshfs non passa i blocchi dei file alle altre macchine), "
          "e .ultimo.lock non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su un "
