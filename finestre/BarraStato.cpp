@@ -9,10 +9,6 @@
 
 namespace {
 
-std::string Quanti(int64_t n, const char* uno, const char* piu) {
-    return std::to_string(n) + " " + (n == 1 ? uno : piu);
-}
-
 std::string Tra(const std::string& cartella) { return "\"" + frasi::Mostrabile(cartella) + "\""; }
 
 // I tratti scritti per intero nella barra; gli altri li elenca primi.
@@ -27,7 +23,7 @@ std::string TestoCartella(const std::string& cartella, int errore) {
 }
 
 std::string TestoCorseInCorso(int quante) {
-    return quante == 0 ? "Nessuna corsa in corso" : Quanti(quante, "corsa", "corse") + " in corso";
+    return quante == 0 ? "Nessuna corsa in corso" : frasi::Quanti(quante, "corsa", "corse") + " in corso";
 }
 
 std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella) {
@@ -37,16 +33,15 @@ std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella)
         std::string testo = "Corsa finita: ";
         if (inizio == 0) testo += "i primi base, ";
         testo += "intervallo " + std::to_string(inizio) + " - " + std::to_string(ultimo) + ", " +
-                 Quanti(fine.primiScritti, "primo", "primi") + " in " + nomi::Primi(inizio) + ".";
+                 frasi::Quanti(fine.primiScritti, "primo", "primi") + " in " + nomi::Primi(inizio) + ".";
         if (fine.sostituito) testo += " Il file c'era già, diverso dal calcolo: ora è giusto.";
         return testo;
     }
     switch (fine.esito) {
         case Esito::StatoNonValido:
-            return "Corsa non partita: ultimo.txt nella cartella " + Tra(cartella) + " non è valido (" +
-                   frasi::Motivo(fine.motivo) + ").";
+            return "Corsa non partita nella cartella " + Tra(cartella) + ": " + frasi::StatoNonValido(fine.motivo) + ".";
         case Esito::FuoriIntervallo:
-            return "Corsa non partita nella cartella " + Tra(cartella) + ": " + frasi::Esito(fine.esito) + ".";
+            return "Corsa non partita nella cartella " + Tra(cartella) + ": " + frasi::OltreIlMassimo() + ".";
         default: {
             std::string testo = "Corsa fallita nella cartella " + Tra(cartella);
             if (inizio > 0) testo += " (intervallo da " + std::to_string(inizio) + ")";
@@ -61,8 +56,8 @@ std::variant<esame::Cartella, std::string> CartellaDaGuardare() {
     const StatoCartella stato = GuardaStato();
     switch (stato.esito) {
         case Esito::Fatto: break;
-        case Esito::StatoNonValido: return "ultimo.txt non è valido (" + frasi::Dettaglio(stato.motivo) + ")";
-        case Esito::FuoriIntervallo: return "ultimo.txt va oltre " + std::to_string(numeroGrande::MASSIMO);
+        case Esito::StatoNonValido: return frasi::StatoNonValido(stato.motivo);
+        case Esito::FuoriIntervallo: return frasi::OltreIlMassimo();
         default: return "impossibile leggere ultimo.txt (" + frasi::Dettaglio(stato.motivo) + ")";
     }
     esame::Cartella c = esame::Elenca(stato.ultimo);
@@ -91,13 +86,10 @@ Lacune TrovaLacune(const std::string& cartella) {
         [](int64_t, controllo::Difetto) {});
     if (quanti == 0) return {};
 
-    std::string elenco;
-    for (size_t i = 0; i < tratti.size() && i < TRATTI_MOSTRATI; ++i) {
-        elenco += (i ? ", " : "") + std::to_string(intervalli::Inizio(tratti[i].primo));
-        if (tratti[i].ultimo != tratti[i].primo) elenco += "-" + std::to_string(intervalli::Inizio(tratti[i].ultimo));
-    }
-    if (tratti.size() > TRATTI_MOSTRATI) elenco += ", ...";
-    std::string testo = Quanti(quanti, "intervallo", "intervalli") + " senza un file giusto (" + elenco + "): ";
+    std::vector<std::string> voci;
+    for (const esame::Lacuna& t : tratti) voci.push_back(frasi::Tratto(t.primo, t.ultimo));
+    const std::string elenco = frasi::Elenco(voci, TRATTI_MOSTRATI);
+    std::string testo = frasi::Quanti(quanti, "intervallo", "intervalli") + " senza un file giusto (" + elenco + "): ";
     if (quanti > frasi::MASSIMO_DA_RIPARARE)
         return {testo + "troppi da rifare tutti; " + frasi::ComandoPrimi("--ricalcola INIZIO", cartella) +
                     " rifà quelli che servono.",

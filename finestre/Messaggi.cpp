@@ -49,10 +49,10 @@ stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
     const stringa dove = stringa(" nella cartella \"") + frasi::Mostrabile(cartella).c_str() + "\": ";
     switch (fine.esito) {
     case Esito::FuoriIntervallo:
-        return stringa("Nessun nuovo intervallo") + dove + frasi::Esito(fine.esito) + ".";
+        return stringa("Nessun nuovo intervallo") + dove + frasi::OltreIlMassimo().c_str() + ".";
     case Esito::StatoNonValido:
-        return stringa("Nessun nuovo intervallo") + dove + "ultimo.txt non è valido (" +
-               frasi::Motivo(fine.motivo).c_str() + ").\n" + frasi::ContenutoDelloStato().c_str() +
+        return stringa("Nessun nuovo intervallo") + dove + frasi::StatoNonValido(fine.motivo).c_str() + ".\n" +
+               frasi::ContenutoDelloStato().c_str() +
                ".\nNessun file è cambiato.";
     case Esito::ErroreFile: {
         stringa testo = stringa("Errore") + dove + frasi::Esito(fine.esito);

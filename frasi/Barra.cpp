@@ -5,12 +5,6 @@
 
 namespace frasi::barra {
 
-namespace {
-std::string Quanti(int64_t n, const char* uno, const char* piu) {
-    return std::to_string(n) + " " + (n == 1 ? uno : piu);
-}
-}  // namespace
-
 std::string ComandoRipara(const std::string& cartella) { return RigaPrimi("--ripara", cartella); }
 
 std::string RiparazioneInCorso(int64_t fatti, int64_t totali, const std::string& nome) {

@@ -2,6 +2,7 @@
 // da primi e dalla finestra.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,16 @@ namespace frasi {
 
 // Una frase per ogni esito.
 const char* Esito(::Esito esito);
+
+// "1 intervallo", "3 intervalli".
+std::string Quanti(int64_t n, const char* uno, const char* piu);
+
+// Le prime `mostrate` voci fra virgole, poi ", ..." se ce ne sono altre.
+std::string Elenco(const std::vector<std::string>& voci, size_t mostrate = SIZE_MAX);
+
+// Un tratto di intervalli, dati per indice, con i loro inizi: "5000001" o
+// "5000001-8000001".
+std::string Tratto(int64_t primo, int64_t ultimo);
 
 // Che cosa deve contenere "ultimo.txt", senza il punto.
 std::string ContenutoDelloStato();
@@ -42,9 +53,28 @@ std::string NonFileNormale(const std::string& nome);
 // Il motivo, o la frase dell'esito se il motore non ne da' uno.
 std::string Perche(::Esito esito, const ::Motivo& motivo);
 
+// Il numero piu' grande che il programma tratta, detto con il suo perche'.
+std::string IlMassimo();
+
+// Uno stato troppo vicino al massimo per un altro intervallo, senza il punto.
+std::string OltreIlMassimo();
+
+// Un intervallo chiesto oltre il massimo, senza il punto.
+std::string IntervalloOltreIlMassimo(int64_t inizio);
+
+// Uno stato che non si capisce, con che cosa non va, senza il punto.
+std::string StatoNonValido(const ::Motivo& motivo);
+
 // Uno stato che nessuna corsa accetta, come lo dice primi.
 std::string StatoNonAccettato(::Esito esito, const ::Motivo& motivo);
 inline std::string StatoNonAccettato(const StatoCartella& s) { return StatoNonAccettato(s.esito, s.motivo); }
+
+// Lo stesso stato per un controllo, che non rivendica nulla: non si e'
+// guardato nessun file.
+std::string StatoNonGuardato(const StatoCartella& s);
+
+// Detto da un controllo che si ferma prima di guardare i file.
+inline constexpr const char* NESSUNO_CONTROLLATO = "Nessun file è stato controllato.";
 
 // Oltre tanti intervalli senza un file giusto, rifarli tutti con "primi
 // --ripara" non e' un consiglio: ognuno costa una corsa, e uno stato portato

@@ -119,6 +119,47 @@ TEST(Frasi, ChiusuraConCorseInCorso) {
               "\"primi -C '/tmp/a b' --ripara\" li rifà.");
 }
 
+// Lo stato oltre il massimo e lo stato che non si capisce hanno una frase
+// ciascuno; una corsa dice che nulla e' cambiato, un controllo che non ha
+// guardato nessun file.
+TEST(Frasi, StatoRifiutato) {
+    const std::string massimo = "214748364799999999, il numero più grande che il programma sa trattare";
+    EXPECT_EQ(frasi::IlMassimo(), massimo);
+    EXPECT_EQ(frasi::OltreIlMassimo(), "lo stato in ultimo.txt non lascia un intervallo intero entro " + massimo);
+    EXPECT_EQ(frasi::Esito(Esito::FuoriIntervallo), frasi::OltreIlMassimo());
+    EXPECT_EQ(frasi::IntervalloOltreIlMassimo(214748364800000001), "l'intervallo 214748364800000001 andrebbe oltre " + massimo);
+    const Motivo vuoto = motivo::Stato{DS::Vuoto};
+    EXPECT_EQ(frasi::StatoNonValido(vuoto), "ultimo.txt non è valido (il file è vuoto)");
+    const std::string contenuto =
+        "Deve contenere solo la fine dell'ultimo intervallo rivendicato, un multiplo di 1000000 come 2000000, al più "
+        "seguito da un a capo; senza il file si riparte dai primi base. ";
+    StatoCartella s;
+    s.esito = Esito::StatoNonValido;
+    s.motivo = vuoto;
+    EXPECT_EQ(frasi::StatoNonAccettato(s), "ultimo.txt non è valido (il file è vuoto). " + contenuto +
+                                               "Nessun intervallo è stato rivendicato e nessun file è cambiato.");
+    EXPECT_EQ(frasi::StatoNonGuardato(s),
+              "ultimo.txt non è valido (il file è vuoto). " + contenuto + "Nessun file è stato controllato.");
+    s.esito = Esito::FuoriIntervallo;
+    s.motivo = {};
+    EXPECT_EQ(frasi::StatoNonAccettato(s), frasi::OltreIlMassimo() +
+                                               ". Nessun intervallo è stato rivendicato e nessun file è cambiato.");
+    EXPECT_EQ(frasi::StatoNonGuardato(s), frasi::OltreIlMassimo() + ". Nessun file è stato controllato.");
+}
+
+// Un plurale e un elenco per tutte le frasi: i primi N, poi "...".
+TEST(Frasi, PluraleEdElenco) {
+    EXPECT_EQ(frasi::Quanti(1, "corsa", "corse"), "1 corsa");
+    EXPECT_EQ(frasi::Quanti(0, "corsa", "corse"), "0 corse");
+    EXPECT_EQ(frasi::Elenco({}), "");
+    EXPECT_EQ(frasi::Elenco({"a", "b"}), "a, b");
+    EXPECT_EQ(frasi::Elenco({"a", "b"}, 2), "a, b");
+    EXPECT_EQ(frasi::Elenco({"a", "b", "c"}, 2), "a, b, ...");
+    EXPECT_EQ(frasi::Elenco({"a", "b"}, 1), "a, ...");
+    EXPECT_EQ(frasi::Tratto(5, 5), "5000001");
+    EXPECT_EQ(frasi::Tratto(0, 2), "0-2000001");
+}
+
 // Nessun errno che il programma puo' incontrare resta un numero nudo.
 TEST(Frasi, ErrnoInItaliano) {
     const std::regex nudo("^errore di sistema [0-9]+$");
