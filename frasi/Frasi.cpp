@@ -182,6 +182,10 @@ std::string IntervalloOltreIlMassimo(int64_t inizio) {
     return "l'intervallo " + std::to_string(inizio) + " andrebbe oltre " + IlMassimo();
 }
 
+std::string ElencoImpossibile(int errore) {
+    return "impossibile elencare i file della cartella: " + DescriviErrore(errore);
+}
+
 std::string StatoNonValido(const ::Motivo& motivo) { return StatoNonValido(Dettaglio(motivo)); }
 
 std::string StatoNonAccettato(::Esito esito, const ::Motivo& motivo) {

@@ -109,9 +109,22 @@ std::string ComandoPrimi(const std::string& argomenti, const std::string& cartel
 // "ultimo.txt". Senza il punto.
 std::string NessunLavoro(const std::string& cartella);
 
+// La cartella corrente che non si elenca, senza il punto.
+std::string ElencoImpossibile(int errore);
+
 // Perche' nessuna corsa parte, detto da primi e dalla finestra con le
 // stesse parole, senza il punto.
 std::string CartellaNonScrivibile(const std::string& cartella, int errore);
+
+// ---- Com'e' finita una corsa ----
+
+// Una corsa di primi finita male; `indice` da 0, `cartella` quella dei
+// comandi suggeriti (vuota se e' quella corrente).
+std::string CorsaFallita(int indice, const FineCorsa& f, const std::string& cartella);
+
+// La finestra di una corsa che non ha scritto un nuovo intervallo; vuota
+// per gli esiti che non si dicono.
+std::string FineCorsaNellaFinestra(const FineCorsa& fine, const std::string& cartella);
 
 // ---- La finestra che si chiude con delle corse in corso ----
 

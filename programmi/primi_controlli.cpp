@@ -32,8 +32,7 @@ std::optional<esame::Cartella> Cartella(int& uscita) {
     if (!stato) return std::nullopt;
     esame::Cartella c = esame::Elenca(*stato);
     if (c.erroreElenco) {
-        uscita = Errore("impossibile elencare i file della cartella: " + frasi::DescriviErrore(c.erroreElenco) + ". " +
-                        frasi::NESSUNO_CONTROLLATO);
+        uscita = Errore(frasi::ElencoImpossibile(c.erroreElenco) + ". " + frasi::NESSUNO_CONTROLLATO);
         return std::nullopt;
     }
     if (c.saltatiNonValidi) {

@@ -117,7 +117,7 @@ int Stato() {
     const bool valido = l.Accettato();
     const esame::Cartella c = esame::Elenca(valido ? l.ultimo : 0);
     if (c.erroreElenco)
-        return Errore("impossibile elencare i file della cartella: " + frasi::DescriviErrore(c.erroreElenco) + ".");
+        return Errore(frasi::ElencoImpossibile(c.erroreElenco) + ".");
     // Una FIFO o una cartella con il nome di un file non e' un file presente.
     std::vector<int64_t> file;
     std::set_difference(c.presenti.begin(), c.presenti.end(), c.nonFile.begin(), c.nonFile.end(),

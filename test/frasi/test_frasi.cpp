@@ -147,6 +147,58 @@ TEST(Frasi, StatoRifiutato) {
     EXPECT_EQ(frasi::StatoNonGuardato(s), frasi::OltreIlMassimo() + ". Nessun file è stato controllato.");
 }
 
+// Una corsa finita male, come la dice primi e come la dice la finestra.
+TEST(Frasi, CorsaFallita) {
+    FineCorsa f{0, Esito::ErroreFile, numeroGrande::Da64(3000001), motivo::File{Azione::Scrivere, "x", ENOSPC}};
+    const std::string perche = "impossibile scrivere x: spazio esaurito sul disco";
+    EXPECT_EQ(frasi::CorsaFallita(0, f, ""), "una corsa non è partita: " + perche + ". Nessun intervallo è stato rivendicato.");
+    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
+              "Errore nella cartella \"/d\": un file non si è potuto leggere o scrivere.\n" + perche +
+                  ".\nNessun intervallo è stato rivendicato.");
+    f.rivendicato = true;
+    EXPECT_EQ(frasi::CorsaFallita(1, f, "/d"),
+              "la corsa dell'intervallo 3000001 non ha scritto il suo file: " + perche +
+                  ". L'intervallo resta rivendicato. Risolto il problema, \"primi -C /d --ricalcola 3000001\" lo "
+                  "calcola.");
+    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
+              "Errore nella cartella \"/d\": un file non si è potuto leggere o scrivere (intervallo che inizia da "
+              "3000001).\n" + perche + ".");
+    f.fileScritto = true;
+    EXPECT_EQ(frasi::CorsaFallita(1, f, ""), "la corsa dell'intervallo 3000001 ha scritto il suo file, ma non i primi "
+                                             "base: " + perche + ". Risolto il problema, \"primi --ricalcola 0\" li calcola.");
+    f.esito = Esito::InCorso;
+    f.motivo = {};
+    EXPECT_EQ(frasi::CorsaFallita(1, f, ""), "la corsa 2 non è finita: corsa non ancora finita.");
+    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"), "");
+    f.esito = Esito::StatoNonValido;
+    f.motivo = motivo::Stato{DS::Vuoto};
+    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
+              "Nessun nuovo intervallo nella cartella \"/d\": ultimo.txt non è valido (il file è vuoto).\n" +
+                  frasi::ContenutoDelloStato() + ".\nNessun file è cambiato.");
+}
+
+// Le frasi della barra: com'e' finita una corsa, le lacune trovate.
+TEST(Frasi, BarraDiStato) {
+    using frasi::barra::TestoCorsaFinita;
+    FineCorsa f{1, Esito::Scritto, numeroGrande::Da64(3000001), {}};
+    f.primiScritti = 1;
+    EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa finita: intervallo 3000001 - 4000000, 1 primo in numeriPrimi3000001.txt.");
+    f.esito = Esito::FuoriIntervallo;
+    EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa non partita nella cartella \"/d\": " + frasi::OltreIlMassimo() + ".");
+    EXPECT_EQ(frasi::barra::TestoCorseInCorso(0), "Nessuna corsa in corso");
+    EXPECT_EQ(frasi::barra::TestoCorseInCorso(2), "2 corse in corso");
+    EXPECT_EQ(frasi::barra::TestoCartella("/d", EROFS), "Cartella: /d (non ci si può scrivere: file system di sola lettura)");
+    EXPECT_EQ(frasi::barra::LacuneNonCercate(frasi::ElencoImpossibile(EACCES)),
+              "Lacune non cercate: impossibile elencare i file della cartella: permesso negato.");
+    EXPECT_EQ(frasi::barra::LacuneTrovate(3, {{1, 1}, {3, 4}}, ""),
+              "3 intervalli senza un file giusto (1000001, 3000001-4000001): \"primi --ripara\" li rifà.");
+    EXPECT_EQ(frasi::barra::LacuneTrovate(1, {{1, 1}}, ""),
+              "1 intervallo senza un file giusto (1000001): \"primi --ripara\" lo rifà.");
+    EXPECT_EQ(frasi::barra::LacuneTrovate(1001, {{1, 1}, {3, 3}, {5, 5}, {7, 7}, {9, 1005}}, ""),
+              "1001 intervalli senza un file giusto (1000001, 3000001, 5000001, 7000001, ...): troppi da rifare tutti; "
+              "\"primi --ricalcola INIZIO\" rifà quelli che servono.");
+}
+
 // Un plurale e un elenco per tutte le frasi: i primi N, poi "...".
 TEST(Frasi, PluraleEdElenco) {
     EXPECT_EQ(frasi::Quanti(1, "corsa", "corse"), "1 corsa");
