@@ -116,6 +116,18 @@ std::string ElencoImpossibile(int errore);
 // stesse parole, senza il punto.
 std::string CartellaNonScrivibile(const std::string& cartella, int errore);
 
+// ---- I controlli di primi (--lacune, --verifica, --ripara) ----
+
+// Un file con un nome da file di primi che nessuna corsa scrive, senza il punto.
+std::string NonDiUnIntervallo(const std::string& nome);
+
+// Gli intervalli (per indice) che una corsa viva sta calcolando, senza il punto.
+std::string InCorsoNonLacune(const std::vector<int64_t>& inCorso);
+
+// Che cosa fare di `quanti` file mancanti o sbagliati, dopo i due punti;
+// `cartella` quella dei comandi suggeriti.
+std::string ConsiglioRipara(int64_t quanti, const std::string& cartella);
+
 // ---- Com'e' finita una corsa ----
 
 // Una corsa di primi finita male; `indice` da 0, `cartella` quella dei

@@ -43,10 +43,7 @@ std::optional<esame::Cartella> Cartella(int& uscita) {
 }
 
 void AvvisaEstranei(const esame::Cartella& c) {
-    for (const std::string& nome : c.estranei)
-        Errore(frasi::Mostrabile(nome) + " non è il file di un intervallo (0, 1000001, 2000001, ..., " +
-               std::to_string(intervalli::Inizio(limite::UltimoIndice())) +
-               "): nessun controllo lo guarda e nessuna corsa lo scrive.");
+    for (const std::string& nome : c.estranei) Errore(frasi::NonDiUnIntervallo(nome) + ".");
 }
 
 // Una riga sul terminale, ridisegnata al piu' cinque volte al secondo.
@@ -71,26 +68,11 @@ private:
 // Gli intervalli che una corsa viva sta calcolando: detti a parte, non
 // sono lacune e non fanno fallire il controllo.
 void DiInCorso(const esame::Cartella& c) {
-    if (c.inCorso.empty()) return;
-    const int64_t n = int64_t(c.inCorso.size());
-    std::vector<std::string> inizi;
-    for (int64_t k : c.inCorso) inizi.push_back(std::to_string(intervalli::Inizio(k)));
-    const std::string primi = frasi::Elenco(inizi, 3);
-    std::cerr << "primi: " << frasi::Quanti(n, "intervallo", "intervalli") << " (" << primi << ") "
-              << (n == 1 ? "è in corso" : "sono in corso")
-              << " in una corsa ancora viva: non " << (n == 1 ? "è una lacuna" : "sono lacune")
-              << ", e non " << (n == 1 ? "è stato guardato" : "sono stati guardati") << ".\n";
+    if (!c.inCorso.empty()) std::cerr << "primi: " << frasi::InCorsoNonLacune(c.inCorso) << ".\n";
 }
-
 
 // Che cosa fare di `quanti` file mancanti o sbagliati, dopo i due punti.
-std::string Consiglio(int64_t quanti) {
-    if (quanti <= frasi::MASSIMO_DA_RIPARARE) return Suggerito("--ripara") + (quanti == 1 ? " lo rifà" : " li rifà");
-    return "troppi da rifare tutti con " + Suggerito("--ripara") + ", una corsa ciascuno. " +
-           Suggerito("--ricalcola INIZIO") + " rifà soltanto quelli che servono; per cominciare lontano, " +
-           frasi::ComandoPrimi("--da N") + " in una cartella nuova segna come saltati gli intervalli prima di N, "
-           "che non sono lacune";
-}
+std::string Consiglio(int64_t quanti) { return frasi::ConsiglioRipara(quanti, cartellaDeiConsigli); }
 
 }  // namespace
 

@@ -177,6 +177,24 @@ TEST(Frasi, CorsaFallita) {
                   frasi::ContenutoDelloStato() + ".\nNessun file è cambiato.");
 }
 
+// I controlli: un file che non e' di un intervallo, le corse vive, il consiglio.
+TEST(Frasi, Controlli) {
+    EXPECT_EQ(frasi::NonDiUnIntervallo("numeriPrimi5.txt"),
+              "numeriPrimi5.txt non è il file di un intervallo (0, 1000001, 2000001, ..., 214748364798000001): nessun "
+              "controllo lo guarda e nessuna corsa lo scrive");
+    EXPECT_EQ(frasi::InCorsoNonLacune({3}),
+              "1 intervallo (3000001) è in corso in una corsa ancora viva: non è una lacuna, e non è stato guardato");
+    EXPECT_EQ(frasi::InCorsoNonLacune({1, 2, 3, 4}),
+              "4 intervalli (1000001, 2000001, 3000001, ...) sono in corso in una corsa ancora viva: non sono lacune, "
+              "e non sono stati guardati");
+    EXPECT_EQ(frasi::ConsiglioRipara(1, ""), "\"primi --ripara\" lo rifà");
+    EXPECT_EQ(frasi::ConsiglioRipara(2, "/d"), "\"primi -C /d --ripara\" li rifà");
+    EXPECT_EQ(frasi::ConsiglioRipara(1001, ""),
+              "troppi da rifare tutti con \"primi --ripara\", una corsa ciascuno. \"primi --ricalcola INIZIO\" rifà "
+              "soltanto quelli che servono; per cominciare lontano, \"primi --da N\" in una cartella nuova segna come "
+              "saltati gli intervalli prima di N, che non sono lacune");
+}
+
 // Le frasi della barra: com'e' finita una corsa, le lacune trovate.
 TEST(Frasi, BarraDiStato) {
     using frasi::barra::TestoCorsaFinita;
