@@ -7,67 +7,16 @@
 #include "Frasi.h"
 #include "FrasiBarra.h"
 
-namespace {
-
-std::string Quanti(int64_t n, const char* uno, const char* piu) {
-    return std::to_string(n) + " " + (n == 1 ? uno : piu);
-}
-
-std::string Tra(const std::string& cartella) { return "\"" + frasi::Mostrabile(cartella) + "\""; }
-
-// I tratti scritti per intero nella barra; gli altri li elenca primi.
-constexpr size_t TRATTI_MOSTRATI = 4;
-
-}  // namespace
-
-std::string TestoCartella(const std::string& cartella, int errore) {
-    std::string testo = "Cartella: " + frasi::Mostrabile(cartella);
-    if (errore) testo += " (non ci si può scrivere: " + frasi::DescriviErrore(errore) + ")";
-    return testo;
-}
-
-std::string TestoCorseInCorso(int quante) {
-    return quante == 0 ? "Nessuna corsa in corso" : Quanti(quante, "corsa", "corse") + " in corso";
-}
-
-std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella) {
-    const int64_t inizio = fine.inizioIntervallo.Intero64();
-    if (Riuscito(fine.esito)) {
-        const int64_t ultimo = inizio == 0 ? intervalli::L : inizio + intervalli::L - 1;
-        std::string testo = "Corsa finita: ";
-        if (inizio == 0) testo += "i primi base, ";
-        testo += "intervallo " + std::to_string(inizio) + " - " + std::to_string(ultimo) + ", " +
-                 Quanti(fine.primiScritti, "primo", "primi") + " in " + nomi::Primi(inizio) + ".";
-        if (fine.sostituito) testo += " Il file c'era già, diverso dal calcolo: ora è giusto.";
-        return testo;
-    }
-    switch (fine.esito) {
-        case Esito::StatoNonValido:
-            return "Corsa non partita: ultimo.txt nella cartella " + Tra(cartella) + " non è valido (" +
-                   frasi::Motivo(fine.motivo) + ").";
-        case Esito::FuoriIntervallo:
-            return "Corsa non partita nella cartella " + Tra(cartella) + ": " + frasi::Esito(fine.esito) + ".";
-        default: {
-            std::string testo = "Corsa fallita nella cartella " + Tra(cartella);
-            if (inizio > 0) testo += " (intervallo da " + std::to_string(inizio) + ")";
-            return testo + ": " + frasi::Perche(fine.esito, fine.motivo) + ".";
-        }
-    }
-}
-
-std::string TestoNonPartita(const std::string& perche) { return "Corsa non partita: " + perche + "."; }
-
 std::variant<esame::Cartella, std::string> CartellaDaGuardare() {
     const StatoCartella stato = GuardaStato();
     switch (stato.esito) {
         case Esito::Fatto: break;
-        case Esito::StatoNonValido: return "ultimo.txt non è valido (" + frasi::Dettaglio(stato.motivo) + ")";
-        case Esito::FuoriIntervallo: return "ultimo.txt va oltre " + std::to_string(numeroGrande::MASSIMO);
-        default: return "impossibile leggere ultimo.txt (" + frasi::Dettaglio(stato.motivo) + ")";
+        case Esito::StatoNonValido: return frasi::StatoNonValido(stato.motivo);
+        case Esito::FuoriIntervallo: return frasi::OltreIlMassimo();
+        default: return frasi::Perche(stato.esito, stato.motivo);
     }
     esame::Cartella c = esame::Elenca(stato.ultimo);
-    if (c.erroreElenco)
-        return "impossibile elencare i file della cartella (" + frasi::DescriviErrore(c.erroreElenco) + ")";
+    if (c.erroreElenco) return frasi::ElencoImpossibile(c.erroreElenco);
     if (c.saltatiNonValidi) return frasi::Motivo(*c.saltatiNonValidi);
     return c;
 }
@@ -76,31 +25,19 @@ std::string TestoLacune(const std::string& cartella) { return TrovaLacune(cartel
 
 Lacune TrovaLacune(const std::string& cartella) {
     const auto trovata = CartellaDaGuardare();
-    if (const auto* perche = std::get_if<std::string>(&trovata)) return {"Lacune non cercate: " + *perche + ".", 0};
+    if (const auto* perche = std::get_if<std::string>(&trovata)) return {frasi::barra::LacuneNonCercate(*perche), 0};
     const esame::Cartella& c = std::get<esame::Cartella>(trovata);
 
     int64_t quanti = 0;
-    std::vector<esame::Lacuna> tratti;
+    std::vector<std::pair<int64_t, int64_t>> tratti;
     esame::Lacune(
         c,
         [&](esame::Lacuna t) {
             quanti += t.ultimo - t.primo + 1;
-            tratti.push_back(t);
+            tratti.emplace_back(t.primo, t.ultimo);
             return true;
         },
         [](int64_t, controllo::Difetto) {});
     if (quanti == 0) return {};
-
-    std::string elenco;
-    for (size_t i = 0; i < tratti.size() && i < TRATTI_MOSTRATI; ++i) {
-        elenco += (i ? ", " : "") + std::to_string(intervalli::Inizio(tratti[i].primo));
-        if (tratti[i].ultimo != tratti[i].primo) elenco += "-" + std::to_string(intervalli::Inizio(tratti[i].ultimo));
-    }
-    if (tratti.size() > TRATTI_MOSTRATI) elenco += ", ...";
-    std::string testo = Quanti(quanti, "intervallo", "intervalli") + " senza un file giusto (" + elenco + "): ";
-    if (quanti > frasi::MASSIMO_DA_RIPARARE)
-        return {testo + "troppi da rifare tutti; " + frasi::ComandoPrimi("--ricalcola INIZIO", cartella) +
-                    " rifà quelli che servono.",
-                quanti};
-    return {testo + frasi::ComandoPrimi("--ripara", cartella) + (quanti == 1 ? " lo" : " li") + " rifà.", quanti};
+    return {frasi::barra::LacuneTrovate(quanti, tratti, cartella), quanti};
 }

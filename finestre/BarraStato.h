@@ -7,12 +7,13 @@
 #include <variant>
 
 #include "Frasi.h"
+#include "FrasiBarra.h"
 #include "Motore.h"
 
-// `errore`: 0, o l'errno che vieta di scrivere nella cartella.
-std::string TestoCartella(const std::string& cartella, int errore);
-std::string TestoCorseInCorso(int quante);
-std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella);
+using frasi::barra::TestoCartella;
+using frasi::barra::TestoCorsaFinita;
+using frasi::barra::TestoCorseInCorso;
+using frasi::barra::TestoNonPartita;
 
 // La cartella corrente elencata come la guarda primi, o il perche' non si
 // guarda (senza il punto).
@@ -28,6 +29,3 @@ struct Lacune {
 };
 Lacune TrovaLacune(const std::string& cartella);
 std::string TestoLacune(const std::string& cartella);
-
-// Una corsa che non e' partita, con il suo perche' (senza il punto).
-std::string TestoNonPartita(const std::string& perche);

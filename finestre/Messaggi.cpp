@@ -45,28 +45,7 @@ stringa TestoAbout() {
 }
 
 stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
-    // Con la cartella: la stessa corsa altrove troverebbe altri file.
-    const stringa dove = stringa(" nella cartella \"") + frasi::Mostrabile(cartella).c_str() + "\": ";
-    switch (fine.esito) {
-    case Esito::FuoriIntervallo:
-        return stringa("Nessun nuovo intervallo") + dove + frasi::Esito(fine.esito) + ".";
-    case Esito::StatoNonValido:
-        return stringa("Nessun nuovo intervallo") + dove + "ultimo.txt non è valido (" +
-               frasi::Motivo(fine.motivo).c_str() + ").\n" + frasi::ContenutoDelloStato().c_str() +
-               ".\nNessun file è cambiato.";
-    case Esito::ErroreFile: {
-        stringa testo = stringa("Errore") + dove + frasi::Esito(fine.esito);
-        if (fine.rivendicato && fine.inizioIntervallo > 0)
-            testo += stringa(" (intervallo che inizia da ") + fine.inizioIntervallo.Testo() + ")";
-        testo += ".";
-        // Quale file e perche': senza, l'utente non saprebbe che cosa rimediare.
-        if (Detto(fine.motivo)) testo += stringa("\n") + frasi::Motivo(fine.motivo).c_str() + ".";
-        if (!fine.rivendicato) testo += stringa("\n") + frasi::NESSUNO_RIVENDICATO;
-        return testo;
-    }
-    default:
-        return stringa();
-    }
+    return stringa(frasi::FineCorsaNellaFinestra(fine, cartella).c_str());
 }
 
 stringa TestoCartellaNonScrivibile(const std::string& cartella, int errore) {

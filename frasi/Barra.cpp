@@ -4,12 +4,64 @@
 #include "Frasi.h"
 
 namespace frasi::barra {
-
 namespace {
-std::string Quanti(int64_t n, const char* uno, const char* piu) {
-    return std::to_string(n) + " " + (n == 1 ? uno : piu);
-}
+
+std::string Tra(const std::string& cartella) { return "\"" + Mostrabile(cartella) + "\""; }
+
+// I tratti scritti per intero nella barra; gli altri li elenca primi.
+constexpr size_t TRATTI_MOSTRATI = 4;
+
 }  // namespace
+
+std::string TestoCartella(const std::string& cartella, int errore) {
+    std::string testo = "Cartella: " + Mostrabile(cartella);
+    if (errore) testo += " (non ci si può scrivere: " + DescriviErrore(errore) + ")";
+    return testo;
+}
+
+std::string TestoCorseInCorso(int quante) {
+    return quante == 0 ? "Nessuna corsa in corso" : Quanti(quante, "corsa", "corse") + " in corso";
+}
+
+std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella) {
+    const int64_t inizio = fine.inizioIntervallo.Intero64();
+    if (Riuscito(fine.esito)) {
+        const int64_t ultimo = inizio == 0 ? intervalli::L : inizio + intervalli::L - 1;
+        std::string testo = "Corsa finita: ";
+        if (inizio == 0) testo += "i primi base, ";
+        testo += "intervallo " + std::to_string(inizio) + " - " + std::to_string(ultimo) + ", " +
+                 Quanti(fine.primiScritti, "primo", "primi") + " in " + nomi::Primi(inizio) + ".";
+        if (fine.sostituito) testo += " Il file c'era già, diverso dal calcolo: ora è giusto.";
+        return testo;
+    }
+    switch (fine.esito) {
+        case ::Esito::StatoNonValido:
+            return "Corsa non partita nella cartella " + Tra(cartella) + ": " + StatoNonValido(fine.motivo) + ".";
+        case ::Esito::FuoriIntervallo:
+            return "Corsa non partita nella cartella " + Tra(cartella) + ": " + OltreIlMassimo() + ".";
+        default: {
+            std::string testo = "Corsa fallita nella cartella " + Tra(cartella);
+            if (inizio > 0) testo += " (intervallo da " + std::to_string(inizio) + ")";
+            return testo + ": " + Perche(fine.esito, fine.motivo) + ".";
+        }
+    }
+}
+
+std::string TestoNonPartita(const std::string& perche) { return "Corsa non partita: " + perche + "."; }
+
+std::string LacuneNonCercate(const std::string& perche) { return "Lacune non cercate: " + perche + "."; }
+
+std::string LacuneTrovate(int64_t quanti, const std::vector<std::pair<int64_t, int64_t>>& tratti,
+                          const std::string& cartella) {
+    std::vector<std::string> voci;
+    for (const auto& [primo, ultimo] : tratti) voci.push_back(Tratto(primo, ultimo));
+    const std::string testo =
+        Quanti(quanti, "intervallo", "intervalli") + " senza un file giusto (" + Elenco(voci, TRATTI_MOSTRATI) + "): ";
+    if (quanti > MASSIMO_DA_RIPARARE)
+        return testo + "troppi da rifare tutti; " + ComandoPrimi("--ricalcola INIZIO", cartella) +
+               " rifà quelli che servono.";
+    return testo + ComandoPrimi("--ripara", cartella) + (quanti == 1 ? " lo" : " li") + " rifà.";
+}
 
 std::string ComandoRipara(const std::string& cartella) { return RigaPrimi("--ripara", cartella); }
 

@@ -11,8 +11,9 @@ std::string CorseCheFiniscono(int quante) {
 
 std::string RestanoSenzaFile(const std::vector<int64_t>& inizi, const std::string& cartella) {
     const bool uno = inizi.size() == 1;
-    std::string elenco;
-    for (int64_t inizio : inizi) elenco += (elenco.empty() ? "" : ", ") + std::to_string(inizio);
+    std::vector<std::string> voci;
+    for (int64_t inizio : inizi) voci.push_back(std::to_string(inizio));
+    const std::string elenco = Elenco(voci);
     const std::string comando = "\"primi " + (cartella.empty() ? "" : "-C " + cartella + " ") + "--ripara\"";
     return std::string(uno ? "L'intervallo " : "Gli intervalli ") + elenco + (uno ? " resta" : " restano") +
            " rivendicat" + (uno ? "o" : "i") + " senza file: " + comando + (uno ? " lo" : " li") + " rifà.";

@@ -3,11 +3,8 @@
 namespace frasi {
 namespace {
 
-std::string FuoriIntervallo() {
-    return "lo stato in ultimo.txt non lascia un intervallo intero entro " + std::to_string(numeroGrande::MASSIMO) +
-           ", il numero più grande che il programma sa trattare. Nessun intervallo è stato rivendicato e nessun "
-           "file è stato scritto.";
-}
+// Detto di uno stato rifiutato da una corsa.
+constexpr const char* NESSUNO_CAMBIATO = "Nessun intervallo è stato rivendicato e nessun file è cambiato.";
 
 std::string NonMultiplo(const std::string& numero) {
     return numero + " non è un multiplo di " + std::to_string(intervalli::L);
@@ -85,13 +82,15 @@ struct PerTipo : F... {
     using F::operator()...;
 };
 
-std::string NonAccettato(::Esito esito, const std::string& motivo) {
+std::string StatoNonValido(const std::string& dettaglio) { return "ultimo.txt non è valido (" + dettaglio + ")"; }
+
+// `coda` dice che cosa non e' stato fatto.
+std::string NonAccettato(::Esito esito, const std::string& motivo, const char* coda) {
     switch (esito) {
-        case ::Esito::FuoriIntervallo: return FuoriIntervallo();
+        case ::Esito::FuoriIntervallo: return OltreIlMassimo() + ". " + coda;
         case ::Esito::StatoNonValido:
-            return "ultimo.txt non è valido: " + motivo + ". " + ContenutoDelloStato() +
-                   ", al più seguito da un a capo; senza il file si riparte dai primi base. " +
-                   "Nessun intervallo è stato rivendicato e nessun file è cambiato.";
+            return StatoNonValido(motivo) + ". " + ContenutoDelloStato() +
+                   ", al più seguito da un a capo; senza il file si riparte dai primi base. " + coda;
         default: return motivo + ".";
     }
 }
@@ -151,8 +150,7 @@ const char* Esito(::Esito esito) {
         case ::Esito::PrimiBase: return "scritti i primi base in numeriPrimi0.txt";
         case ::Esito::Scritto: return "scritto il file dell'intervallo";
         case ::Esito::FuoriIntervallo: {
-            static const std::string frase = "lo stato in ultimo.txt non lascia un intervallo entro " +
-                                             std::to_string(numeroGrande::MASSIMO) + ", il massimo dei numeri";
+            static const std::string frase = OltreIlMassimo();
             return frase.c_str();
         }
         case ::Esito::ErroreFile: return "un file non si è potuto leggere o scrivere";
@@ -174,7 +172,29 @@ std::string ContenutoDelloStato() {
            std::to_string(intervalli::L) + " come 2000000";
 }
 
-std::string StatoNonAccettato(::Esito esito, const ::Motivo& motivo) { return NonAccettato(esito, Motivo(motivo)); }
+std::string IlMassimo() {
+    return std::to_string(numeroGrande::MASSIMO) + ", il numero più grande che il programma sa trattare";
+}
+
+std::string OltreIlMassimo() { return "lo stato in ultimo.txt non lascia un intervallo intero entro " + IlMassimo(); }
+
+std::string IntervalloOltreIlMassimo(int64_t inizio) {
+    return "l'intervallo " + std::to_string(inizio) + " andrebbe oltre " + IlMassimo();
+}
+
+std::string ElencoImpossibile(int errore) {
+    return "impossibile elencare i file della cartella: " + DescriviErrore(errore);
+}
+
+std::string StatoNonValido(const ::Motivo& motivo) { return StatoNonValido(Dettaglio(motivo)); }
+
+std::string StatoNonAccettato(::Esito esito, const ::Motivo& motivo) {
+    return NonAccettato(esito, Motivo(motivo), NESSUNO_CAMBIATO);
+}
+
+std::string StatoNonGuardato(const StatoCartella& s) {
+    return NonAccettato(s.esito, Motivo(s.motivo), NESSUNO_CONTROLLATO);
+}
 
 std::string SaltoRifiutato(int64_t da, const Salto& salto) {
     const std::string n = std::to_string(da);
@@ -192,7 +212,7 @@ std::string SaltoFallito(const Salto& salto) {
         motivo += std::string("; e ") + nomi::SALTATI + " conta ancora come saltati gli intervalli da " +
                   std::to_string(intervalli::Inizio(t->primo)) + " a " + std::to_string(intervalli::Inizio(t->ultimo)) +
                   " (" + DescriviErrore(salto.erroreRestanoSaltati) + ")";
-    return NonAccettato(salto.esito, motivo);
+    return NonAccettato(salto.esito, motivo, NESSUNO_CAMBIATO);
 }
 
 }  // namespace frasi

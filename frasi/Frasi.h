@@ -2,6 +2,7 @@
 // da primi e dalla finestra.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,16 @@ namespace frasi {
 
 // Una frase per ogni esito.
 const char* Esito(::Esito esito);
+
+// "1 intervallo", "3 intervalli".
+std::string Quanti(int64_t n, const char* uno, const char* piu);
+
+// Le prime `mostrate` voci fra virgole, poi ", ..." se ce ne sono altre.
+std::string Elenco(const std::vector<std::string>& voci, size_t mostrate = SIZE_MAX);
+
+// Un tratto di intervalli, dati per indice, con i loro inizi: "5000001" o
+// "5000001-8000001".
+std::string Tratto(int64_t primo, int64_t ultimo);
 
 // Che cosa deve contenere "ultimo.txt", senza il punto.
 std::string ContenutoDelloStato();
@@ -42,9 +53,28 @@ std::string NonFileNormale(const std::string& nome);
 // Il motivo, o la frase dell'esito se il motore non ne da' uno.
 std::string Perche(::Esito esito, const ::Motivo& motivo);
 
+// Il numero piu' grande che il programma tratta, detto con il suo perche'.
+std::string IlMassimo();
+
+// Uno stato troppo vicino al massimo per un altro intervallo, senza il punto.
+std::string OltreIlMassimo();
+
+// Un intervallo chiesto oltre il massimo, senza il punto.
+std::string IntervalloOltreIlMassimo(int64_t inizio);
+
+// Uno stato che non si capisce, con che cosa non va, senza il punto.
+std::string StatoNonValido(const ::Motivo& motivo);
+
 // Uno stato che nessuna corsa accetta, come lo dice primi.
 std::string StatoNonAccettato(::Esito esito, const ::Motivo& motivo);
 inline std::string StatoNonAccettato(const StatoCartella& s) { return StatoNonAccettato(s.esito, s.motivo); }
+
+// Lo stesso stato per un controllo, che non rivendica nulla: non si e'
+// guardato nessun file.
+std::string StatoNonGuardato(const StatoCartella& s);
+
+// Detto da un controllo che si ferma prima di guardare i file.
+inline constexpr const char* NESSUNO_CONTROLLATO = "Nessun file è stato controllato.";
 
 // Oltre tanti intervalli senza un file giusto, rifarli tutti con "primi
 // --ripara" non e' un consiglio: ognuno costa una corsa, e uno stato portato
@@ -79,9 +109,34 @@ std::string ComandoPrimi(const std::string& argomenti, const std::string& cartel
 // "ultimo.txt". Senza il punto.
 std::string NessunLavoro(const std::string& cartella);
 
+// La cartella corrente che non si elenca, senza il punto.
+std::string ElencoImpossibile(int errore);
+
 // Perche' nessuna corsa parte, detto da primi e dalla finestra con le
 // stesse parole, senza il punto.
 std::string CartellaNonScrivibile(const std::string& cartella, int errore);
+
+// ---- I controlli di primi (--lacune, --verifica, --ripara) ----
+
+// Un file con un nome da file di primi che nessuna corsa scrive, senza il punto.
+std::string NonDiUnIntervallo(const std::string& nome);
+
+// Gli intervalli (per indice) che una corsa viva sta calcolando, senza il punto.
+std::string InCorsoNonLacune(const std::vector<int64_t>& inCorso);
+
+// Che cosa fare di `quanti` file mancanti o sbagliati, dopo i due punti;
+// `cartella` quella dei comandi suggeriti.
+std::string ConsiglioRipara(int64_t quanti, const std::string& cartella);
+
+// ---- Com'e' finita una corsa ----
+
+// Una corsa di primi finita male; `indice` da 0, `cartella` quella dei
+// comandi suggeriti (vuota se e' quella corrente).
+std::string CorsaFallita(int indice, const FineCorsa& f, const std::string& cartella);
+
+// La finestra di una corsa che non ha scritto un nuovo intervallo; vuota
+// per gli esiti che non si dicono.
+std::string FineCorsaNellaFinestra(const FineCorsa& fine, const std::string& cartella);
 
 // ---- La finestra che si chiude con delle corse in corso ----
 

@@ -4,8 +4,28 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "Motore.h"
 
 namespace frasi::barra {
+
+// `errore`: 0, o l'errno che vieta di scrivere nella cartella.
+std::string TestoCartella(const std::string& cartella, int errore);
+std::string TestoCorseInCorso(int quante);
+std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella);
+
+// Una corsa che non e' partita, con il suo perche' (senza il punto).
+std::string TestoNonPartita(const std::string& perche);
+
+// Le lacune non cercate, con il loro perche' (senza il punto).
+std::string LacuneNonCercate(const std::string& perche);
+
+// `quanti` intervalli senza un file giusto, nei `tratti` dati per indice,
+// con il comando che li rifa' nella cartella.
+std::string LacuneTrovate(int64_t quanti, const std::vector<std::pair<int64_t, int64_t>>& tratti,
+                          const std::string& cartella);
 
 inline constexpr const char* RIPARA = "Ripara";
 inline constexpr const char* RIPARA_SPIEGATO = "Rifà i file che mancano o non sono giusti, come primi --ripara";

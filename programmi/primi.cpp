@@ -71,8 +71,7 @@ int Ricalcola(const std::string& testo) {
         }
         case Esito::StatoNonValido: return Errore(frasi::StatoNonAccettato(fine.esito, fine.motivo));
         case Esito::FuoriIntervallo:
-            return Errore("l'intervallo " + std::to_string(*inizio) + " andrebbe oltre " +
-                          std::to_string(numeroGrande::MASSIMO) + ", il numero più grande che il programma sa trattare.");
+            return Errore(frasi::IntervalloOltreIlMassimo(*inizio) + ".");
         default:
             return Errore("impossibile calcolare " + nome + ": " +
                           frasi::Perche(fine.esito, fine.motivo) + ".");

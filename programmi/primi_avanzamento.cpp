@@ -153,7 +153,7 @@ std::vector<int64_t> Indicatore::SenzaFile() const {
 std::string Indicatore::Riassunto() const {
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - partenza).count();
     std::lock_guard l(lucchetto);
-    std::string riassunto = primi::Quanti(scritte, "corsa", "corse") + ", " + std::to_string(primiScritti) +
+    std::string riassunto = frasi::Quanti(scritte, "corsa", "corse") + ", " + std::to_string(primiScritti) +
                             " primi scritti in " + primi::Decimale(t, t < 10 ? 2 : 1) + " s";
     // Un tempo scritto con due decimali sotto TEMPO_MISURABILE darebbe la
     // velocita' con un errore oltre il 10%.
@@ -198,7 +198,7 @@ std::string Indicatore::Riga(std::size_t colonne) const {
         }
     }
 
-    std::string riga = "primi: " + primi::Quanti(fatte, "corsa finita", "corse finite") + " su " + std::to_string(totali);
+    std::string riga = "primi: " + frasi::Quanti(fatte, "corsa finita", "corse finite") + " su " + std::to_string(totali);
     if (inVolo > 1) riga += " (" + std::to_string(inVolo) + " in corso)";
     if (!dove.empty()) riga += " | " + dove;
     riga += " | " + velocita + " milioni di numeri/s | mancano " + resto;

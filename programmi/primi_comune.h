@@ -45,11 +45,6 @@ inline std::string Decimale(double v, int cifre = 1) {
     return s;
 }
 
-// "1 intervallo", "3 intervalli".
-inline std::string Quanti(int64_t n, const char* uno, const char* piu) {
-    return std::to_string(n) + " " + (n == 1 ? uno : piu);
-}
-
 // Un file di primi che c'era, diverso dal calcolo, e ora e' giusto.
 inline void DiSostituito(int64_t inizio) {
     std::cerr << "primi: " << nomi::Primi(inizio)
@@ -80,7 +75,7 @@ inline std::optional<int64_t> StatoPerControlli(int& uscita) {
         return std::nullopt;
     }
     if (s.Accettato()) return s.ultimo;
-    uscita = Errore(frasi::StatoNonAccettato(s));
+    uscita = Errore(frasi::StatoNonGuardato(s));
     return std::nullopt;
 }
 

@@ -32,22 +32,18 @@ std::optional<esame::Cartella> Cartella(int& uscita) {
     if (!stato) return std::nullopt;
     esame::Cartella c = esame::Elenca(*stato);
     if (c.erroreElenco) {
-        uscita = Errore("impossibile elencare i file della cartella: " + frasi::DescriviErrore(c.erroreElenco) +
-                        ". Nessun file è stato controllato.");
+        uscita = Errore(frasi::ElencoImpossibile(c.erroreElenco) + ". " + frasi::NESSUNO_CONTROLLATO);
         return std::nullopt;
     }
     if (c.saltatiNonValidi) {
-        uscita = Errore(frasi::Motivo(*c.saltatiNonValidi) + ". Nessun file è stato controllato.");
+        uscita = Errore(frasi::Motivo(*c.saltatiNonValidi) + ". " + frasi::NESSUNO_CONTROLLATO);
         return std::nullopt;
     }
     return c;
 }
 
 void AvvisaEstranei(const esame::Cartella& c) {
-    for (const std::string& nome : c.estranei)
-        Errore(frasi::Mostrabile(nome) + " non è il file di un intervallo (0, 1000001, 2000001, ..., " +
-               std::to_string(intervalli::Inizio(limite::UltimoIndice())) +
-               "): nessun controllo lo guarda e nessuna corsa lo scrive.");
+    for (const std::string& nome : c.estranei) Errore(frasi::NonDiUnIntervallo(nome) + ".");
 }
 
 // Una riga sul terminale, ridisegnata al piu' cinque volte al secondo.
@@ -72,27 +68,11 @@ private:
 // Gli intervalli che una corsa viva sta calcolando: detti a parte, non
 // sono lacune e non fanno fallire il controllo.
 void DiInCorso(const esame::Cartella& c) {
-    if (c.inCorso.empty()) return;
-    const int64_t n = int64_t(c.inCorso.size());
-    std::string primi;
-    for (size_t i = 0; i < c.inCorso.size() && i < 3; ++i)
-        primi += (i ? ", " : "") + std::to_string(intervalli::Inizio(c.inCorso[i]));
-    if (c.inCorso.size() > 3) primi += ", ...";
-    std::cerr << "primi: " << Quanti(n, "intervallo", "intervalli") << " (" << primi << ") "
-              << (n == 1 ? "è in corso" : "sono in corso")
-              << " in una corsa ancora viva: non " << (n == 1 ? "è una lacuna" : "sono lacune")
-              << ", e non " << (n == 1 ? "è stato guardato" : "sono stati guardati") << ".\n";
+    if (!c.inCorso.empty()) std::cerr << "primi: " << frasi::InCorsoNonLacune(c.inCorso) << ".\n";
 }
-
 
 // Che cosa fare di `quanti` file mancanti o sbagliati, dopo i due punti.
-std::string Consiglio(int64_t quanti) {
-    if (quanti <= frasi::MASSIMO_DA_RIPARARE) return Suggerito("--ripara") + (quanti == 1 ? " lo rifà" : " li rifà");
-    return "troppi da rifare tutti con " + Suggerito("--ripara") + ", una corsa ciascuno. " +
-           Suggerito("--ricalcola INIZIO") + " rifà soltanto quelli che servono; per cominciare lontano, " +
-           frasi::ComandoPrimi("--da N") + " in una cartella nuova segna come saltati gli intervalli prima di N, "
-           "che non sono lacune";
-}
+std::string Consiglio(int64_t quanti) { return frasi::ConsiglioRipara(quanti, cartellaDeiConsigli); }
 
 }  // namespace
 
@@ -128,14 +108,13 @@ int Lacune(bool dettagli) {
     if (cattivi == 0) {
         const int64_t guardati = esame::DaGuardare(cartella) - nonFile;
         if (dettagli && !nonFile)
-            std::cerr << "primi: nessuna lacuna, " << Quanti(guardati, "file ben fatto", "file ben fatti") << ".\n";
+            std::cerr << "primi: nessuna lacuna, " << frasi::Quanti(guardati, "file ben fatto", "file ben fatti") << ".\n";
         return esito;
     }
-    std::string riassunto = Quanti(cattivi - int64_t(guasti.size()), "intervallo", "intervalli") + " senza file";
+    std::string riassunto = frasi::Quanti(cattivi - int64_t(guasti.size()), "intervallo", "intervalli") + " senza file";
     if (!guasti.empty()) {
-        riassunto += ", " + Quanti(int64_t(guasti.size()), "file guasto", "file guasti") + " (";
-        for (size_t i = 0; i < guasti.size() && i < 5; ++i) riassunto += (i ? ", " : "") + guasti[i];
-        riassunto += guasti.size() > 5 ? ", ...)" : ")";
+        riassunto +=
+            ", " + frasi::Quanti(int64_t(guasti.size()), "file guasto", "file guasti") + " (" + frasi::Elenco(guasti, 5) + ")";
     }
     // Come --verifica: uno script vede la lacuna dal codice d'uscita.
     if (cattivi > frasi::MASSIMO_DA_RIPARARE) return Errore(riassunto + ": " + Consiglio(cattivi) + ".");
@@ -189,14 +168,14 @@ public:
                 return Errore(std::to_string(nonRiparati) +
                               (nonRiparati == 1 ? " file non si è potuto rifare." : " file non si sono potuti rifare."));
             if (sbagliati > 0 && (!silenzioso || dettagli))
-                std::cerr << "primi: " << Quanti(sbagliati, "file rifatto, ora è giusto", "file rifatti, ora tutti giusti")
+                std::cerr << "primi: " << frasi::Quanti(sbagliati, "file rifatto, ora è giusto", "file rifatti, ora tutti giusti")
                           << ".\n";
             else if (dettagli && !nonFile)
-                std::cerr << "primi: " << Quanti(totali, "file giusto", "file giusti") << ", nessuno da rifare.\n";
+                std::cerr << "primi: " << frasi::Quanti(totali, "file giusto", "file giusti") << ", nessuno da rifare.\n";
             return esito;
         }
         if (sbagliati == 0) {
-            if (dettagli && !nonFile) std::cerr << "primi: " << Quanti(totali, "file giusto", "file giusti") << ".\n";
+            if (dettagli && !nonFile) std::cerr << "primi: " << frasi::Quanti(totali, "file giusto", "file giusti") << ".\n";
             return esito;
         }
         return Errore(std::to_string(sbagliati) + " file su " + std::to_string(totali) +

@@ -92,28 +92,6 @@ private:
     std::thread attesa;
 };
 
-// Il messaggio di una corsa finita male.
-std::string Fallita(int indice, const FineCorsa& f) {
-    const int64_t inizio = f.inizioIntervallo.Intero64();
-    const std::string perche = frasi::Perche(f.esito, f.motivo);
-    switch (f.esito) {
-        case Esito::FuoriIntervallo:
-        case Esito::StatoNonValido: return frasi::StatoNonAccettato(f.esito, f.motivo);
-        case Esito::InCorso: return "la corsa " + std::to_string(indice + 1) + " non è finita: " + perche + ".";
-        default: break;
-    }
-    const auto rimedio = [](int64_t da) {
-        return "Risolto il problema, " + Suggerito("--ricalcola " + std::to_string(da)) + (da == 0 ? " li" : " lo") +
-               " calcola.";
-    };
-    // Prima della rivendicazione non c'e' nulla da rifare: solo il perche'.
-    if (!f.rivendicato) return "una corsa non è partita: " + perche + ". " + frasi::NESSUNO_RIVENDICATO;
-    const std::string intervallo = "la corsa dell'intervallo " + std::to_string(inizio);
-    if (inizio == 0) return "una corsa non ha scritto i primi base: " + perche + ". " + rimedio(0);
-    if (f.fileScritto) return intervallo + " ha scritto il suo file, ma non i primi base: " + perche + ". " + rimedio(0);
-    return intervallo + " non ha scritto il suo file: " + perche + ". L'intervallo resta rivendicato. " + rimedio(inizio);
-}
-
 // Il salto di --da: vuoto se e' riuscito, altrimenti il perche'.
 std::string Salta(int64_t da) {
     const Salto s = SaltaA(da);
@@ -188,7 +166,7 @@ public:
             const bool diStato = f.esito == Esito::FuoriIntervallo || f.esito == Esito::StatoNonValido;
             if (diStato && dettoLoStato) continue;
             dettoLoStato = dettoLoStato || diStato;
-            uscita = Errore(Fallita(i, f));
+            uscita = Errore(frasi::CorsaFallita(i, f, cartellaDeiConsigli));
         }
         return uscita;
     }

@@ -80,9 +80,9 @@ std::string RigaStato(const StatoCartella& s) {
     switch (s.esito) {
         case Esito::Fatto:
             return std::to_string(s.ultimo) + ", " +
-                   Quanti(intervalli::Rivendicati(s.ultimo), "intervallo rivendicato", "intervalli rivendicati");
-        case Esito::FuoriIntervallo: return "oltre i numeri che il programma sa trattare";
-        case Esito::StatoNonValido: return "ultimo.txt non è valido: " + frasi::Dettaglio(s.motivo);
+                   frasi::Quanti(intervalli::Rivendicati(s.ultimo), "intervallo rivendicato", "intervalli rivendicati");
+        case Esito::FuoriIntervallo: return frasi::OltreIlMassimo();
+        case Esito::StatoNonValido: return frasi::StatoNonValido(s.motivo);
         default: return frasi::Motivo(s.motivo);
     }
 }
@@ -92,13 +92,9 @@ std::string RigaSaltati(const esame::Cartella& c) {
     if (c.saltati.empty()) return "nessuno";
     int64_t quanti = 0;
     for (const saltati::Scavalcati& t : c.saltati) quanti += t.ultimo - t.primo + 1;
-    std::string riga = Quanti(quanti, "intervallo", "intervalli") + " in saltati.txt (";
-    for (std::size_t i = 0; i < c.saltati.size() && i < 3; ++i) {
-        const saltati::Scavalcati& t = c.saltati[i];
-        riga += (i ? ", " : "") + std::to_string(intervalli::Inizio(t.primo));
-        if (t.ultimo != t.primo) riga += "-" + std::to_string(intervalli::Inizio(t.ultimo));
-    }
-    return riga + (c.saltati.size() > 3 ? ", ...)" : ")");
+    std::vector<std::string> tratti;
+    for (const saltati::Scavalcati& t : c.saltati) tratti.push_back(frasi::Tratto(t.primo, t.ultimo));
+    return frasi::Quanti(quanti, "intervallo", "intervalli") + " in saltati.txt (" + frasi::Elenco(tratti, 3) + ")";
 }
 
 // I byte dei file dei primi e quelli che occupano sul disco.
@@ -121,7 +117,7 @@ int Stato() {
     const bool valido = l.Accettato();
     const esame::Cartella c = esame::Elenca(valido ? l.ultimo : 0);
     if (c.erroreElenco)
-        return Errore("impossibile elencare i file della cartella: " + frasi::DescriviErrore(c.erroreElenco) + ".");
+        return Errore(frasi::ElencoImpossibile(c.erroreElenco) + ".");
     // Una FIFO o una cartella con il nome di un file non e' un file presente.
     std::vector<int64_t> file;
     std::set_difference(c.presenti.begin(), c.presenti.end(), c.nonFile.begin(), c.nonFile.end(),
@@ -134,14 +130,14 @@ int Stato() {
                                : nomi::Primi(intervalli::Inizio(file.back())) + ", intervallo " + Intervallo(file.back()))
               << '\n';
     const int64_t oltre = file.end() - std::lower_bound(file.begin(), file.end(), c.rivendicati);
-    std::cout << "file dei primi: " << Quanti(int64_t(file.size()), "presente", "presenti");
+    std::cout << "file dei primi: " << frasi::Quanti(int64_t(file.size()), "presente", "presenti");
     if (valido && oltre > 0) std::cout << " (" << oltre << " oltre lo stato)";
     if (valido && !c.saltatiNonValidi)
-        std::cout << ", " << Quanti(esame::DaGuardare(c) - int64_t(c.presenti.size()), "mancante", "mancanti");
+        std::cout << ", " << frasi::Quanti(esame::DaGuardare(c) - int64_t(c.presenti.size()), "mancante", "mancanti");
     std::cout << '\n';
     if (!c.estranei.empty())
-        std::cout << "altri file: " << c.estranei.size() << " (" << c.estranei.front()
-                  << (c.estranei.size() > 1 ? ", ...)" : ")") << " che nessuna corsa scrive\n";
+        std::cout << "altri file: " << c.estranei.size() << " (" << frasi::Elenco(c.estranei, 1)
+                  << ") che nessuna corsa scrive\n";
     std::cout << "saltati: " << RigaSaltati(c) << '\n' << "spazio: " << RigaSpazio(file) << '\n';
     std::cout.flush();
     for (int64_t k : c.nonFile) Errore(frasi::NonFileNormale(nomi::Primi(intervalli::Inizio(k))) + ".");

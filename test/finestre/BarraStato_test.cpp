@@ -157,8 +157,8 @@ TEST_F(Barra, CartellaConCaratteriDiControllo) {
                                                 "/a\\x0ab\\x1b]0;x\\x07' --ripara\" lo rifà.");
     EXPECT_EQ(TestoCorsaFinita({1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Difetto::Vuoto}},
                                nome),
-              "Corsa non partita: ultimo.txt nella cartella \"" + percorso +
-                  "/a\\x0ab\\x1b]0;x\\x07\" non è valido (il file è vuoto).");
+              "Corsa non partita nella cartella \"" + percorso +
+                  "/a\\x0ab\\x1b]0;x\\x07\": ultimo.txt non è valido (il file è vuoto).");
 }
 
 // Prima di rivendicare la finestra prova la cartella come primi, e ne dice
@@ -296,7 +296,7 @@ TEST(TestiBarra, FineDiUnaCorsa) {
          "Corsa fallita nella cartella \"/dati\" (intervallo da 3000001): impossibile scrivere "
          "numeriPrimi3000001.txt: spazio esaurito sul disco."},
         {{1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Difetto::Vuoto}},
-         "Corsa non partita: ultimo.txt nella cartella \"/dati\" non è valido (il file è vuoto)."},
+         "Corsa non partita nella cartella \"/dati\": ultimo.txt non è valido (il file è vuoto)."},
         {{1, Esito::FuoriIntervallo, numeroGrande(0), {}},
          std::string("Corsa non partita nella cartella \"/dati\": ") + frasi::Esito(Esito::FuoriIntervallo) + "."},
     };

@@ -78,7 +78,7 @@ TEST_F(Cornice, CorsaRifiutataLoDice) {
         const char* stato;
         const char* messaggio;
     } casi[] = {
-        {"214748364799000000", "massimo"},
+        {"214748364799000000", "il numero più grande"},
         {"2000000 ", "ultimo.txt non è valido"},
         {"", "il file è vuoto"},
     };

@@ -95,7 +95,7 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
         const char* manca;
     };
     const Caso casi[] = {
-        {Esito::FuoriIntervallo, false, true, "massimo", "3000001"},
+        {Esito::FuoriIntervallo, false, true, "il numero più grande", "3000001"},
         {Esito::StatoNonValido, false, true, "il file è vuoto", "3000001"},
         {Esito::ErroreFile, true, true, "3000001", "Nessun intervallo"},
         {Esito::ErroreFile, true, true, "\nil file è vuoto.", "Nessun intervallo"},

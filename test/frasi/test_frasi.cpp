@@ -119,6 +119,117 @@ TEST(Frasi, ChiusuraConCorseInCorso) {
               "\"primi -C '/tmp/a b' --ripara\" li rifà.");
 }
 
+// Lo stato oltre il massimo e lo stato che non si capisce hanno una frase
+// ciascuno; una corsa dice che nulla e' cambiato, un controllo che non ha
+// guardato nessun file.
+TEST(Frasi, StatoRifiutato) {
+    const std::string massimo = "214748364799999999, il numero più grande che il programma sa trattare";
+    EXPECT_EQ(frasi::IlMassimo(), massimo);
+    EXPECT_EQ(frasi::OltreIlMassimo(), "lo stato in ultimo.txt non lascia un intervallo intero entro " + massimo);
+    EXPECT_EQ(frasi::Esito(Esito::FuoriIntervallo), frasi::OltreIlMassimo());
+    EXPECT_EQ(frasi::IntervalloOltreIlMassimo(214748364800000001), "l'intervallo 214748364800000001 andrebbe oltre " + massimo);
+    const Motivo vuoto = motivo::Stato{DS::Vuoto};
+    EXPECT_EQ(frasi::StatoNonValido(vuoto), "ultimo.txt non è valido (il file è vuoto)");
+    const std::string contenuto =
+        "Deve contenere solo la fine dell'ultimo intervallo rivendicato, un multiplo di 1000000 come 2000000, al più "
+        "seguito da un a capo; senza il file si riparte dai primi base. ";
+    StatoCartella s;
+    s.esito = Esito::StatoNonValido;
+    s.motivo = vuoto;
+    EXPECT_EQ(frasi::StatoNonAccettato(s), "ultimo.txt non è valido (il file è vuoto). " + contenuto +
+                                               "Nessun intervallo è stato rivendicato e nessun file è cambiato.");
+    EXPECT_EQ(frasi::StatoNonGuardato(s),
+              "ultimo.txt non è valido (il file è vuoto). " + contenuto + "Nessun file è stato controllato.");
+    s.esito = Esito::FuoriIntervallo;
+    s.motivo = {};
+    EXPECT_EQ(frasi::StatoNonAccettato(s), frasi::OltreIlMassimo() +
+                                               ". Nessun intervallo è stato rivendicato e nessun file è cambiato.");
+    EXPECT_EQ(frasi::StatoNonGuardato(s), frasi::OltreIlMassimo() + ". Nessun file è stato controllato.");
+}
+
+// Una corsa finita male, come la dice primi e come la dice la finestra.
+TEST(Frasi, CorsaFallita) {
+    FineCorsa f{0, Esito::ErroreFile, numeroGrande::Da64(3000001), motivo::File{Azione::Scrivere, "x", ENOSPC}};
+    const std::string perche = "impossibile scrivere x: spazio esaurito sul disco";
+    EXPECT_EQ(frasi::CorsaFallita(0, f, ""), "una corsa non è partita: " + perche + ". Nessun intervallo è stato rivendicato.");
+    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
+              "Errore nella cartella \"/d\": un file non si è potuto leggere o scrivere.\n" + perche +
+                  ".\nNessun intervallo è stato rivendicato.");
+    f.rivendicato = true;
+    EXPECT_EQ(frasi::CorsaFallita(1, f, "/d"),
+              "la corsa dell'intervallo 3000001 non ha scritto il suo file: " + perche +
+                  ". L'intervallo resta rivendicato. Risolto il problema, \"primi -C /d --ricalcola 3000001\" lo "
+                  "calcola.");
+    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
+              "Errore nella cartella \"/d\": un file non si è potuto leggere o scrivere (intervallo che inizia da "
+              "3000001).\n" + perche + ".");
+    f.fileScritto = true;
+    EXPECT_EQ(frasi::CorsaFallita(1, f, ""), "la corsa dell'intervallo 3000001 ha scritto il suo file, ma non i primi "
+                                             "base: " + perche + ". Risolto il problema, \"primi --ricalcola 0\" li calcola.");
+    f.esito = Esito::InCorso;
+    f.motivo = {};
+    EXPECT_EQ(frasi::CorsaFallita(1, f, ""), "la corsa 2 non è finita: corsa non ancora finita.");
+    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"), "");
+    f.esito = Esito::StatoNonValido;
+    f.motivo = motivo::Stato{DS::Vuoto};
+    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
+              "Nessun nuovo intervallo nella cartella \"/d\": ultimo.txt non è valido (il file è vuoto).\n" +
+                  frasi::ContenutoDelloStato() + ".\nNessun file è cambiato.");
+}
+
+// I controlli: un file che non e' di un intervallo, le corse vive, il consiglio.
+TEST(Frasi, Controlli) {
+    EXPECT_EQ(frasi::NonDiUnIntervallo("numeriPrimi5.txt"),
+              "numeriPrimi5.txt non è il file di un intervallo (0, 1000001, 2000001, ..., 214748364798000001): nessun "
+              "controllo lo guarda e nessuna corsa lo scrive");
+    EXPECT_EQ(frasi::InCorsoNonLacune({3}),
+              "1 intervallo (3000001) è in corso in una corsa ancora viva: non è una lacuna, e non è stato guardato");
+    EXPECT_EQ(frasi::InCorsoNonLacune({1, 2, 3, 4}),
+              "4 intervalli (1000001, 2000001, 3000001, ...) sono in corso in una corsa ancora viva: non sono lacune, "
+              "e non sono stati guardati");
+    EXPECT_EQ(frasi::ConsiglioRipara(1, ""), "\"primi --ripara\" lo rifà");
+    EXPECT_EQ(frasi::ConsiglioRipara(2, "/d"), "\"primi -C /d --ripara\" li rifà");
+    EXPECT_EQ(frasi::ConsiglioRipara(1001, ""),
+              "troppi da rifare tutti con \"primi --ripara\", una corsa ciascuno. \"primi --ricalcola INIZIO\" rifà "
+              "soltanto quelli che servono; per cominciare lontano, \"primi --da N\" in una cartella nuova segna come "
+              "saltati gli intervalli prima di N, che non sono lacune");
+}
+
+// Le frasi della barra: com'e' finita una corsa, le lacune trovate.
+TEST(Frasi, BarraDiStato) {
+    using frasi::barra::TestoCorsaFinita;
+    FineCorsa f{1, Esito::Scritto, numeroGrande::Da64(3000001), {}};
+    f.primiScritti = 1;
+    EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa finita: intervallo 3000001 - 4000000, 1 primo in numeriPrimi3000001.txt.");
+    f.esito = Esito::FuoriIntervallo;
+    EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa non partita nella cartella \"/d\": " + frasi::OltreIlMassimo() + ".");
+    EXPECT_EQ(frasi::barra::TestoCorseInCorso(0), "Nessuna corsa in corso");
+    EXPECT_EQ(frasi::barra::TestoCorseInCorso(2), "2 corse in corso");
+    EXPECT_EQ(frasi::barra::TestoCartella("/d", EROFS), "Cartella: /d (non ci si può scrivere: file system di sola lettura)");
+    EXPECT_EQ(frasi::barra::LacuneNonCercate(frasi::ElencoImpossibile(EACCES)),
+              "Lacune non cercate: impossibile elencare i file della cartella: permesso negato.");
+    EXPECT_EQ(frasi::barra::LacuneTrovate(3, {{1, 1}, {3, 4}}, ""),
+              "3 intervalli senza un file giusto (1000001, 3000001-4000001): \"primi --ripara\" li rifà.");
+    EXPECT_EQ(frasi::barra::LacuneTrovate(1, {{1, 1}}, ""),
+              "1 intervallo senza un file giusto (1000001): \"primi --ripara\" lo rifà.");
+    EXPECT_EQ(frasi::barra::LacuneTrovate(1001, {{1, 1}, {3, 3}, {5, 5}, {7, 7}, {9, 1005}}, ""),
+              "1001 intervalli senza un file giusto (1000001, 3000001, 5000001, 7000001, ...): troppi da rifare tutti; "
+              "\"primi --ricalcola INIZIO\" rifà quelli che servono.");
+}
+
+// Un plurale e un elenco per tutte le frasi: i primi N, poi "...".
+TEST(Frasi, PluraleEdElenco) {
+    EXPECT_EQ(frasi::Quanti(1, "corsa", "corse"), "1 corsa");
+    EXPECT_EQ(frasi::Quanti(0, "corsa", "corse"), "0 corse");
+    EXPECT_EQ(frasi::Elenco({}), "");
+    EXPECT_EQ(frasi::Elenco({"a", "b"}), "a, b");
+    EXPECT_EQ(frasi::Elenco({"a", "b"}, 2), "a, b");
+    EXPECT_EQ(frasi::Elenco({"a", "b", "c"}, 2), "a, b, ...");
+    EXPECT_EQ(frasi::Elenco({"a", "b"}, 1), "a, ...");
+    EXPECT_EQ(frasi::Tratto(5, 5), "5000001");
+    EXPECT_EQ(frasi::Tratto(0, 2), "0-2000001");
+}
+
 // Nessun errno che il programma puo' incontrare resta un numero nudo.
 TEST(Frasi, ErrnoInItaliano) {
     const std::regex nudo("^errore di sistema [0-9]+$");

@@ -175,6 +175,6 @@ TEST(PrimiInterroga, Stato) {
     ScriviFile(c.percorso / "ultimo.txt", "1234");
     r = Primi({"--stato"});
     EXPECT_EQ(r.codice, 1);
-    EXPECT_NE(r.out.find("stato: ultimo.txt non è valido: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("stato: ultimo.txt non è valido ("), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("file dei primi: 3 presenti\n"), std::string::npos) << r.out;
 }

@@ -128,8 +128,10 @@ TEST(PrimiOpzioni, ErroriRifiutatiSenzaCambiareNulla) {
         {vuota, {"--da", "1e6\x1b[2J"}, 2, "non \"1e6\\x1b[2J\""},
         {vuota, {"--da", "1_000_001"}, 2, "multiplo di 1000000"},
         {avviata, {"--ricalcola", "1e6"}, 2, "non \"1e6\""},
-        {stato(""), {"--lacune"}, 1, "vuoto"},
-        {stato(""), {"--verifica"}, 1, "vuoto"},
+        // Un controllo non rivendica nulla: dice che non ha guardato i file.
+        {stato(""), {"--lacune"}, 1, "(il file è vuoto). Deve contenere"},
+        {stato(""), {"--lacune"}, 1, "base. Nessun file è stato controllato."},
+        {stato(""), {"--verifica"}, 1, "base. Nessun file è stato controllato."},
         {stato(""), {"--ripara"}, 1, "vuoto"},
         {stato("x"), {"--ricalcola", "1000001"}, 1, "\"x\""},
         {fileFinto, {"--ricalcola", "3000001"}, 1, "rivendicato"},
