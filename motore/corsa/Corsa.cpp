@@ -104,9 +104,12 @@ void Corsa::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUltimaPagi
         const Divisori d = primibase::PerCorsa(pagine::RadiceDellaCorsa(fineUltimaPagina), erroreBase);
         fine.primiScritti = pagine::Intervallo(*d, stato, fineUltimaPagina, testo, pagina, divisoriFino);
     }
-    // Prima del nome, la prova del testo senza il crivello.
+    // Prima del nome, la prova del testo senza il crivello. Un testo che la
+    // corsa ha fermato a meta' (le corse fermate, la rivendicazione fallita)
+    // non avra' il nome: Scrivi ne dice il perche'.
     const uint64_t ultimoPossibile = primiBase ? uint64_t(costanti::ULTIMO_PRIMO_BASE) : uint64_t(fineUltimaPagina);
-    if (!prova::Passa({testo.data(), testo.size()}, uint64_t(inizio), ultimoPossibile, divisoriFino))
+    if (!resoconti.Fermata() &&
+        !prova::Passa({testo.data(), testo.size()}, uint64_t(inizio), ultimoPossibile, divisoriFino))
         return Concludi(Esito::ProvaFallita);
     Scrivi(inizio, {testo.data(), testo.size()}, resoconti, attesa);
     if (erroreBase) Errore(nomi::Primi(0), erroreBase);

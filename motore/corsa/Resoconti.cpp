@@ -16,6 +16,11 @@ Resoconti::Resoconti(std::shared_ptr<Proprietario> proprietario, int numero, int
 }
 
 bool Resoconti::Pagina(int64_t finePagina) {
+    if (!Avanti(finePagina)) fermata = true;
+    return !fermata;
+}
+
+bool Resoconti::Avanti(int64_t finePagina) {
     if (CorseFermate()) return false;
     ultimo = int(finePagina % costanti::LUNGHEZZA_INTERVALLO);
     if (inFila.empty() && attesa.Fatta()) return Riferisci(ultimo);

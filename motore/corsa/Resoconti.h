@@ -27,12 +27,15 @@ public:
     // Prima della pagina che finisce a `finePagina`. false: la rivendicazione
     // e' fallita o le corse sono fermate, e la corsa si ferma.
     bool Pagina(int64_t finePagina);
+    // Una Pagina ha detto false: il testo e' a meta', e non avra' il nome.
+    bool Fermata() const { return fermata; }
     // Quelli ancora in fila, a corsa finita.
     void Svuota();
     // L'avanzamento dell'ultima pagina annunciata.
     int Avanzamento() const { return ultimo; }
 
 private:
+    bool Avanti(int64_t finePagina);
     bool Riferisci(int avanzamento);
 
     const std::shared_ptr<Proprietario> proprietario;
@@ -41,4 +44,5 @@ private:
     fileatomico::Differita& attesa;
     std::vector<int> inFila;
     int ultimo = 0;
+    bool fermata = false;
 };

@@ -185,6 +185,19 @@ int lstat(const char* percorso, struct stat* s) {
     GNP_INTERPOSTA(c, vera(percorso, s));
 }
 
+int fstatat(int cartella, const char* percorso, struct stat* s, int flag) {
+    static auto vera = Vera<int (*)(int, const char*, struct stat*, int)>("fstatat");
+    const Chiamata c{"fstatat", percorso, unsigned(flag), cartella};
+    GNP_INTERPOSTA(c, vera(cartella, percorso, s, flag));
+}
+
+// La libc apre il file di mkstemp con la sua open interna, che qui non passa.
+int mkstemp(char* modello) {
+    static auto vera = Vera<int (*)(char*)>("mkstemp");
+    const Chiamata c{"mkstemp", modello, unsigned(O_CREAT | O_EXCL)};
+    GNP_INTERPOSTA(c, vera(modello));
+}
+
 // La memoria grande del motore (memoria::Prendi): fallisce come sotto ulimit -v.
 void* mmap(void* dove, size_t quanti, int protezione, int flag, int fd, off_t scostamento) {
     static auto vera = Vera<void* (*)(void*, size_t, int, int, int, off_t)>("mmap");

@@ -351,6 +351,19 @@ TEST(Esame, VerificaERipara) {
     EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 
+// La prova di scrittura dice l'errno della creazione (un file system di sola
+// lettura, un disco pieno) e non lascia nulla nella cartella.
+TEST(Esame, ProvaScritturaDiceLErrno) {
+    riferimento::CartellaTemporanea cartella;
+    EXPECT_EQ(esame::ProvaScrittura(), 0);
+    for (int e : {EROFS, ENOSPC}) {
+        interposte::Con guasto(
+            [e](const interposte::Chiamata& c) { return c.funzione == std::string("mkstemp") ? e : 0; });
+        EXPECT_EQ(esame::ProvaScrittura(), e);
+    }
+    EXPECT_TRUE(fs::is_empty("."));
+}
+
 // Cio' che non si legge non passa per malformato ne' per mancante, un nome
 // che non e' un file normale resta com'e' e non e' una lacuna, e un file
 // oltre l'ultimo intervallo calcolabile non si "ripara" con un pezzo.

@@ -119,6 +119,29 @@ TEST(RivendicazioneFallita, DiscoLentoResocontiDopoIlRename) {
     }
 }
 
+// La prima rivendicazione che fallisce mentre si calcolano i primi base
+// ferma le pagine a meta': la corsa dice che ultimo.txt non si e' scritto,
+// non che il testo a meta' non passa la prova. Il guasto arriva dopo pause
+// diverse, per cadere in punti diversi del calcolo.
+TEST(RivendicazioneFallita, PrimaCorsaFermataAMetaDiceIlPerche) {
+    interposte::Con regola(Regola);
+    for (int ms : {0, 0, 0, 0, 0, 1, 2, 3, 5, 8}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms");
+        riferimento::CartellaTemporanea cartella;
+        ritardoMs = ms;
+        guasto = Guasto::Fdatasync;
+        const FineCorsa f = CalcolaIntervallo(nullptr);
+        ritardoMs = 0;
+        guasto = Guasto::Nessuno;
+        EXPECT_EQ(f.esito, Esito::ErroreFile);
+        const auto* m = std::get_if<motivo::File>(&f.motivo);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->nome, nomi::ULTIMO);
+        EXPECT_EQ(m->errore, EIO);
+        EXPECT_TRUE(atteso::FileVisibili().empty());
+    }
+}
+
 // Su un file system di sola lettura il blocco non si crea (EROFS) e, se non
 // c'era, nemmeno si apre (ENOENT): il perche' e' il primo.
 TEST(RivendicazioneFallita, BloccoNonCreatoDiceIlPerche) {
