@@ -235,8 +235,9 @@ if command -v openbox >/dev/null; then
     mkdir casa_wm
     HOME=$cartella/casa_wm openbox >/dev/null 2>&1 &
     wm=$!
+    soppressioni=$(dirname "$0")/lsan.supp  # $0 e' gia' un percorso intero
     for scala in 1 2; do
-        QT_SCALE_FACTOR=$scala "$convertitore" --su-x --gtest_filter='Barra.OgniMessaggioCiStaOFinisceConIPuntini' \
+        LSAN_OPTIONS=suppressions=$soppressioni QT_SCALE_FACTOR=$scala "$convertitore" --su-x --gtest_filter='Barra.OgniMessaggioCiStaOFinisceConIPuntini' \
             >barra.log 2>&1 || { cat barra.log; kill "$wm"; guasto "barra di stato a scala $scala"; }
         grep -q '1 test.*PASSED\|PASSED.*1 test' barra.log || { cat barra.log; kill "$wm"; guasto "la prova della barra non e' girata"; }
     done
