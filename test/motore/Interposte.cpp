@@ -199,6 +199,8 @@ int mkstemp(char* modello) {
 }
 
 // La memoria grande del motore (memoria::Prendi): fallisce come sotto ulimit -v.
+// Non sotto ThreadSanitizer, che chiama mmap prima di essere pronto.
+#if !defined(__SANITIZE_THREAD__)
 void* mmap(void* dove, size_t quanti, int protezione, int flag, int fd, off_t scostamento) {
     static auto vera = Vera<void* (*)(void*, size_t, int, int, int, off_t)>("mmap");
     if (int e = Decidi(Chiamata{"mmap", "", 0, fd, "", nullptr, long(quanti)})) {
@@ -207,6 +209,7 @@ void* mmap(void* dove, size_t quanti, int protezione, int flag, int fd, off_t sc
     }
     return vera(dove, quanti, protezione, flag, fd, scostamento);
 }
+#endif
 
 ssize_t pread(int fd, void* dati, size_t n, off_t da) {
     static auto vera = Vera<ssize_t (*)(int, void*, size_t, off_t)>("pread");

@@ -48,6 +48,9 @@ private:
 // lasciati dal primo, e le sue pagine devono essere giuste. Con i secchi
 // rimessi nel deposito a meta', vi passavano dei composti.
 TEST(MemoriaNegata, IlDepositoNonRendeSecchiAMeta) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sotto ThreadSanitizer mmap non passa dal guastatore";
+#endif
     int fallite = 0;
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE("mmap numero " + std::to_string(k));
