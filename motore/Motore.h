@@ -299,7 +299,8 @@ int ProvaScrittura();
 // Il file dell'intervallo `indice` confrontato byte per byte con il calcolo.
 // Con `ripara` uno che manca o non e' giusto si rifa', intero; `errore` e'
 // allora l'errno che l'ha impedito, o 0. Un nome che non e' un file
-// normale resta com'e'.
+// normale resta com'e'. Un calcolo che non passa la prova prima del nome,
+// come quello di una corsa, non rifa' nulla: `errore` e' ECANCELED.
 controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore);
 
 }  // namespace esame

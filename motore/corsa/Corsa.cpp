@@ -16,7 +16,6 @@
 #include "Nomi.h"
 #include "Pagine.h"
 #include "PrimiBase.h"
-#include "ProvaDelTesto.h"
 #include "Resoconti.h"
 #include "Rivendicazione.h"
 #include "StatoCartella.h"
@@ -107,9 +106,7 @@ void Corsa::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUltimaPagi
     // Prima del nome, la prova del testo senza il crivello. Un testo che la
     // corsa ha fermato a meta' (le corse fermate, la rivendicazione fallita)
     // non avra' il nome: Scrivi ne dice il perche'.
-    const uint64_t ultimoPossibile = primiBase ? uint64_t(costanti::ULTIMO_PRIMO_BASE) : uint64_t(fineUltimaPagina);
-    if (!resoconti.Fermata() &&
-        !prova::Passa({testo.data(), testo.size()}, uint64_t(inizio), ultimoPossibile, divisoriFino))
+    if (!resoconti.Fermata() && !pagine::Provato(testo, inizio, fineUltimaPagina, divisoriFino))
         return Concludi(Esito::ProvaFallita);
     Scrivi(inizio, {testo.data(), testo.size()}, resoconti, attesa);
     if (erroreBase) Errore(nomi::Primi(0), erroreBase);

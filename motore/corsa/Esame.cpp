@@ -190,7 +190,11 @@ controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
     const controllo::Difetto nonLetto = letto ? NonLetto(letto) : controllo::Difetto::Nessuno;
     if (nonLetto == controllo::Difetto::NonFile) return nonLetto;
     TestoIntervallo calcolato;
-    pagine::Calcola(inizio, calcolato);
+    // Un calcolo che non passa la prova non giudica il file e non lo rifa'.
+    if (!pagine::Calcola(inizio, calcolato)) {
+        errore = ECANCELED;
+        return letto ? nonLetto : controllo::Difetto::Diverso;
+    }
     const std::string_view giusto(calcolato.data(), calcolato.size());
     const controllo::Difetto d = letto ? nonLetto : controllo::Confronta(inizio, testo, giusto);
     if (ripara && d != controllo::Difetto::Nessuno) {

@@ -7,6 +7,7 @@
 #include "Costanti.h"
 #include "Crivello.h"
 #include "Limite.h"
+#include "ProvaDelTesto.h"
 #include "RadiceIntera.h"
 #include "TestoPrimi.h"
 
@@ -67,16 +68,23 @@ std::vector<uint32_t> PrimiBase(TestoIntervallo& dati, const PrimaDellaPagina& p
     return valori;
 }
 
-void Calcola(int64_t inizio, TestoIntervallo& dati) {
+bool Provato(const TestoIntervallo& dati, int64_t inizio, int64_t fineUltimaPagina, uint64_t divisoriFino) {
+    const uint64_t ultimoPossibile = inizio == 0 ? uint64_t(costanti::ULTIMO_PRIMO_BASE) : uint64_t(fineUltimaPagina);
+    return prova::Passa({dati.data(), dati.size()}, uint64_t(inizio), ultimoPossibile, divisoriFino);
+}
+
+bool Calcola(int64_t inizio, TestoIntervallo& dati) {
     const auto sempre = [](int64_t, int64_t) { return true; };
     uint64_t divisoriFino;
     if (inizio == 0) {
         PrimiBase(dati, sempre, divisoriFino);
-        return;
+        return Provato(dati, 0, 0, divisoriFino);
     }
     const int64_t ultimo = inizio - 1;
+    const int64_t fineUltimaPagina = limite::FineUltimaPagina(ultimo);
     // Il crivello trova da se' i divisori che gli servono oltre {2}.
-    Intervallo({2}, ultimo, limite::FineUltimaPagina(ultimo), dati, sempre, divisoriFino);
+    Intervallo({2}, ultimo, fineUltimaPagina, dati, sempre, divisoriFino);
+    return Provato(dati, inizio, fineUltimaPagina, divisoriFino);
 }
 
 }  // namespace pagine

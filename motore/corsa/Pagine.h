@@ -31,8 +31,14 @@ int64_t Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_
 // `divisoriFino` come sopra.
 std::vector<uint32_t> PrimiBase(TestoIntervallo& dati, const PrimaDellaPagina& prima, uint64_t& divisoriFino);
 
+// La prova prima del nome (prova::Passa) sul testo del file che comincia a
+// `inizio` (0 per i primi base) e finisce con la pagina che finisce a
+// `fineUltimaPagina`; `divisoriFino` come sopra.
+bool Provato(const TestoIntervallo& dati, int64_t inizio, int64_t fineUltimaPagina, uint64_t divisoriFino);
+
 // Il testo del file che comincia a `inizio` (0 per i primi base), calcolato
-// da capo senza leggere nulla dalla cartella.
-void Calcola(int64_t inizio, TestoIntervallo& dati);
+// da capo senza leggere nulla dalla cartella. false se non passa la prova
+// prima del nome, come quello di una corsa: allora non vale nulla.
+[[nodiscard]] bool Calcola(int64_t inizio, TestoIntervallo& dati);
 
 }  // namespace pagine

@@ -1,9 +1,10 @@
 // La memoria negata a meta' di un lavoro non lascia a meta' quel che il
 // processo condivide fra le corse, e un testo sbagliato non passa la prova
-// prima del nome.
+// prima del nome, ne' in una corsa ne' nella riparazione.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "Crivello.h"
 #include "Deposito.h"
 #include "Interposte.h"
+#include "Motore.h"
 #include "ProvaDelTesto.h"
 #include "RiferimentoCertificato.h"
 
@@ -75,6 +77,43 @@ TEST(MemoriaNegata, IlDepositoNonRendeSecchiAMeta) {
         }
     }
     EXPECT_GT(fallite, 0) << "nessun mmap e' fallito a meta' di un crivello";
+}
+
+// La riparazione passa dalla stessa prova delle corse: con un mmap negato
+// a meta' di una riparazione, quella dopo (che riprende i secchi dal
+// deposito) da' al file il testo esatto, o non gli da' nulla e lo dice.
+TEST(MemoriaNegata, LaRiparazioneNonNominaUnTestoSbagliato) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sotto ThreadSanitizer mmap non passa dal guastatore";
+#endif
+    riferimento::CartellaTemporanea cartella;
+    int fallite = 0;
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE("mmap numero " + std::to_string(k));
+        const int64_t indice = (INIZIO - 1) / 1000000 + k * 100;
+        const uint64_t inizio = uint64_t(intervalli::Inizio(indice));
+        DepositoVuoto vuoto;
+        int errore = 0;
+        {
+            int chiamate = 0;
+            interposte::Con regola([&chiamate, k](const interposte::Chiamata& c) {
+                return std::string_view(c.funzione) == "mmap" && ++chiamate == k ? ENOMEM : 0;
+            });
+            try {
+                esame::Verifica(indice, true, errore);
+            } catch (const std::bad_alloc&) {
+                ++fallite;
+            }
+        }
+        if (!std::filesystem::exists(atteso::Nome(inizio))) esame::Verifica(indice, true, errore);
+        if (errore == 0) {
+            EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", inizio));
+        } else {
+            EXPECT_EQ(errore, ECANCELED);
+            EXPECT_FALSE(std::filesystem::exists(atteso::Nome(inizio)));
+        }
+    }
+    EXPECT_GT(fallite, 0) << "nessun mmap e' fallito a meta' di una riparazione";
 }
 
 // La prova prima del nome, su un testo giusto e su testi guastati: a ogni
