@@ -7,6 +7,7 @@
 # dati, il suo glusterd avere solo il suo volume e il file hosts essere
 # uguale byte per byte, anche quando cluster.sh fallisce. Salta (77) quando
 # salta cluster.sh.
+# Uso: accanto.sh PRIMI [PRIMI_VECCHIO]
 set -uo pipefail
 QUI=$(dirname "$(realpath "$0")")
 source "$QUI/nodo.sh"
@@ -26,7 +27,7 @@ volume=$(nodo_pid_del_volume casa | sort)
 [[ $(wc -l <<<"$volume") -eq 4 ]] || fallito "glusterd non dice i pid di tre mattoni e della riparazione: $volume"
 processi="$(<"$CASA/nodo/glusterd.pid") $(<"$CASA/m.pid") $volume"
 
-bash "$QUI/cluster.sh" "$PRIMI"
+bash "$QUI/cluster.sh" "${@:3}"  # primi, e la versione vecchia se data
 rc=$?
 [[ $rc -eq 77 ]] && exit 77
 

@@ -3,14 +3,19 @@
 # mattoni in una cartella temporanea, montato due volte con FUSE come da due
 # macchine. Processi su tutti e due i mount insieme, a giri (in uno un
 # mattone cade e torna), poi una fila di uccisioni e --ripara. Ogni corsa
-# deve essere sua e ogni file esatto. Tutto in spazi dei nomi propri, con un
-# glusterd suo (nodo.sh). Senza FUSE, GlusterFS o unshare esce con 77.
+# deve essere sua e ogni file esatto. Con una versione vecchia di primi,
+# prima un giro delle due insieme (versioni.sh). Tutto in spazi dei nomi
+# propri, con un glusterd suo (nodo.sh). Senza FUSE, GlusterFS o unshare
+# esce con 77.
+# Uso: cluster.sh PRIMI [PRIMI_VECCHIO]
 set -uo pipefail
 QUI=$(dirname "$(realpath "$0")")
 source "$QUI/nodo.sh"
+source "$QUI/versioni.sh"
 nodo_entra "$QUI/cluster.sh" "$@"
 LAVORO=$2
 PRIMI=$3
+VECCHIO=${4-}
 GIRI=${GIRI:-3}
 PROCESSI=${PROCESSI:-12}  # per giro, meta' su ogni mount
 VOLUME=gnp
@@ -92,6 +97,13 @@ for o in cluster.quorum-type=auto performance.quick-read=off performance.strict-
 done
 for m in m1 m2; do monta "$m"; done
 echo "volume $VOLUME montato due volte, come da due macchine"
+
+# Le due versioni in una cartella loro, con i processi alternati sui due mount.
+if [[ -n $VECCHIO ]]; then
+  mkdir "$LAVORO/m1/versioni" || fallito "la cartella delle versioni non si crea"
+  versioni_giro "versioni insieme" "$PRIMI" "$VECCHIO" "${VERSIONI_CORSE:-5}" "$LAVORO"/m{1,2}/versioni ||
+    fallito "il giro delle due versioni"
+fi
 
 corse=0
 for giro in $(seq "$GIRI"); do

@@ -23,16 +23,20 @@ nodo_requisiti() {
   unshare --mount --pid --net --uts --fork --mount-proc true 2>/dev/null || salta "unshare non crea spazi dei nomi qui"
 }
 
-# Con lo script ($1) e i suoi argomenti: fuori dagli spazi dei nomi lo
-# riesegue dentro ed esce con il suo codice; dentro torna, con --dentro,
-# la cartella di lavoro e primi in $1, $2 e $3 dello script.
+# Con lo script ($1) e i suoi argomenti (primi, e una versione vecchia se
+# c'e'): fuori dagli spazi dei nomi lo riesegue dentro ed esce con il suo
+# codice; dentro torna, con --dentro, la cartella di lavoro e gli eseguibili
+# da $1, $2, $3... dello script.
 nodo_entra() {
   if [[ ${2-} == --dentro ]]; then
     exec 3>&1
     return 0
   fi
   nodo_requisiti
-  nodo_isola "$1" "$(realpath "$2")"
+  local script=$1 eseguibili=() e
+  shift
+  for e in "$@"; do eseguibili+=("$(realpath "$e")"); done
+  nodo_isola "$script" "${eseguibili[@]}"
   exit
 }
 
