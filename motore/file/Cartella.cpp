@@ -87,11 +87,14 @@ std::optional<motivo::BloccoSoloQui> BloccoSoloQui(const std::string& tipo, cons
 
 namespace {
 
-Natura Calcola() {
+// Un file system che non si lascia guardare vale condiviso: lo stato
+// riscritto al suo posto va bene dappertutto, uno sostituito per nome no.
+// Non si ricorda: la volta dopo si guarda di nuovo.
+std::optional<Natura> Calcola() {
     Natura n;
     struct stat s;
     struct statfs f;
-    if (::stat(".", &s) != 0 || ::statfs(".", &f) != 0) return n;
+    if (::stat(".", &s) != 0 || ::statfs(".", &f) != 0) return std::nullopt;
     std::string opzioni;
     DaMountinfo(s.st_dev, n.tipo, opzioni);
     n.condivisa = Condiviso(f.f_type);
@@ -109,23 +112,38 @@ std::atomic<int> finta{-1};  // -1: nessuna; 0 o 1: condivisa
 
 Natura Corrente() {
     struct stat s;
-    Natura n;
-    if (::stat(".", &s) != 0) {
-        n = Calcola();
-    } else {
+    Natura n{.condivisa = true};
+    if (::stat(".", &s) == 0) {
         std::lock_guard chiave(lucchetto);
         if (!haRicordo || ricordato != s.st_dev) {
-            ricordo = Calcola();
-            ricordato = s.st_dev;
-            haRicordo = true;
+            if (const auto c = Calcola()) {
+                ricordo = *c;
+                ricordato = s.st_dev;
+                haRicordo = true;
+            }
         }
-        n = ricordo;
+        if (haRicordo && ricordato == s.st_dev) n = ricordo;
     }
     if (const int f = finta.load(); f >= 0) n.condivisa = f == 1;
     return n;
 }
 
-void FingiCondivisa(bool condivisa) { finta = condivisa ? 1 : 0; }
-void SmettiDiFingere() { finta = -1; }
+namespace {
+
+void Dimentica() {
+    std::lock_guard chiave(lucchetto);
+    haRicordo = false;
+}
+
+}  // namespace
+
+void FingiCondivisa(bool condivisa) {
+    Dimentica();
+    finta = condivisa ? 1 : 0;
+}
+void SmettiDiFingere() {
+    Dimentica();
+    finta = -1;
+}
 
 }  // namespace cartella

@@ -18,7 +18,8 @@ struct Natura {
     std::optional<motivo::BloccoSoloQui> bloccoSoloQui;
 };
 
-// Della cartella corrente; si ricorda per dispositivo.
+// Della cartella corrente; si ricorda per dispositivo. Se non si lascia
+// guardare (stat o statfs falliti), condivisa, e non si ricorda.
 Natura Corrente();
 
 // Una riga di /proc/self/mountinfo, nei campi che servono qui; nulla se
@@ -35,7 +36,8 @@ std::optional<Montaggio> LeggiMontaggio(const std::string& riga);
 std::optional<motivo::BloccoSoloQui> BloccoSoloQui(const std::string& tipo, const std::string& opzioni);
 
 // Per le prove: la cartella corrente trattata come condivisa o no,
-// qualunque sia il suo file system. Vale finche' non si richiama.
+// qualunque sia il suo file system. Vale finche' non si richiama; l'una e
+// l'altra fanno guardare di nuovo il file system.
 void FingiCondivisa(bool condivisa);
 void SmettiDiFingere();
 

@@ -347,6 +347,28 @@ int SenzaBlocchiSuiTemporanei(const interposte::Chiamata& c) {
 
 }  // namespace
 
+// Un file system che non si lascia guardare vale condiviso (lo stato
+// riscritto al suo posto va bene ovunque), e non si ricorda: la volta dopo
+// si guarda di nuovo.
+TEST(Condivise, FileSystemNonGuardatoValeCondiviso) {
+    riferimento::CartellaTemporanea cartella;
+    cartella::SmettiDiFingere();
+    const bool vero = cartella::Corrente().condivisa;
+    ASSERT_FALSE(vero) << "la cartella temporanea e' gia' su un file system condiviso";
+    cartella::SmettiDiFingere();
+    for (const char* funzione : {"stat", "statfs"}) {
+        SCOPED_TRACE(funzione);
+        {
+            interposte::Con regola([funzione](const interposte::Chiamata& c) {
+                return std::string_view(c.funzione) == funzione && std::string_view(c.percorso) == "." ? EINTR : 0;
+            });
+            EXPECT_TRUE(cartella::Corrente().condivisa);
+        }
+        EXPECT_EQ(cartella::Corrente().condivisa, vero);
+        cartella::SmettiDiFingere();
+    }
+}
+
 // Dove i temporanei non si possono bloccare i file si scrivono lo stesso,
 // interi; la pulizia non tocca i temporanei che non sa bloccare.
 TEST(Condivise, TemporaneiSenzaBlocco) {

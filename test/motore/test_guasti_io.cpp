@@ -115,6 +115,11 @@ std::vector<Scenario> Scenari() {
             ScriviFile("ultimo.txt", stato);
         };
     };
+    const auto ricalcola = [](std::string& motivo) {
+        NumeriPrimi m;
+        m.Ricalcola(numeroGrande::Da64(2000001));
+        return Riuscita(m, motivo);
+    };
     return {
         {"prima corsa", [] {}, corsa, 0},
         {"corsa", base("1000000"), corsa, 1000001},
@@ -132,13 +137,9 @@ std::vector<Scenario> Scenari() {
          corsa, 1000001},
         {"corsa condivisa", base("1000000"), corsa, 1000001, true},
         {"prima corsa condivisa", [] {}, corsa, 0, true},
-        {"ricalcola", base("3000000"),
-         [](std::string& motivo) {
-             NumeriPrimi m;
-             m.Ricalcola(numeroGrande::Da64(2000001));
-             return Riuscita(m, motivo);
-         },
-         2000001},
+        {"ricalcola", base("3000000"), ricalcola, 2000001},
+        {"ricalcola condivisa", base("3000000"), ricalcola, 2000001, true},
+        // La riparazione non guarda il file system: e' la stessa ovunque.
         {"ripara",
          [base] {
              base("3000000")();
@@ -253,9 +254,15 @@ TEST(GuastiIO, UnErroreAOgniChiamata) {
             }
             conteggi = conta->Conteggi();
         }
-        // Nella cartella condivisa il segno della corsa e' un blocco OFD
-        // (fcntl), e lo stato che c'e' si riscrive al suo posto (pwrite).
+        // Nella cartella condivisa lo stato si legge dal server (pread),
+        // dopo aver guardato il file system (statfs); in una corsa il segno
+        // e' un blocco OFD (fcntl), e lo stato che c'e' si riscrive al suo
+        // posto (pwrite).
         if (s.condivisa) {
+            EXPECT_TRUE(conteggi.contains("statfs")) << s.nome;
+            EXPECT_EQ(conteggi.contains("pread"), s.inizio > 0) << s.nome;
+        }
+        if (s.condivisa && std::string_view(s.nome).find("corsa") != std::string_view::npos) {
             EXPECT_TRUE(conteggi.contains("fcntl")) << s.nome;
             EXPECT_EQ(conteggi.contains("pwrite"), s.inizio > 0) << s.nome;
         }
