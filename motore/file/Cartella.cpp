@@ -88,8 +88,8 @@ std::optional<motivo::BloccoSoloQui> BloccoSoloQui(const std::string& tipo, cons
 namespace {
 
 // Un file system che non si lascia guardare vale condiviso: lo stato
-// riscritto al suo posto va bene dappertutto, uno sostituito per nome no.
-// Non si ricorda: la volta dopo si guarda di nuovo.
+// riscritto al suo posto non inganna le cache di altri client, uno
+// sostituito per nome si'. Non si ricorda: la volta dopo si guarda di nuovo.
 std::optional<Natura> Calcola() {
     Natura n;
     struct stat s;

@@ -347,9 +347,9 @@ int SenzaBlocchiSuiTemporanei(const interposte::Chiamata& c) {
 
 }  // namespace
 
-// Un file system che non si lascia guardare vale condiviso (lo stato
-// riscritto al suo posto va bene ovunque), e non si ricorda: la volta dopo
-// si guarda di nuovo.
+// Un file system che non si lascia guardare vale condiviso (lo stato si
+// riscrive al suo posto, come per altri client con le loro cache), e non si
+// ricorda: la volta dopo si guarda di nuovo.
 TEST(Condivise, FileSystemNonGuardatoValeCondiviso) {
     riferimento::CartellaTemporanea cartella;
     cartella::SmettiDiFingere();
