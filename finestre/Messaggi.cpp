@@ -45,11 +45,15 @@ stringa TestoAbout() {
 }
 
 stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
-    return stringa(frasi::FineCorsaNellaFinestra(fine, cartella).c_str());
+    // Le corse interrotte o senza memoria le dice solo la barra.
+    switch (fine.esito) {
+        case Esito::FuoriIntervallo:
+        case Esito::StatoNonValido:
+        case Esito::ErroreFile: return stringa(frasi::CorsaFallita(fine, frasi::Cornice::Messaggio, cartella).c_str());
+        default: return stringa("");
+    }
 }
 
 stringa TestoCartellaNonScrivibile(const std::string& cartella, int errore) {
-    std::string testo = frasi::CartellaNonScrivibile(cartella, errore);
-    testo[0] = 'N';  // comincia la frase
-    return stringa(testo.c_str()) + ".\n" + frasi::NESSUNO_RIVENDICATO;
+    return stringa(frasi::CorsaNonPartita(cartella, errore).c_str());
 }

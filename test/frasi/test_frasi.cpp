@@ -147,34 +147,69 @@ TEST(Frasi, StatoRifiutato) {
     EXPECT_EQ(frasi::StatoNonGuardato(s), frasi::OltreIlMassimo() + ". Nessun file è stato controllato.");
 }
 
-// Una corsa finita male, come la dice primi e come la dice la finestra.
+// Una corsa finita male: le stesse frasi da primi, nella scatola della
+// finestra (una per riga, con la cartella) e nella barra (la prima).
 TEST(Frasi, CorsaFallita) {
-    FineCorsa f{0, Esito::ErroreFile, numeroGrande::Da64(3000001), motivo::File{Azione::Scrivere, "x", ENOSPC}};
-    const std::string perche = "impossibile scrivere x: spazio esaurito sul disco";
-    EXPECT_EQ(frasi::CorsaFallita(0, f, ""), "una corsa non è partita: " + perche + ". Nessun intervallo è stato rivendicato.");
-    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
-              "Errore nella cartella \"/d\": un file non si è potuto leggere o scrivere.\n" + perche +
-                  ".\nNessun intervallo è stato rivendicato.");
-    f.rivendicato = true;
-    EXPECT_EQ(frasi::CorsaFallita(1, f, "/d"),
-              "la corsa dell'intervallo 3000001 non ha scritto il suo file: " + perche +
-                  ". L'intervallo resta rivendicato. Risolto il problema, \"primi -C /d --ricalcola 3000001\" lo "
-                  "calcola.");
-    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
-              "Errore nella cartella \"/d\": un file non si è potuto leggere o scrivere (intervallo che inizia da "
-              "3000001).\n" + perche + ".");
-    f.fileScritto = true;
-    EXPECT_EQ(frasi::CorsaFallita(1, f, ""), "la corsa dell'intervallo 3000001 ha scritto il suo file, ma non i primi "
-                                             "base: " + perche + ". Risolto il problema, \"primi --ricalcola 0\" li calcola.");
-    f.esito = Esito::InCorso;
-    f.motivo = {};
-    EXPECT_EQ(frasi::CorsaFallita(1, f, ""), "la corsa 2 non è finita: corsa non ancora finita.");
-    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"), "");
-    f.esito = Esito::StatoNonValido;
-    f.motivo = motivo::Stato{DS::Vuoto};
-    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
-              "Nessun nuovo intervallo nella cartella \"/d\": ultimo.txt non è valido (il file è vuoto).\n" +
-                  frasi::ContenutoDelloStato() + ".\nNessun file è cambiato.");
+    using C = frasi::Cornice;
+    const std::string spazio = "impossibile scrivere x: spazio esaurito sul disco";
+    const std::string vuoto = "ultimo.txt non è valido (il file è vuoto).";
+    const std::string contenuto =
+        "Deve contenere solo la fine dell'ultimo intervallo rivendicato, un multiplo di 1000000 come 2000000, al più "
+        "seguito da un a capo; senza il file si riparte dai primi base.";
+    const std::string oltre = frasi::OltreIlMassimo() + ".";
+    const std::string cambiato = "Nessun intervallo è stato rivendicato e nessun file è cambiato.";
+    const auto fine = [](Esito e, int64_t inizio, Motivo m, bool rivendicato, bool scritto) {
+        FineCorsa f{0, e, numeroGrande::Da64(inizio), std::move(m)};
+        f.rivendicato = rivendicato;
+        f.fileScritto = scritto;
+        return f;
+    };
+    const Motivo file = motivo::File{Azione::Scrivere, "x", ENOSPC};
+    const FineCorsa nonPartita = fine(Esito::ErroreFile, 3000001, file, false, false);
+    const FineCorsa nonScritto = fine(Esito::ErroreFile, 3000001, file, true, false);
+    const FineCorsa senzaBase = fine(Esito::ErroreFile, 3000001, file, true, true);
+    const FineCorsa base = fine(Esito::MemoriaEsaurita, 0, {}, true, false);
+    const FineCorsa inCorso = fine(Esito::InCorso, 0, {}, false, false);
+    const FineCorsa statoVuoto = fine(Esito::StatoNonValido, 0, motivo::Stato{DS::Vuoto}, false, false);
+    const FineCorsa fuori = fine(Esito::FuoriIntervallo, 0, {}, false, false);
+    const std::string qui = "Nella cartella \"/d\" ";
+    const struct {
+        const FineCorsa& fine;
+        C cornice;
+        std::string cartella;
+        std::string testo;
+    } casi[] = {
+        {nonPartita, C::Primi, "", "una corsa non è partita: " + spazio + ". Nessun intervallo è stato rivendicato."},
+        {nonPartita, C::Messaggio, "/d",
+         qui + "una corsa non è partita: " + spazio + ".\nNessun intervallo è stato rivendicato."},
+        {nonPartita, C::Barra, "/d", qui + "una corsa non è partita: " + spazio + "."},
+        {nonScritto, C::Primi, "/d",
+         "la corsa dell'intervallo 3000001 non ha scritto il suo file: " + spazio +
+             ". L'intervallo resta rivendicato. Risolto il problema, \"primi -C /d --ricalcola 3000001\" lo calcola."},
+        {nonScritto, C::Messaggio, "/d",
+         qui + "la corsa dell'intervallo 3000001 non ha scritto il suo file: " + spazio +
+             ".\nL'intervallo resta rivendicato.\nRisolto il problema, \"primi -C /d --ricalcola 3000001\" lo "
+             "calcola."},
+        {nonScritto, C::Barra, "/d", qui + "la corsa dell'intervallo 3000001 non ha scritto il suo file: " + spazio + "."},
+        {senzaBase, C::Primi, "",
+         "la corsa dell'intervallo 3000001 ha scritto il suo file, ma non i primi base: " + spazio +
+             ". Risolto il problema, \"primi --ricalcola 0\" li calcola."},
+        {base, C::Primi, "",
+         "una corsa non ha scritto i primi base: memoria esaurita. Risolto il problema, \"primi --ricalcola 0\" li "
+         "calcola."},
+        {base, C::Barra, "/a b", "Nella cartella \"/a b\" una corsa non ha scritto i primi base: memoria esaurita."},
+        {inCorso, C::Primi, "", "la corsa 2 non è finita: corsa non ancora finita."},
+        {statoVuoto, C::Primi, "", vuoto + " " + contenuto + " " + cambiato},
+        {statoVuoto, C::Messaggio, "/d", qui + vuoto + "\n" + contenuto + "\n" + cambiato},
+        {statoVuoto, C::Barra, "/d", qui + vuoto},
+        {fuori, C::Primi, "", oltre + " " + cambiato},
+        {fuori, C::Messaggio, "/d", qui + oltre + "\n" + cambiato},
+        {fuori, C::Barra, "/x/a\nb", "Nella cartella \"/x/a\\x0ab\" " + oltre},
+    };
+    for (const auto& c : casi) EXPECT_EQ(frasi::CorsaFallita(c.fine, c.cornice, c.cartella, 1), c.testo);
+    // Dalla finestra la corsa che non parte in una cartella dove non si scrive.
+    EXPECT_EQ(frasi::CorsaNonPartita("/media/chiavetta", EROFS),
+              "Nella cartella \"/media/chiavetta\" non si può scrivere: file system di sola lettura.");
 }
 
 // I controlli: un file che non e' di un intervallo, le corse vive, il consiglio.
@@ -201,8 +236,14 @@ TEST(Frasi, BarraDiStato) {
     FineCorsa f{1, Esito::Scritto, numeroGrande::Da64(3000001), {}};
     f.primiScritti = 1;
     EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa finita: intervallo 3000001 - 4000000, 1 primo in numeriPrimi3000001.txt.");
+    f.esito = Esito::PrimiBase;
+    f.inizioIntervallo = numeroGrande(0);
+    f.primiScritti = 78498;
+    f.sostituito = true;
+    EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa finita: i primi base, intervallo 0 - 1000000, 78498 primi in "
+                                         "numeriPrimi0.txt. Il file c'era già, diverso dal calcolo: ora è giusto.");
     f.esito = Esito::FuoriIntervallo;
-    EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa non partita nella cartella \"/d\": " + frasi::OltreIlMassimo() + ".");
+    EXPECT_EQ(TestoCorsaFinita(f, "/d"), frasi::CorsaFallita(f, frasi::Cornice::Barra, "/d"));
     EXPECT_EQ(frasi::barra::TestoCorseInCorso(0), "Nessuna corsa in corso");
     EXPECT_EQ(frasi::barra::TestoCorseInCorso(2), "2 corse in corso");
     EXPECT_EQ(frasi::barra::TestoCartella("/d", EROFS), "Cartella: /d (non ci si può scrivere: file system di sola lettura)");
