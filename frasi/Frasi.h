@@ -155,6 +155,15 @@ std::string CorsaFallita(const FineCorsa& f, Cornice cornice, const std::string&
 // scrive: la frase di primi, per la scatola e per la barra.
 std::string CorsaNonPartita(const std::string& cartella, int errore);
 
+// ---- Le scatole di Help della finestra ----
+
+namespace finestra {
+// Il metodo, in sette righe.
+std::string Aiuto();
+// Chi ha fatto il programma, in cinque righe, con la `versione`.
+std::string About(const std::string& versione);
+}  // namespace finestra
+
 // ---- La finestra che si chiude con delle corse in corso ----
 
 // Le corse che finiscono il loro intervallo prima che il programma si chiuda.
