@@ -2,9 +2,7 @@
 // d'errore e lo stato per i controlli.
 #pragma once
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -45,11 +43,6 @@ inline void DiSostituito(int64_t inizio) {
 // chi ha lanciato primi: assoluta, perche' il consiglio valga anche in un
 // altro terminale. Scritta una volta, prima di ogni lavoro.
 inline std::string cartellaDeiConsigli;
-
-// Un comando suggerito, fra virgolette, da incollare cosi' com'e'.
-inline std::string Suggerito(const std::string& argomenti) {
-    return frasi::ComandoPrimi(argomenti, cartellaDeiConsigli);
-}
 
 // Le opzioni sbagliate: il perche', e dove guardare.
 inline int ErroreUso(const std::string& messaggio) { return uso::Errore("primi", messaggio); }
