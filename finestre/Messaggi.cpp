@@ -10,7 +10,7 @@ stringa TestoAiuto() { return stringa(frasi::finestra::Aiuto().c_str()); }
 stringa TestoAbout() { return stringa(frasi::finestra::About(VERSIONE).c_str()); }
 
 stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
-    // Le corse interrotte o senza memoria le dice solo la barra.
+    // Le altre fini (riuscite, interrotte, senza memoria, la prova fallita) le dice solo la barra.
     switch (fine.esito) {
         case Esito::FuoriIntervallo:
         case Esito::StatoNonValido:
