@@ -13,7 +13,6 @@
 using frasi::barra::TestoCartella;
 using frasi::barra::TestoCorsaFinita;
 using frasi::barra::TestoCorseInCorso;
-using frasi::barra::TestoNonPartita;
 
 // La cartella corrente elencata come la guarda primi, o il perche' non si
 // guarda (senza il punto).

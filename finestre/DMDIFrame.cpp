@@ -326,7 +326,7 @@ void DMDIFrame::AvvisaFine(const FineCorsa& fine) {
 
 void DMDIFrame::NonPartita(const std::string& dove, int errore) {
     ContaCorse(-1);
-    etichettaFine->Imposta(TestoNonPartita(frasi::CartellaNonScrivibile(dove, errore)), frasi::Mostrabile(dove));
+    etichettaFine->Imposta(frasi::CorsaNonPartita(dove, errore), frasi::Mostrabile(dove));
     Messaggio(TestoCartellaNonScrivibile(dove, errore));
 }
 

@@ -6,8 +6,6 @@
 namespace frasi::barra {
 namespace {
 
-std::string Tra(const std::string& cartella) { return "\"" + Mostrabile(cartella) + "\""; }
-
 // I tratti scritti per intero nella barra; gli altri li elenca primi.
 constexpr size_t TRATTI_MOSTRATI = 4;
 
@@ -34,20 +32,8 @@ std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella)
         if (fine.sostituito) testo += " Il file c'era già, diverso dal calcolo: ora è giusto.";
         return testo;
     }
-    switch (fine.esito) {
-        case ::Esito::StatoNonValido:
-            return "Corsa non partita nella cartella " + Tra(cartella) + ": " + StatoNonValido(fine.motivo) + ".";
-        case ::Esito::FuoriIntervallo:
-            return "Corsa non partita nella cartella " + Tra(cartella) + ": " + OltreIlMassimo() + ".";
-        default: {
-            std::string testo = "Corsa fallita nella cartella " + Tra(cartella);
-            if (inizio > 0) testo += " (intervallo da " + std::to_string(inizio) + ")";
-            return testo + ": " + Perche(fine.esito, fine.motivo) + ".";
-        }
-    }
+    return CorsaFallita(fine, Cornice::Barra, cartella);
 }
-
-std::string TestoNonPartita(const std::string& perche) { return "Corsa non partita: " + perche + "."; }
 
 std::string LacuneNonCercate(const std::string& perche) { return "Lacune non cercate: " + perche + "."; }
 

@@ -1,7 +1,31 @@
-// Quel che la finestra dice quando si chiude con delle corse in corso.
+// Quel che la finestra dice dal menu Help e quando si chiude con delle
+// corse in corso.
 #include "Frasi.h"
 
 namespace frasi {
+
+namespace finestra {
+
+std::string Aiuto() {
+    return "Questo programma calcola i numeri primi facendo uso\n"
+           "del crivello di Eratostene. In pratica ripete ciclicamente le seguenti operazioni: \n"
+           "\n"
+           "1) crea una pagina di numeri consecutivi di 1000 elementi\n"
+           "2) selezionando uno ad uno i numeri primi gia' calcolati elimina tutti quelli\n"
+           "   della pagina che sono divisibili per quello scelto.\n"
+           "3) aggiunge i numeri primi rimasti a quelli gia' calcolati.";
+}
+
+std::string About(const std::string& versione) {
+    return "Generatore Numeri Primi, realizzato dagli autori del progetto, versione " + versione +
+           " \n"
+           "\n"
+           "   Copyright (C) 2026 - Distribuito con la licenza MIT\n"
+           "\n"
+           "   E-mail: generatore.primi@example.org";
+}
+
+}  // namespace finestra
 
 std::string CorseCheFiniscono(int quante) {
     if (quante == 1) return "Una corsa finisce il suo intervallo: il programma si chiude quando ne ha scritto il file.";

@@ -1,15 +1,18 @@
-// Com'e' finita una corsa, detto da primi e dalla finestra.
+// Com'e' finita una corsa, detto da primi, dalla finestra di messaggio e
+// dalla barra di stato con le stesse frasi.
 #include "Frasi.h"
 
 namespace frasi {
+namespace {
 
-std::string CorsaFallita(int indice, const FineCorsa& f, const std::string& cartella) {
+// Le frasi di una corsa finita male, ognuna con il suo punto.
+std::vector<std::string> Racconto(const FineCorsa& f, const std::string& cartella, int indice) {
     const int64_t inizio = f.inizioIntervallo.Intero64();
     const std::string perche = Perche(f.esito, f.motivo);
     switch (f.esito) {
         case ::Esito::FuoriIntervallo:
-        case ::Esito::StatoNonValido: return StatoNonAccettato(f.esito, f.motivo);
-        case ::Esito::InCorso: return "la corsa " + std::to_string(indice + 1) + " non è finita: " + perche + ".";
+        case ::Esito::StatoNonValido: return StatoRifiutato(f.esito, Motivo(f.motivo), NESSUNO_CAMBIATO);
+        case ::Esito::InCorso: return {"la corsa " + std::to_string(indice + 1) + " non è finita: " + perche + "."};
         default: break;
     }
     const auto rimedio = [&cartella](int64_t da) {
@@ -17,33 +20,33 @@ std::string CorsaFallita(int indice, const FineCorsa& f, const std::string& cart
                (da == 0 ? " li" : " lo") + " calcola.";
     };
     // Prima della rivendicazione non c'e' nulla da rifare: solo il perche'.
-    if (!f.rivendicato) return "una corsa non è partita: " + perche + ". " + NESSUNO_RIVENDICATO;
+    if (!f.rivendicato) return {"una corsa non è partita: " + perche + ".", NESSUNO_RIVENDICATO};
     const std::string intervallo = "la corsa dell'intervallo " + std::to_string(inizio);
-    if (inizio == 0) return "una corsa non ha scritto i primi base: " + perche + ". " + rimedio(0);
-    if (f.fileScritto) return intervallo + " ha scritto il suo file, ma non i primi base: " + perche + ". " + rimedio(0);
-    return intervallo + " non ha scritto il suo file: " + perche + ". L'intervallo resta rivendicato. " + rimedio(inizio);
+    if (inizio == 0) return {"una corsa non ha scritto i primi base: " + perche + ".", rimedio(0)};
+    if (f.fileScritto) return {intervallo + " ha scritto il suo file, ma non i primi base: " + perche + ".", rimedio(0)};
+    return {intervallo + " non ha scritto il suo file: " + perche + ".", "L'intervallo resta rivendicato.",
+            rimedio(inizio)};
 }
 
-std::string FineCorsaNellaFinestra(const FineCorsa& fine, const std::string& cartella) {
-    // Con la cartella: la stessa corsa altrove troverebbe altri file.
-    const std::string dove = " nella cartella \"" + Mostrabile(cartella) + "\": ";
-    switch (fine.esito) {
-        case ::Esito::FuoriIntervallo: return "Nessun nuovo intervallo" + dove + OltreIlMassimo() + ".";
-        case ::Esito::StatoNonValido:
-            return "Nessun nuovo intervallo" + dove + StatoNonValido(fine.motivo) + ".\n" + ContenutoDelloStato() +
-                   ".\nNessun file è cambiato.";
-        case ::Esito::ErroreFile: {
-            std::string testo = "Errore" + dove + Esito(fine.esito);
-            if (fine.rivendicato && fine.inizioIntervallo > 0)
-                testo += " (intervallo che inizia da " + std::to_string(fine.inizioIntervallo.Intero64()) + ")";
-            testo += ".";
-            // Quale file e perche': senza, l'utente non saprebbe che cosa rimediare.
-            if (Detto(fine.motivo)) testo += "\n" + Motivo(fine.motivo) + ".";
-            if (!fine.rivendicato) testo += std::string("\n") + NESSUNO_RIVENDICATO;
-            return testo;
-        }
-        default: return "";
+// Nella finestra la cartella va detta: la stessa corsa altrove troverebbe altri file.
+std::string NellaCartella(const std::string& cartella) { return "Nella cartella \"" + Mostrabile(cartella) + "\" "; }
+
+}  // namespace
+
+std::string CorsaFallita(const FineCorsa& f, Cornice cornice, const std::string& cartella, int indice) {
+    const std::vector<std::string> frasi = Racconto(f, cartella, indice);
+    switch (cornice) {
+        case Cornice::Primi: return Unite(frasi, " ");
+        case Cornice::Messaggio: return NellaCartella(cartella) + Unite(frasi, "\n");
+        case Cornice::Barra: break;
     }
+    return NellaCartella(cartella) + frasi.front();
+}
+
+std::string CorsaNonPartita(const std::string& cartella, int errore) {
+    std::string testo = CartellaNonScrivibile(cartella, errore) + ".";
+    testo[0] = 'N';  // comincia la frase
+    return testo;
 }
 
 }  // namespace frasi

@@ -14,6 +14,12 @@ std::string Elenco(const std::vector<std::string>& voci, size_t mostrate) {
     return elenco;
 }
 
+std::string Unite(const std::vector<std::string>& frasi, const char* fra) {
+    std::string testo;
+    for (size_t i = 0; i < frasi.size(); ++i) testo += (i ? fra : "") + frasi[i];
+    return testo;
+}
+
 std::string Tratto(int64_t primo, int64_t ultimo) {
     std::string tratto = std::to_string(intervalli::Inizio(primo));
     if (ultimo != primo) tratto += "-" + std::to_string(intervalli::Inizio(ultimo));

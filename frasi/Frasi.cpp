@@ -3,9 +3,6 @@
 namespace frasi {
 namespace {
 
-// Detto di uno stato rifiutato da una corsa.
-constexpr const char* NESSUNO_CAMBIATO = "Nessun intervallo è stato rivendicato e nessun file è cambiato.";
-
 std::string NonMultiplo(const std::string& numero) {
     return numero + " non è un multiplo di " + std::to_string(intervalli::L);
 }
@@ -86,16 +83,21 @@ std::string StatoNonValido(const std::string& dettaglio) { return "ultimo.txt no
 
 // `coda` dice che cosa non e' stato fatto.
 std::string NonAccettato(::Esito esito, const std::string& motivo, const char* coda) {
-    switch (esito) {
-        case ::Esito::FuoriIntervallo: return OltreIlMassimo() + ". " + coda;
-        case ::Esito::StatoNonValido:
-            return StatoNonValido(motivo) + ". " + ContenutoDelloStato() +
-                   ", al più seguito da un a capo; senza il file si riparte dai primi base. " + coda;
-        default: return motivo + ".";
-    }
+    return Unite(StatoRifiutato(esito, motivo, coda), " ");
 }
 
 }  // namespace
+
+std::vector<std::string> StatoRifiutato(::Esito esito, const std::string& motivo, const char* coda) {
+    switch (esito) {
+        case ::Esito::FuoriIntervallo: return {OltreIlMassimo() + ".", coda};
+        case ::Esito::StatoNonValido:
+            return {StatoNonValido(motivo) + ".",
+                    ContenutoDelloStato() + ", al più seguito da un a capo; senza il file si riparte dai primi base.",
+                    coda};
+        default: return {motivo + "."};
+    }
+}
 
 std::string Dettaglio(const ::Motivo& motivo) {
     return std::visit(PerTipo{[](std::monostate) { return std::string(); },

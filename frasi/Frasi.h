@@ -20,6 +20,9 @@ std::string Quanti(int64_t n, const char* uno, const char* piu);
 // Le prime `mostrate` voci fra virgole, poi ", ..." se ce ne sono altre.
 std::string Elenco(const std::vector<std::string>& voci, size_t mostrate = SIZE_MAX);
 
+// Frasi intere (con il loro punto) una dopo l'altra, separate da `fra`.
+std::string Unite(const std::vector<std::string>& frasi, const char* fra);
+
 // Un tratto di intervalli, dati per indice, con i loro inizi: "5000001" o
 // "5000001-8000001".
 std::string Tratto(int64_t primo, int64_t ultimo);
@@ -29,6 +32,8 @@ std::string ContenutoDelloStato();
 
 // Detto di ogni rifiuto che arriva prima della rivendicazione.
 inline constexpr const char* NESSUNO_RIVENDICATO = "Nessun intervallo è stato rivendicato.";
+// Detto di uno stato rifiutato da una corsa.
+inline constexpr const char* NESSUNO_CAMBIATO = "Nessun intervallo è stato rivendicato e nessun file è cambiato.";
 
 // Un errno come lo legge l'utente: in italiano, non nella lingua del sistema.
 std::string DescriviErrore(int codice);
@@ -65,6 +70,11 @@ std::string IntervalloOltreIlMassimo(int64_t inizio);
 // Uno stato che non si capisce, con che cosa non va, senza il punto.
 std::string StatoNonValido(const ::Motivo& motivo);
 
+// Le frasi di uno stato rifiutato (oltre il massimo, non valido), ognuna
+// con il suo punto; `coda` dice che cosa non e' stato fatto. Un altro esito
+// e' solo il suo `motivo`.
+std::vector<std::string> StatoRifiutato(::Esito esito, const std::string& motivo, const char* coda);
+
 // Uno stato che nessuna corsa accetta, come lo dice primi.
 std::string StatoNonAccettato(::Esito esito, const ::Motivo& motivo);
 inline std::string StatoNonAccettato(const StatoCartella& s) { return StatoNonAccettato(s.esito, s.motivo); }
@@ -75,6 +85,8 @@ std::string StatoNonGuardato(const StatoCartella& s);
 
 // Detto da un controllo che si ferma prima di guardare i file.
 inline constexpr const char* NESSUNO_CONTROLLATO = "Nessun file è stato controllato.";
+// Il perche' (senza il punto) di un controllo fermato cosi'.
+std::string NienteControllato(const std::string& perche);
 
 // Oltre tanti intervalli senza un file giusto, rifarli tutti con "primi
 // --ripara" non e' un consiglio: ognuno costa una corsa, e uno stato portato
@@ -130,13 +142,27 @@ std::string ConsiglioRipara(int64_t quanti, const std::string& cartella);
 
 // ---- Com'e' finita una corsa ----
 
-// Una corsa di primi finita male; `indice` da 0, `cartella` quella dei
-// comandi suggeriti (vuota se e' quella corrente).
-std::string CorsaFallita(int indice, const FineCorsa& f, const std::string& cartella);
+// Dove si dice: primi dopo "primi: "; la finestra di messaggio una frase
+// per riga, con la cartella in testa; la barra di stato solo la prima.
+enum class Cornice { Primi, Messaggio, Barra };
 
-// La finestra di una corsa che non ha scritto un nuovo intervallo; vuota
-// per gli esiti che non si dicono.
-std::string FineCorsaNellaFinestra(const FineCorsa& fine, const std::string& cartella);
+// Una corsa finita senza scrivere il suo file, con le stesse frasi dovunque.
+// `cartella`: quella dei comandi suggeriti (per primi vuota se e' quella
+// corrente), e nella finestra anche quella detta in testa. `indice` da 0.
+std::string CorsaFallita(const FineCorsa& f, Cornice cornice, const std::string& cartella, int indice = 0);
+
+// Una corsa della finestra che non parte perche' nella `cartella` non si
+// scrive: la frase di primi, per la scatola e per la barra.
+std::string CorsaNonPartita(const std::string& cartella, int errore);
+
+// ---- Le scatole di Help della finestra ----
+
+namespace finestra {
+// Il metodo, in sette righe.
+std::string Aiuto();
+// Chi ha fatto il programma, in cinque righe, con la `versione`.
+std::string About(const std::string& versione);
+}  // namespace finestra
 
 // ---- La finestra che si chiude con delle corse in corso ----
 

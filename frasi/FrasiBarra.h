@@ -14,10 +14,8 @@ namespace frasi::barra {
 // `errore`: 0, o l'errno che vieta di scrivere nella cartella.
 std::string TestoCartella(const std::string& cartella, int errore);
 std::string TestoCorseInCorso(int quante);
+// Com'e' finita una corsa: il suo file, o la prima frase di CorsaFallita.
 std::string TestoCorsaFinita(const FineCorsa& fine, const std::string& cartella);
-
-// Una corsa che non e' partita, con il suo perche' (senza il punto).
-std::string TestoNonPartita(const std::string& perche);
 
 // Le lacune non cercate, con il loro perche' (senza il punto).
 std::string LacuneNonCercate(const std::string& perche);

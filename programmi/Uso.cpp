@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Frasi.h"
+#include "FrasiUso.h"
 
 namespace uso {
 namespace {
@@ -16,10 +17,8 @@ std::string Nome(const CLI::Option* o) {
     return n + "--" + o->get_lnames().front();
 }
 
-std::string Valore(const std::string& testo) { return "\"" + frasi::Mostrabile(testo) + "\""; }
-
 std::string SenzaValore(const CLI::Option* o, const std::string& valore) {
-    return "l'opzione " + Nome(o) + " non prende un valore (" + Valore(valore) + ").";
+    return frasi::uso::SenzaValore(Nome(o), valore);
 }
 
 // "Could not convert: --lacune = x": CLI11 prova a leggere come vero o
@@ -49,7 +48,7 @@ std::optional<std::string> Controlla(const CLI::App& app, int argc, const char* 
     for (const CLI::Option* o : app.get_options()) {
         const bool due = o->get_expected_min() == 2;
         if (due ? Volte(argc, argv, "--" + o->get_lnames().front()) > 1 : o->count() > 1)
-            return "l'opzione " + Nome(o) + " è data più di una volta.";
+            return frasi::uso::DataPiuVolte(Nome(o));
         if (o->get_expected_min() == 0 && o->count() == 1 && o->results().front() != "true")
             return SenzaValore(o, o->results().front());
     }
@@ -59,27 +58,24 @@ std::optional<std::string> Controlla(const CLI::App& app, int argc, const char* 
 // Il perche' di un errore di CLI11, in italiano.
 std::string Perche(const CLI::App& app, const CLI::ParseError& e) {
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
-        std::string extra;
-        for (const std::string& a : app.remaining()) extra += (extra.empty() ? "" : " ") + frasi::Mostrabile(a);
-        return "opzione o argomento non previsto: " + extra;
+        return frasi::uso::NonPrevisti(app.remaining());
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
         // "--corse: 1 required N missing": il nome e' prima dei due punti.
         const std::string testo = e.what();
         const CLI::Option* o = app.get_option_no_throw(testo.substr(0, testo.find(':')));
-        if (o && o->get_expected_min() == 2) return "all'opzione " + Nome(o) + " mancano i valori, A e B.";
-        return "all'opzione " + (o ? Nome(o) : frasi::Mostrabile(testo.substr(0, testo.find(':')))) +
-               " manca il valore.";
+        if (o && o->get_expected_min() == 2) return frasi::uso::MancanoAeB(Nome(o));
+        return frasi::uso::MancaIlValore(o ? Nome(o) : frasi::Mostrabile(testo.substr(0, testo.find(':'))));
     }
     if (auto errore = ValoreAUnaBandiera(app, e)) return *errore;
     // Il testo di CLI11 ripete gli argomenti com'erano.
-    return "opzioni non valide (" + frasi::Mostrabile(e.what()) + ").";
+    return frasi::uso::NonValide(e.what());
 }
 
 }  // namespace
 
 int Errore(const std::string& programma, const std::string& messaggio) {
-    std::cerr << programma << ": " << messaggio << "\nUsa \"" << programma << " --help\" per le opzioni.\n";
+    std::cerr << frasi::uso::Errore(programma, messaggio);
     return USCITA;
 }
 

@@ -24,6 +24,8 @@
 #include "DApp.h"
 #include "Impostazioni.h"
 #include "Frasi.h"
+#include "FrasiGeneratore.h"
+#include "FrasiUso.h"
 #include "Motore.h"
 #include "Ingresso.h"
 #include "Uso.h"
@@ -38,35 +40,7 @@ constexpr int USCITA_ERRORE = 1;
 // perche' i file dei primi sono il risultato, non uno stato nascosto.
 constexpr const char* CARTELLA_PERSONALE = "NumeriPrimi";
 
-std::string Aiuto() {
-    const std::string personale = std::string("~/") + CARTELLA_PERSONALE;
-    return "Uso: generatore [OPZIONI]\n"
-           "\n"
-           "Apre la finestra del Generatore Numeri Primi. Ogni voce NuovoIntervallo del\n"
-           "menu File avvia una corsa: rivendica l'intervallo di un milione di numeri che\n"
-           "segue quello scritto in ultimo.txt e ne scrive i primi in\n"
-           "numeriPrimi<inizio>.txt, nella cartella corrente; la prima corsa calcola i\n"
-           "primi base (numeriPrimi0.txt). Serve uno schermo grafico: senza, le stesse\n"
-           "corse le fa primi.\n"
-           "\n"
-           "Opzioni:\n"
-           "  -C, --cartella DIR      Lavora in DIR invece che nella cartella corrente\n"
-           "      --cartella-personale\n"
-           "                          Lavora in " + personale + ", creata se manca (la usa la\n"
-           "                          voce del desktop)\n"
-           "      --scegli-cartella   Chiede in una finestra la cartella in cui lavorare\n"
-           "  -h, --help              Mostra questo aiuto ed esce\n"
-           "  -V, --version           Mostra la versione ed esce\n"
-           "\n"
-           "Le opzioni di Qt (-platform, -display, -style e le altre) vanno a Qt.\n"
-           "\n"
-           "GNP_ISA=avx512, avx2 o scalare fa usare al crivello solo le estensioni del\n"
-           "processore di quella via; una via che il processore non ha, o un altro valore,\n"
-           "esce con 2 prima di aprire la finestra.\n";
-}
-
-const char* const SUGGERIMENTO_PRIMI =
-    "Senza schermo le stesse corse le fa primi, dalla riga di comando (\"primi --help\").\n";
+std::string Aiuto() { return frasi::generatore::Aiuto(std::string("~/") + CARTELLA_PERSONALE); }
 
 // Le opzioni di Qt (QGuiApplication, QApplication, la piattaforma xcb), con
 // uno o due trattini: vanno a QApplication, non a CLI11.
@@ -118,7 +92,7 @@ std::optional<int> Dividi(int argc, char** argv, Argomenti& a) {
         a.qt.push_back(argv[i]);
         if (!o->valore || arg.find('=') != std::string_view::npos) continue;
         if (i + 1 >= argc)
-            return uso::Errore("generatore", "all'opzione " + frasi::Mostrabile(std::string(arg)) + " manca il valore.");
+            return uso::Errore("generatore", frasi::uso::MancaIlValore(frasi::Mostrabile(std::string(arg))));
         a.qt.push_back(argv[++i]);
     }
     return std::nullopt;
@@ -148,10 +122,9 @@ std::optional<int> Leggi(const std::vector<char*>& argomenti, Opzioni& o) {
     if (auto uscita = uso::Leggi(app, int(argomenti.size()), argomenti.data())) return uscita;
     const bool cartella = app.count("-C") > 0;
     if (cartella && o.cartella.empty())
-        return uso::Errore("generatore", "-C/--cartella vuole il nome di una cartella.");
+        return uso::Errore("generatore", frasi::uso::CARTELLA_VUOTA);
     if (int(cartella) + int(o.personale) + int(o.scegli) > 1)
-        return uso::Errore("generatore",
-                           "-C/--cartella, --cartella-personale e --scegli-cartella non vanno insieme.");
+        return uso::Errore("generatore", frasi::generatore::OPZIONI_INSIEME);
     return std::nullopt;
 }
 
@@ -167,10 +140,10 @@ std::string CartellaDiCasa() {
 // ~/NumeriPrimi, creata se manca; mai la cartella personale stessa.
 std::optional<std::string> EntraNellaCartellaPersonale() {
     const std::string casa = CartellaDiCasa();
-    if (casa.empty()) return std::string("non so quale sia la cartella personale: HOME non è un percorso.");
+    if (casa.empty()) return std::string(frasi::generatore::CASA_SCONOSCIUTA);
     const std::string dove = (casa.ends_with('/') ? casa : casa + "/") + CARTELLA_PERSONALE;
     if (::mkdir(dove.c_str(), 0777) != 0 && errno != EEXIST)
-        return "impossibile creare la cartella \"" + frasi::Mostrabile(dove) + "\": " + frasi::DescriviErrore(errno) + ".";
+        return frasi::generatore::CartellaNonCreata(dove, errno);
     return ingresso::Entra(dove);
 }
 
@@ -235,18 +208,11 @@ std::string PercheNessunoSchermo(const std::string& fatale) {
         return tutto.substr(da, tutto.find(fine, da) - da);
     };
     if (const auto plugin = dopo("Could not find the Qt platform plugin \"", '"')) {
-        std::string testo = "generatore: manca il plugin \"" + *plugin +
-                            "\" della piattaforma grafica di Qt: senza, nessuna finestra si apre, "
-                            "qualunque sia lo schermo. I plugin di Qt 6 vengono con i pacchetti "
-                            "libqt6gui6 e qt6-qpa-plugins (\"sudo apt install qt6-qpa-plugins\"), "
-                            "quello di Wayland con qt6-wayland.";
-        if (auto presenti = dopo("Available platform plugins are: ", '\n')) {
-            if (presenti->ends_with('.')) presenti->pop_back();
-            testo += " Quelli che Qt trova: " + *presenti + ".";
-        }
-        return testo + "\n" + SUGGERIMENTO_PRIMI;
+        auto presenti = dopo("Available platform plugins are: ", '\n');
+        if (presenti && presenti->ends_with('.')) presenti->pop_back();
+        return frasi::generatore::PluginMancante(*plugin, presenti);
     }
-    return "generatore: lo schermo grafico non si apre (" + SchermoRichiesto() + ").\n" + SUGGERIMENTO_PRIMI;
+    return frasi::generatore::SchermoNonSiApre(SchermoRichiesto());
 }
 
 void Trattieni(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
@@ -298,9 +264,7 @@ int Principale(int argc, char** argv) {
     }
     schermoDalleOpzioni = SchermoDalleOpzioni(a.qt);
     if (SchermoRichiesto().empty()) {
-        std::cerr << "generatore: serve uno schermo grafico (X11 o Wayland), e DISPLAY e "
-                     "WAYLAND_DISPLAY sono vuote.\n"
-                  << SUGGERIMENTO_PRIMI;
+        std::cerr << frasi::generatore::SenzaSchermo();
         return USCITA_ERRORE;
     }
 
@@ -316,13 +280,11 @@ int Principale(int argc, char** argv) {
         Rilascia(precedente);
         // Quel che Qt non ha preso non e' suo: -display su Wayland, per esempio.
         if (argcQt > 1) {
-            std::string resto;
-            for (int i = 1; i < argcQt; ++i) resto += (i > 1 ? " " : "") + frasi::Mostrabile(a.qt[i]);
-            return uso::Errore("generatore", "opzione o argomento non previsto: " + resto);
+            return uso::Errore("generatore", frasi::uso::NonPrevisti({a.qt.begin() + 1, a.qt.begin() + argcQt}));
         }
         if (o.scegli) {
             const QString scelta = QFileDialog::getExistingDirectory(
-                nullptr, QStringLiteral("Cartella dei numeri primi"),
+                nullptr, QString::fromUtf8(frasi::generatore::SCEGLI_CARTELLA),
                 impostazioni::UltimaCartella(QString::fromStdString(CartellaDiCasa())));
             if (scelta.isEmpty()) return 0;  // l'utente ha rinunciato
             erroreCartella = ingresso::Entra(scelta.toStdString());
@@ -356,7 +318,7 @@ int main(int argc, char** argv) {
     try {
         return Principale(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::cerr << "generatore: memoria esaurita: il sistema non ne concede abbastanza.\n";
+        std::cerr << "generatore: " << frasi::generatore::MEMORIA_ESAURITA << '\n';
         return USCITA_ERRORE;
     }
 }

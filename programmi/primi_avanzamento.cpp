@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FrasiPrimi.h"
 #include "primi_comune.h"
 
 namespace {
@@ -153,13 +154,10 @@ std::vector<int64_t> Indicatore::SenzaFile() const {
 std::string Indicatore::Riassunto() const {
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - partenza).count();
     std::lock_guard l(lucchetto);
-    std::string riassunto = frasi::Quanti(scritte, "corsa", "corse") + ", " + std::to_string(primiScritti) +
-                            " primi scritti in " + primi::Decimale(t, t < 10 ? 2 : 1) + " s";
     // Un tempo scritto con due decimali sotto TEMPO_MISURABILE darebbe la
     // velocita' con un errore oltre il 10%.
-    if (t >= TEMPO_MISURABILE)
-        riassunto += ", " + primi::Decimale(double(scritte) * L / t / 1e6) + " milioni di numeri al secondo";
-    return riassunto;
+    const double velocita = t >= TEMPO_MISURABILE ? double(scritte) * L / t / 1e6 : -1;
+    return frasi::primi::Riassunto(scritte, primiScritti, t, velocita);
 }
 
 std::string Indicatore::Riga(std::size_t colonne) const {
@@ -177,38 +175,23 @@ std::string Indicatore::Riga(std::size_t colonne) const {
         ++inVolo;
         fatto += double(std::min(c.pagina.load(std::memory_order_relaxed) - 1, PAGINE)) / PAGINE;
     }
-    const std::string velocita = primi::Decimale(t > 0 ? fatto * L / t / 1e6 : 0);
     const double frazione = totali > 0 ? fatto / totali : 1;
-    const std::string resto =
-        frazione >= 0.001 && t >= 0.1 ? Durata(t * (1 - frazione) / frazione) : "--:--";
-
     // La corsa mostrata resta la sua fino alla prossima che parte: anche
     // fra due corse la riga dice dove si e' arrivati.
-    std::string dove, doveBreve;
     const int m = mostrato.load(std::memory_order_acquire);
-    const int64_t inizio = m >= 0 ? posti[size_t(m)].inizio.load(std::memory_order_relaxed) : -1;
-    if (inizio >= 0) {
-        const std::string pagina = std::to_string(posti[size_t(m)].pagina.load(std::memory_order_relaxed));
-        if (inizio == 0) {
-            dove = "primi base, pagina " + pagina;
-            doveBreve = "base pag. " + pagina;
-        } else {
-            dove = "intervallo " + std::to_string(inizio) + "-" + std::to_string(inizio + L - 1) + ", pagina " + pagina;
-            doveBreve = "da " + std::to_string(inizio) + " pag. " + pagina;
-        }
-    }
-
-    std::string riga = "primi: " + frasi::Quanti(fatte, "corsa finita", "corse finite") + " su " + std::to_string(totali);
-    if (inVolo > 1) riga += " (" + std::to_string(inVolo) + " in corso)";
-    if (!dove.empty()) riga += " | " + dove;
-    riga += " | " + velocita + " milioni di numeri/s | mancano " + resto;
+    const frasi::primi::Riga r{
+        fatte,
+        totali,
+        inVolo,
+        m >= 0 ? posti[size_t(m)].inizio.load(std::memory_order_relaxed) : -1,
+        m >= 0 ? posti[size_t(m)].pagina.load(std::memory_order_relaxed) : 0,
+        t > 0 ? fatto * L / t / 1e6 : 0,
+        frazione >= 0.001 && t >= 0.1 ? Durata(t * (1 - frazione) / frazione) : "--:--",
+    };
+    std::string riga = frasi::primi::RigaLunga(r);
     // Una riga che va a capo non si ridisegna piu' con \r: prima la forma
     // corta, poi il taglio.
-    if (riga.size() > colonne) {
-        riga = std::to_string(fatte) + "/" + std::to_string(totali);
-        if (!doveBreve.empty()) riga += " | " + doveBreve;
-        riga += " | " + velocita + " M/s | " + resto;
-    }
+    if (riga.size() > colonne) riga = frasi::primi::RigaCorta(r);
     if (riga.size() > colonne) riga.resize(colonne);
     return riga;
 }

@@ -2,15 +2,14 @@
 // d'errore e lo stato per i controlli.
 #pragma once
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "Frasi.h"
+#include "FrasiPrimi.h"
 #include "Motore.h"
 #include "primi_uscita.h"
 #include "Uso.h"
@@ -32,34 +31,18 @@ inline int Errore(const std::string& messaggio) {
 // come per SIGPIPE.
 inline int ErroreScrittura(int e) {
     if (e == EPIPE) FinisciPerLaPipe();
-    const std::string perche = e ? frasi::DescriviErrore(e) : "";
-    return Errore("impossibile scrivere su standard output" + (perche.empty() ? "" : ": " + perche) + ".");
-}
-
-// 12,3: la virgola decimale all'italiana.
-inline std::string Decimale(double v, int cifre = 1) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", cifre, v);
-    std::string s = buf;
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
+    return Errore(frasi::primi::StdoutNonScritto(e));
 }
 
 // Un file di primi che c'era, diverso dal calcolo, e ora e' giusto.
 inline void DiSostituito(int64_t inizio) {
-    std::cerr << "primi: " << nomi::Primi(inizio)
-              << " c'era già ma era diverso dal calcolo: sostituito con quello giusto.\n";
+    std::cerr << "primi: " << frasi::primi::Sostituito(inizio) << '\n';
 }
 
 // La cartella di -C nei comandi suggeriti, vuota se e' quella corrente di
 // chi ha lanciato primi: assoluta, perche' il consiglio valga anche in un
 // altro terminale. Scritta una volta, prima di ogni lavoro.
 inline std::string cartellaDeiConsigli;
-
-// Un comando suggerito, fra virgolette, da incollare cosi' com'e'.
-inline std::string Suggerito(const std::string& argomenti) {
-    return frasi::ComandoPrimi(argomenti, cartellaDeiConsigli);
-}
 
 // Le opzioni sbagliate: il perche', e dove guardare.
 inline int ErroreUso(const std::string& messaggio) { return uso::Errore("primi", messaggio); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FrasiPrimi.h"
 #include "primi_avanzamento.h"
 #include "primi_comune.h"
 #include "primi_uscita.h"
@@ -17,13 +18,9 @@
 namespace primi {
 namespace {
 
-std::string NomeDi(int64_t indice) { return nomi::Primi(intervalli::Inizio(indice)); }
+namespace f = frasi::primi;
 
-// I nomi di un tratto per i messaggi: uno, o il primo e l'ultimo.
-std::string NomiDi(int64_t primo, int64_t ultimo) {
-    if (primo == ultimo) return NomeDi(primo);
-    return NomeDi(primo) + " - " + NomeDi(ultimo) + " (" + std::to_string(ultimo - primo + 1) + " file)";
-}
+std::string NomeDi(int64_t indice) { return nomi::Primi(intervalli::Inizio(indice)); }
 
 // La cartella da controllare, o l'uscita se "saltati.txt" non si capisce:
 // senza, gli intervalli saltati sembrerebbero lacune.
@@ -32,11 +29,11 @@ std::optional<esame::Cartella> Cartella(int& uscita) {
     if (!stato) return std::nullopt;
     esame::Cartella c = esame::Elenca(*stato);
     if (c.erroreElenco) {
-        uscita = Errore(frasi::ElencoImpossibile(c.erroreElenco) + ". " + frasi::NESSUNO_CONTROLLATO);
+        uscita = Errore(frasi::NienteControllato(frasi::ElencoImpossibile(c.erroreElenco)));
         return std::nullopt;
     }
     if (c.saltatiNonValidi) {
-        uscita = Errore(frasi::Motivo(*c.saltatiNonValidi) + ". " + frasi::NESSUNO_CONTROLLATO);
+        uscita = Errore(frasi::NienteControllato(frasi::Motivo(*c.saltatiNonValidi)));
         return std::nullopt;
     }
     return c;
@@ -71,9 +68,6 @@ void DiInCorso(const esame::Cartella& c) {
     if (!c.inCorso.empty()) std::cerr << "primi: " << frasi::InCorsoNonLacune(c.inCorso) << ".\n";
 }
 
-// Che cosa fare di `quanti` file mancanti o sbagliati, dopo i due punti.
-std::string Consiglio(int64_t quanti) { return frasi::ConsiglioRipara(quanti, cartellaDeiConsigli); }
-
 }  // namespace
 
 int Lacune(bool dettagli) {
@@ -97,7 +91,7 @@ int Lacune(bool dettagli) {
                 ++nonFile;
                 Errore(frasi::NonFileNormale(NomeDi(k)) + ".");
             } else {
-                guasti.push_back(NomeDi(k) + " " + frasi::Difetto(d));
+                guasti.push_back(f::Guasto(k, d));
             }
         });
     std::cout.flush();
@@ -108,18 +102,11 @@ int Lacune(bool dettagli) {
     if (cattivi == 0) {
         const int64_t guardati = esame::DaGuardare(cartella) - nonFile;
         if (dettagli && !nonFile)
-            std::cerr << "primi: nessuna lacuna, " << frasi::Quanti(guardati, "file ben fatto", "file ben fatti") << ".\n";
+            std::cerr << "primi: " << f::NessunaLacuna(guardati) << '\n';
         return esito;
     }
-    std::string riassunto = frasi::Quanti(cattivi - int64_t(guasti.size()), "intervallo", "intervalli") + " senza file";
-    if (!guasti.empty()) {
-        riassunto +=
-            ", " + frasi::Quanti(int64_t(guasti.size()), "file guasto", "file guasti") + " (" + frasi::Elenco(guasti, 5) + ")";
-    }
     // Come --verifica: uno script vede la lacuna dal codice d'uscita.
-    if (cattivi > frasi::MASSIMO_DA_RIPARARE) return Errore(riassunto + ": " + Consiglio(cattivi) + ".");
-    return Errore(riassunto + ". " + Consiglio(cattivi) + "; " + Suggerito("--verifica") +
-                  " confronta anche ogni file con il calcolo.");
+    return Errore(f::LacuneTrovate(cattivi - int64_t(guasti.size()), guasti, cartellaDeiConsigli));
 }
 
 namespace {
@@ -136,7 +123,7 @@ public:
             fatti += ultimo - primo + 1;
             sbagliati += ultimo - primo + 1;
             riga.Pulisci();
-            std::cout << NomiDi(primo, ultimo) << ": manca\n";
+            std::cout << f::Mancanti(primo, ultimo) << '\n';
             return bool(std::cout);
         }
         int64_t rifatti = 0;
@@ -144,17 +131,16 @@ public:
             controllo::Difetto d;
             rifatti += Uno(k, d);
         }
-        return Rifatti(NomiDi(primo, ultimo) + ": manca, " +
-                       (rifatti == ultimo - primo + 1 ? "rifatto" : "non tutti rifatti"));
+        return Rifatti(f::MancantiRifatti(primo, ultimo, rifatti == ultimo - primo + 1));
     }
 
     bool Presente(int64_t k) {
         controllo::Difetto d;
         const bool bene = Uno(k, d);
         if (d == controllo::Difetto::Nessuno) return true;
-        if (ripara) return Rifatti(NomeDi(k) + ": " + frasi::Difetto(d) + (bene ? ", rifatto" : ""));
+        if (ripara) return Rifatti(f::Difettoso(k, d, bene));
         riga.Pulisci();
-        std::cout << NomeDi(k) << ": " << frasi::Difetto(d) << '\n';
+        std::cout << f::Difettoso(k, d) << '\n';
         return bool(std::cout);
     }
 
@@ -164,22 +150,18 @@ public:
         if (!std::cout) return ErroreScrittura(ErroreStdout());
         const int esito = nonFile ? USCITA_ERRORE : 0;
         if (ripara) {
-            if (nonRiparati > 0)
-                return Errore(std::to_string(nonRiparati) +
-                              (nonRiparati == 1 ? " file non si è potuto rifare." : " file non si sono potuti rifare."));
+            if (nonRiparati > 0) return Errore(f::NonRifatti(nonRiparati));
             if (sbagliati > 0 && (!silenzioso || dettagli))
-                std::cerr << "primi: " << frasi::Quanti(sbagliati, "file rifatto, ora è giusto", "file rifatti, ora tutti giusti")
-                          << ".\n";
+                std::cerr << "primi: " << f::Rifatti(sbagliati) << '\n';
             else if (dettagli && !nonFile)
-                std::cerr << "primi: " << frasi::Quanti(totali, "file giusto", "file giusti") << ", nessuno da rifare.\n";
+                std::cerr << "primi: " << f::TuttiGiusti(totali, true) << '\n';
             return esito;
         }
         if (sbagliati == 0) {
-            if (dettagli && !nonFile) std::cerr << "primi: " << frasi::Quanti(totali, "file giusto", "file giusti") << ".\n";
+            if (dettagli && !nonFile) std::cerr << "primi: " << f::TuttiGiusti(totali, false) << '\n';
             return esito;
         }
-        return Errore(std::to_string(sbagliati) + " file su " + std::to_string(totali) +
-                      (sbagliati == 1 ? " non è giusto: " : " non sono giusti: ") + Consiglio(sbagliati) + ".");
+        return Errore(f::NonGiusti(sbagliati, totali, cartellaDeiConsigli));
     }
 
 private:
@@ -194,8 +176,7 @@ private:
 
     // Un file confrontato, e se serve rifatto. true se giusto, o rifatto.
     bool Uno(int64_t k, controllo::Difetto& d) {
-        riga.Mostra(std::string("primi: ") + (ripara ? "riparazione" : "verifica") + ", " + std::to_string(fatti) +
-                    " file su " + std::to_string(totali) + " (" + NomeDi(k) + ")");
+        riga.Mostra(f::Verificando(ripara, fatti, totali, k));
         int errore = 0;
         d = esame::Verifica(k, ripara, errore);
         ++fatti;

@@ -17,29 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "FrasiPrimi.h"
 #include "Motore.h"
 #include "primi_avanzamento.h"
 #include "primi_comune.h"
 
 namespace primi {
 namespace {
-
-// "0 (i primi base), 5000001 e 6000001".
-std::string Elenco(const std::vector<int64_t>& inizi) {
-    std::string e;
-    for (size_t i = 0; i < inizi.size(); ++i) {
-        if (i > 0) e += i + 1 == inizi.size() ? " e " : ", ";
-        e += std::to_string(inizi[i]);
-        if (inizi[i] == 0) e += " (i primi base)";
-    }
-    return e;
-}
-
-// Il comando che rifa' questi intervalli.
-std::string Rimedio(const std::vector<int64_t>& inizi) {
-    if (inizi.size() == 1) return Suggerito("--ricalcola " + std::to_string(inizi[0])) + " lo calcola";
-    return Suggerito("--ripara") + " li calcola";
-}
 
 // SIGINT e SIGTERM presi da un thread suo invece che da un gestore: cosi' il
 // messaggio puo' dire quali intervalli restano senza file. Vanno bloccati
@@ -97,17 +81,13 @@ std::string Salta(int64_t da) {
     const Salto s = SaltaA(da);
     switch (s.esito) {
         case Esito::Fatto: return "";
-        case Esito::SaltoNonValido: return "--da " + std::to_string(da) + ": " + frasi::SaltoRifiutato(da, s) + ". Nulla è cambiato.";
+        case Esito::SaltoNonValido: return frasi::primi::DaRifiutato(da, s);
         default: return frasi::SaltoFallito(s);
     }
 }
 
 std::string MessaggioInterrotto(const std::vector<int64_t>& senzaFile) {
-    std::string m = "interrotto.";
-    if (!senzaFile.empty())
-        m += std::string(senzaFile.size() == 1 ? " Resta senza file l'intervallo " : " Restano senza file gli intervalli ") +
-             Elenco(senzaFile) + ": " + Rimedio(senzaFile) + ".";
-    return m;
+    return frasi::primi::Interrotto(senzaFile, cartellaDeiConsigli);
 }
 
 // Le corse in fila per i thread di lavoro, e come sono finite. Un lucchetto
@@ -166,7 +146,7 @@ public:
             const bool diStato = f.esito == Esito::FuoriIntervallo || f.esito == Esito::StatoNonValido;
             if (diStato && dettoLoStato) continue;
             dettoLoStato = dettoLoStato || diStato;
-            uscita = Errore(frasi::CorsaFallita(i, f, cartellaDeiConsigli));
+            uscita = Errore(frasi::CorsaFallita(f, frasi::Cornice::Primi, cartellaDeiConsigli, i));
         }
         return uscita;
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FrasiPrimi.h"
 #include "primi_comune.h"
 #include "primi_controlli.h"
 
@@ -71,34 +72,8 @@ int Conta(int64_t a, int64_t b) {
 
 namespace {
 
-std::string Intervallo(int64_t k) {
-    return std::to_string(intervalli::Inizio(k)) + "-" + std::to_string(intervalli::Fine(k));
-}
-
-std::string RigaStato(const StatoCartella& s) {
-    if (s.senzaFile) return "nessuno (ultimo.txt non c'è): la prima corsa calcola i primi base";
-    switch (s.esito) {
-        case Esito::Fatto:
-            return std::to_string(s.ultimo) + ", " +
-                   frasi::Quanti(intervalli::Rivendicati(s.ultimo), "intervallo rivendicato", "intervalli rivendicati");
-        case Esito::FuoriIntervallo: return frasi::OltreIlMassimo();
-        case Esito::StatoNonValido: return frasi::StatoNonValido(s.motivo);
-        default: return frasi::Motivo(s.motivo);
-    }
-}
-
-std::string RigaSaltati(const esame::Cartella& c) {
-    if (c.saltatiNonValidi) return frasi::Motivo(*c.saltatiNonValidi);
-    if (c.saltati.empty()) return "nessuno";
-    int64_t quanti = 0;
-    for (const saltati::Scavalcati& t : c.saltati) quanti += t.ultimo - t.primo + 1;
-    std::vector<std::string> tratti;
-    for (const saltati::Scavalcati& t : c.saltati) tratti.push_back(frasi::Tratto(t.primo, t.ultimo));
-    return frasi::Quanti(quanti, "intervallo", "intervalli") + " in saltati.txt (" + frasi::Elenco(tratti, 3) + ")";
-}
-
 // I byte dei file dei primi e quelli che occupano sul disco.
-std::string RigaSpazio(const std::vector<int64_t>& file) {
+std::string Spazio(const std::vector<int64_t>& file) {
     int64_t byte = 0, disco = 0;
     for (int64_t k : file) {
         struct stat st {};
@@ -106,8 +81,7 @@ std::string RigaSpazio(const std::vector<int64_t>& file) {
         byte += st.st_size;
         disco += int64_t(st.st_blocks) * 512;
     }
-    return std::to_string(byte) + " byte nei file dei primi, " + std::to_string(disco) + " sul disco (" +
-           Decimale(double(disco) / (1 << 20)) + " MiB)";
+    return frasi::primi::RigaSpazio(byte, disco);
 }
 
 }  // namespace
@@ -122,23 +96,14 @@ int Stato() {
     std::vector<int64_t> file;
     std::set_difference(c.presenti.begin(), c.presenti.end(), c.nonFile.begin(), c.nonFile.end(),
                         std::back_inserter(file));
+    namespace f = frasi::primi;
     std::error_code e;
-    std::cout << "cartella: " << std::filesystem::current_path(e).string() << '\n'
-              << "stato: " << RigaStato(l) << '\n';
-    std::cout << "ultimo file: "
-              << (file.empty() ? std::string("nessuno")
-                               : nomi::Primi(intervalli::Inizio(file.back())) + ", intervallo " + Intervallo(file.back()))
-              << '\n';
+    std::cout << f::RigaCartella(std::filesystem::current_path(e).string()) << f::RigaStato(l)
+              << f::RigaUltimoFile(file.empty() ? -1 : file.back());
     const int64_t oltre = file.end() - std::lower_bound(file.begin(), file.end(), c.rivendicati);
-    std::cout << "file dei primi: " << frasi::Quanti(int64_t(file.size()), "presente", "presenti");
-    if (valido && oltre > 0) std::cout << " (" << oltre << " oltre lo stato)";
-    if (valido && !c.saltatiNonValidi)
-        std::cout << ", " << frasi::Quanti(esame::DaGuardare(c) - int64_t(c.presenti.size()), "mancante", "mancanti");
-    std::cout << '\n';
-    if (!c.estranei.empty())
-        std::cout << "altri file: " << c.estranei.size() << " (" << frasi::Elenco(c.estranei, 1)
-                  << ") che nessuna corsa scrive\n";
-    std::cout << "saltati: " << RigaSaltati(c) << '\n' << "spazio: " << RigaSpazio(file) << '\n';
+    std::cout << f::RigaFile(int64_t(file.size()), valido ? oltre : 0,
+                             valido && !c.saltatiNonValidi ? esame::DaGuardare(c) - int64_t(c.presenti.size()) : -1)
+              << f::RigaAltri(c.estranei) << f::RigaSaltati(c.saltatiNonValidi, c.saltati) << Spazio(file);
     std::cout.flush();
     for (int64_t k : c.nonFile) Errore(frasi::NonFileNormale(nomi::Primi(intervalli::Inizio(k))) + ".");
     return valido && c.nonFile.empty() ? 0 : USCITA_ERRORE;

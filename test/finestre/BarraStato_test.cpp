@@ -132,10 +132,10 @@ TEST_F(Barra, CorsaFallitaDiceCartellaEMotivo) {
     Scegli(cornice, CM_NUOVOINTERVALLO1);
     ASSERT_TRUE(Attendi([&] { return !scatola.isEmpty(); }, std::chrono::seconds(60)));
     const std::string testo = Testo("fineCorsa");
-    EXPECT_EQ(testo.rfind("Corsa fallita nella cartella \"" + percorso + "\": ", 0), 0u) << testo;
+    EXPECT_EQ(testo.rfind("Nella cartella \"" + percorso + "\" una corsa non ha scritto i primi base: ", 0), 0u) << testo;
     EXPECT_NE(testo.find("numeriPrimi0.txt"), std::string::npos) << testo;
     EXPECT_NE(testo.find(frasi::DescriviErrore(EISDIR)), std::string::npos) << testo;
-    EXPECT_TRUE(scatola.startsWith(QString::fromStdString("Errore nella cartella \"" + percorso + "\": ")))
+    EXPECT_TRUE(scatola.startsWith(QString::fromStdString(testo.substr(0, testo.size() - 1) + ".\n")))
         << scatola.toStdString();
     EXPECT_TRUE(scatola.contains(QString::fromStdString(frasi::DescriviErrore(EISDIR)))) << scatola.toStdString();
     EXPECT_EQ(Testo("corse"), "Nessuna corsa in corso");
@@ -157,8 +157,7 @@ TEST_F(Barra, CartellaConCaratteriDiControllo) {
                                                 "/a\\x0ab\\x1b]0;x\\x07' --ripara\" lo rifà.");
     EXPECT_EQ(TestoCorsaFinita({1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Difetto::Vuoto}},
                                nome),
-              "Corsa non partita nella cartella \"" + percorso +
-                  "/a\\x0ab\\x1b]0;x\\x07\": ultimo.txt non è valido (il file è vuoto).");
+              "Nella cartella \"" + percorso + "/a\\x0ab\\x1b]0;x\\x07\" ultimo.txt non è valido (il file è vuoto).");
 }
 
 // Prima di rivendicare la finestra prova la cartella come primi, e ne dice
@@ -202,9 +201,8 @@ TEST_F(Barra, CartellaGuastaDettaComePrimi) {
         ASSERT_TRUE(Attendi([&] { return !scatole.testo.isEmpty(); }));
         EXPECT_EQ(scatole.testo.toStdString(), TestoCartellaNonScrivibile(sotto, c.errore).Puntatore());
         EXPECT_EQ(scatole.testo.toStdString(),
-                  "Nella cartella \"" + sotto + "\" non si può scrivere: " + frasi::DescriviErrore(c.errore) +
-                      ".\nNessun intervallo è stato rivendicato.");
-        EXPECT_EQ(Testo("fineCorsa"), "Corsa non partita: " + frasi::CartellaNonScrivibile(sotto, c.errore) + ".");
+                  "Nella cartella \"" + sotto + "\" non si può scrivere: " + frasi::DescriviErrore(c.errore) + ".");
+        EXPECT_EQ(Testo("fineCorsa"), scatole.testo.toStdString());
         EXPECT_EQ(Testo("corse"), "Nessuna corsa in corso");
         fs::current_path(percorso);
         ::umount2(sotto.c_str(), MNT_DETACH);
@@ -290,15 +288,15 @@ TEST(TestiBarra, FineDiUnaCorsa) {
          "Corsa finita: intervallo 5000001 - 6000000, 70000 primi in numeriPrimi5000001.txt. Il file c'era già, "
          "diverso dal calcolo: ora è giusto."},
         {{1, Esito::ErroreFile, numeroGrande(0), motivo::File{Azione::Bloccare, ".ultimo.lock", EACCES}},
-         "Corsa fallita nella cartella \"/dati\": impossibile bloccare .ultimo.lock: permesso negato."},
+         "Nella cartella \"/dati\" una corsa non è partita: impossibile bloccare .ultimo.lock: permesso negato."},
         {{1, Esito::ErroreFile, numeroGrande::Da64(3000001),
-          motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}},
-         "Corsa fallita nella cartella \"/dati\" (intervallo da 3000001): impossibile scrivere "
+          motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}, false, false, 0, true},
+         "Nella cartella \"/dati\" la corsa dell'intervallo 3000001 non ha scritto il suo file: impossibile scrivere "
          "numeriPrimi3000001.txt: spazio esaurito sul disco."},
         {{1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Difetto::Vuoto}},
-         "Corsa non partita nella cartella \"/dati\": ultimo.txt non è valido (il file è vuoto)."},
+         "Nella cartella \"/dati\" ultimo.txt non è valido (il file è vuoto)."},
         {{1, Esito::FuoriIntervallo, numeroGrande(0), {}},
-         std::string("Corsa non partita nella cartella \"/dati\": ") + frasi::Esito(Esito::FuoriIntervallo) + "."},
+         std::string("Nella cartella \"/dati\" ") + frasi::Esito(Esito::FuoriIntervallo) + "."},
     };
     for (const auto& c : casi) EXPECT_EQ(TestoCorsaFinita(c.fine, qui), c.testo);
 }

@@ -98,9 +98,9 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
         {Esito::FuoriIntervallo, false, true, "il numero più grande", "3000001"},
         {Esito::StatoNonValido, false, true, "il file è vuoto", "3000001"},
         {Esito::ErroreFile, true, true, "3000001", "Nessun intervallo"},
-        {Esito::ErroreFile, true, true, "\nil file è vuoto.", "Nessun intervallo"},
+        {Esito::ErroreFile, true, true, ": il file è vuoto.\nL'intervallo resta rivendicato.", "Nessun intervallo"},
         // Fallita prima di rivendicare: nessun intervallo da nominare.
-        {Esito::ErroreFile, false, true, "\nil file è vuoto.\nNessun intervallo è stato rivendicato.", "3000001"},
+        {Esito::ErroreFile, false, true, ": il file è vuoto.\nNessun intervallo è stato rivendicato.", "3000001"},
         {Esito::InCorso, false, false, "", ""},
         {Esito::Scritto, true, false, "", ""},
         {Esito::PrimiBase, true, false, "", ""},
@@ -119,8 +119,8 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
             EXPECT_TRUE(s.testo.contains(c.contiene)) << s.testo.toStdString();
             EXPECT_FALSE(s.testo.contains(c.manca)) << s.testo.toStdString();
             // Il primo rigo dice in quale cartella.
-            EXPECT_TRUE(s.testo.split('\n')[0].contains(
-                QString::fromStdString(" nella cartella \"" + cornice->Cartella() + "\": ")))
+            EXPECT_TRUE(s.testo.split('\n')[0].startsWith(
+                QString::fromStdString("Nella cartella \"" + cornice->Cartella() + "\" ")))
                 << s.testo.toStdString();
         }
     }

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <regex>
 
 #include "Frasi.h"
 #include "FrasiBarra.h"
+#include "FrasiGeneratore.h"
+#include "FrasiPrimi.h"
+#include "FrasiUso.h"
 #include "Isa.h"
 #include "Vie.h"
 
@@ -147,34 +151,69 @@ TEST(Frasi, StatoRifiutato) {
     EXPECT_EQ(frasi::StatoNonGuardato(s), frasi::OltreIlMassimo() + ". Nessun file è stato controllato.");
 }
 
-// Una corsa finita male, come la dice primi e come la dice la finestra.
+// Una corsa finita male: le stesse frasi da primi, nella scatola della
+// finestra (una per riga, con la cartella) e nella barra (la prima).
 TEST(Frasi, CorsaFallita) {
-    FineCorsa f{0, Esito::ErroreFile, numeroGrande::Da64(3000001), motivo::File{Azione::Scrivere, "x", ENOSPC}};
-    const std::string perche = "impossibile scrivere x: spazio esaurito sul disco";
-    EXPECT_EQ(frasi::CorsaFallita(0, f, ""), "una corsa non è partita: " + perche + ". Nessun intervallo è stato rivendicato.");
-    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
-              "Errore nella cartella \"/d\": un file non si è potuto leggere o scrivere.\n" + perche +
-                  ".\nNessun intervallo è stato rivendicato.");
-    f.rivendicato = true;
-    EXPECT_EQ(frasi::CorsaFallita(1, f, "/d"),
-              "la corsa dell'intervallo 3000001 non ha scritto il suo file: " + perche +
-                  ". L'intervallo resta rivendicato. Risolto il problema, \"primi -C /d --ricalcola 3000001\" lo "
-                  "calcola.");
-    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
-              "Errore nella cartella \"/d\": un file non si è potuto leggere o scrivere (intervallo che inizia da "
-              "3000001).\n" + perche + ".");
-    f.fileScritto = true;
-    EXPECT_EQ(frasi::CorsaFallita(1, f, ""), "la corsa dell'intervallo 3000001 ha scritto il suo file, ma non i primi "
-                                             "base: " + perche + ". Risolto il problema, \"primi --ricalcola 0\" li calcola.");
-    f.esito = Esito::InCorso;
-    f.motivo = {};
-    EXPECT_EQ(frasi::CorsaFallita(1, f, ""), "la corsa 2 non è finita: corsa non ancora finita.");
-    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"), "");
-    f.esito = Esito::StatoNonValido;
-    f.motivo = motivo::Stato{DS::Vuoto};
-    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/d"),
-              "Nessun nuovo intervallo nella cartella \"/d\": ultimo.txt non è valido (il file è vuoto).\n" +
-                  frasi::ContenutoDelloStato() + ".\nNessun file è cambiato.");
+    using C = frasi::Cornice;
+    const std::string spazio = "impossibile scrivere x: spazio esaurito sul disco";
+    const std::string vuoto = "ultimo.txt non è valido (il file è vuoto).";
+    const std::string contenuto =
+        "Deve contenere solo la fine dell'ultimo intervallo rivendicato, un multiplo di 1000000 come 2000000, al più "
+        "seguito da un a capo; senza il file si riparte dai primi base.";
+    const std::string oltre = frasi::OltreIlMassimo() + ".";
+    const std::string cambiato = "Nessun intervallo è stato rivendicato e nessun file è cambiato.";
+    const auto fine = [](Esito e, int64_t inizio, Motivo m, bool rivendicato, bool scritto) {
+        FineCorsa f{0, e, numeroGrande::Da64(inizio), std::move(m)};
+        f.rivendicato = rivendicato;
+        f.fileScritto = scritto;
+        return f;
+    };
+    const Motivo file = motivo::File{Azione::Scrivere, "x", ENOSPC};
+    const FineCorsa nonPartita = fine(Esito::ErroreFile, 3000001, file, false, false);
+    const FineCorsa nonScritto = fine(Esito::ErroreFile, 3000001, file, true, false);
+    const FineCorsa senzaBase = fine(Esito::ErroreFile, 3000001, file, true, true);
+    const FineCorsa base = fine(Esito::MemoriaEsaurita, 0, {}, true, false);
+    const FineCorsa inCorso = fine(Esito::InCorso, 0, {}, false, false);
+    const FineCorsa statoVuoto = fine(Esito::StatoNonValido, 0, motivo::Stato{DS::Vuoto}, false, false);
+    const FineCorsa fuori = fine(Esito::FuoriIntervallo, 0, {}, false, false);
+    const std::string qui = "Nella cartella \"/d\" ";
+    const struct {
+        const FineCorsa& fine;
+        C cornice;
+        std::string cartella;
+        std::string testo;
+    } casi[] = {
+        {nonPartita, C::Primi, "", "una corsa non è partita: " + spazio + ". Nessun intervallo è stato rivendicato."},
+        {nonPartita, C::Messaggio, "/d",
+         qui + "una corsa non è partita: " + spazio + ".\nNessun intervallo è stato rivendicato."},
+        {nonPartita, C::Barra, "/d", qui + "una corsa non è partita: " + spazio + "."},
+        {nonScritto, C::Primi, "/d",
+         "la corsa dell'intervallo 3000001 non ha scritto il suo file: " + spazio +
+             ". L'intervallo resta rivendicato. Risolto il problema, \"primi -C /d --ricalcola 3000001\" lo calcola."},
+        {nonScritto, C::Messaggio, "/d",
+         qui + "la corsa dell'intervallo 3000001 non ha scritto il suo file: " + spazio +
+             ".\nL'intervallo resta rivendicato.\nRisolto il problema, \"primi -C /d --ricalcola 3000001\" lo "
+             "calcola."},
+        {nonScritto, C::Barra, "/d", qui + "la corsa dell'intervallo 3000001 non ha scritto il suo file: " + spazio + "."},
+        {senzaBase, C::Primi, "",
+         "la corsa dell'intervallo 3000001 ha scritto il suo file, ma non i primi base: " + spazio +
+             ". Risolto il problema, \"primi --ricalcola 0\" li calcola."},
+        {base, C::Primi, "",
+         "una corsa non ha scritto i primi base: memoria esaurita. Risolto il problema, \"primi --ricalcola 0\" li "
+         "calcola."},
+        {base, C::Barra, "/a b", "Nella cartella \"/a b\" una corsa non ha scritto i primi base: memoria esaurita."},
+        {inCorso, C::Primi, "", "la corsa 2 non è finita: corsa non ancora finita."},
+        {statoVuoto, C::Primi, "", vuoto + " " + contenuto + " " + cambiato},
+        {statoVuoto, C::Messaggio, "/d", qui + vuoto + "\n" + contenuto + "\n" + cambiato},
+        {statoVuoto, C::Barra, "/d", qui + vuoto},
+        {fuori, C::Primi, "", oltre + " " + cambiato},
+        {fuori, C::Messaggio, "/d", qui + oltre + "\n" + cambiato},
+        {fuori, C::Barra, "/x/a\nb", "Nella cartella \"/x/a\\x0ab\" " + oltre},
+    };
+    for (const auto& c : casi) EXPECT_EQ(frasi::CorsaFallita(c.fine, c.cornice, c.cartella, 1), c.testo);
+    // Dalla finestra la corsa che non parte in una cartella dove non si scrive.
+    EXPECT_EQ(frasi::CorsaNonPartita("/media/chiavetta", EROFS),
+              "Nella cartella \"/media/chiavetta\" non si può scrivere: file system di sola lettura.");
 }
 
 // I controlli: un file che non e' di un intervallo, le corse vive, il consiglio.
@@ -201,8 +240,14 @@ TEST(Frasi, BarraDiStato) {
     FineCorsa f{1, Esito::Scritto, numeroGrande::Da64(3000001), {}};
     f.primiScritti = 1;
     EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa finita: intervallo 3000001 - 4000000, 1 primo in numeriPrimi3000001.txt.");
+    f.esito = Esito::PrimiBase;
+    f.inizioIntervallo = numeroGrande(0);
+    f.primiScritti = 78498;
+    f.sostituito = true;
+    EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa finita: i primi base, intervallo 0 - 1000000, 78498 primi in "
+                                         "numeriPrimi0.txt. Il file c'era già, diverso dal calcolo: ora è giusto.");
     f.esito = Esito::FuoriIntervallo;
-    EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa non partita nella cartella \"/d\": " + frasi::OltreIlMassimo() + ".");
+    EXPECT_EQ(TestoCorsaFinita(f, "/d"), frasi::CorsaFallita(f, frasi::Cornice::Barra, "/d"));
     EXPECT_EQ(frasi::barra::TestoCorseInCorso(0), "Nessuna corsa in corso");
     EXPECT_EQ(frasi::barra::TestoCorseInCorso(2), "2 corse in corso");
     EXPECT_EQ(frasi::barra::TestoCartella("/d", EROFS), "Cartella: /d (non ci si può scrivere: file system di sola lettura)");
@@ -357,4 +402,234 @@ TEST(Frasi, RiparazioneDallaBarra) {
     for (const auto& c : casi) EXPECT_EQ(frasi::barra::RiparazioneFinita(c.rifatti, c.nonRifatti, perche, c.fermata), c.frase);
     EXPECT_EQ(frasi::barra::RiparazioneNonPartita("ultimo.txt non è valido (il file è vuoto)"),
               "Riparazione non partita: ultimo.txt non è valido (il file è vuoto).");
+}
+
+// ---- Le frasi di primi e di generatore, una per esito ----
+
+namespace {
+
+struct Caso {
+    std::string detto, atteso;
+};
+
+void Confronta(const std::vector<Caso>& casi) {
+    for (const Caso& c : casi) EXPECT_EQ(c.detto, c.atteso);
+}
+
+StatoCartella Stato(Esito e, int64_t ultimo, Motivo m = {}, bool senzaFile = false) {
+    StatoCartella s;
+    s.esito = e;
+    s.ultimo = ultimo;
+    s.motivo = std::move(m);
+    s.senzaFile = senzaFile;
+    return s;
+}
+
+}  // namespace
+
+TEST(FrasiPrimi, OpzioniSbagliate) {
+    namespace f = frasi::primi;
+    const std::string massimo = "214748364799999999";
+    Confronta({
+        {f::RicalcolaVuoleUnInizio("5\x1b"),
+         "--ricalcola vuole l'inizio di un intervallo: 1 più un multiplo di 1000000 (1000001, 2000001, ..., fino a "
+         "214748364798000001), oppure 0 per i primi base; non \"5\\x1b\"."},
+        {f::SoloConLeCorse("--stato"), "-n, -j e --da vanno solo con le corse, non con --stato."},
+        {f::CorseNonValide("0", 1000000000),
+         "-n/--corse vuole un numero intero di corse, da 1 a 1000000000, non \"0\"."},
+        {f::InsiemeNonValido("x", 64), "-j/--insieme vuole un numero intero di corse insieme, da 1 a 64, non \"x\"."},
+        {f::DaNonValido("5"), "--da vuole un multiplo di 1000000 (per esempio 5000000), non \"5\"."},
+        {f::DaOltreLUltimo(214748364799000000),
+         "--da 214748364799000000 va oltre l'ultimo intervallo, da 214748364798000001: --da vuole al più "
+         "214748364798000000."},
+        {f::TrattoNonValido("--conta", 1, "5"), "--conta vuole due numeri interi, A e B, da 0 a " + massimo + "."},
+        {f::TrattoNonValido("--elenca", 2, "1 x"),
+         "--elenca vuole due numeri interi, A e B, da 0 a " + massimo + ", non \"1 x\"."},
+        {f::TrattoNonValido("--elenca", 3, "1 2 3"),
+         "--elenca vuole due numeri interi, A e B, da 0 a " + massimo + ": 3 valori sono troppi (\"1 2 3\")."},
+        {f::RICALCOLA_VUOTO, "--ricalcola vuole l'inizio di un intervallo."},
+        {f::COMANDI_DA_SOLI, "--lacune, --verifica, --ripara, --ricalcola, --stato, --elenca e --conta vanno da soli."},
+    });
+}
+
+TEST(FrasiPrimi, RicalcoloSaltoEInterruzione) {
+    namespace f = frasi::primi;
+    FineCorsa fine{0, Esito::ErroreFile, numeroGrande(0), motivo::File{Azione::Scrivere, "numeriPrimi0.txt", EIO}};
+    Salto salto;
+    salto.esito = Esito::SaltoNonValido;
+    salto.rifiuto = SaltoRifiutato::NonMultiplo;
+    Confronta({
+        {f::Sostituito(0), "numeriPrimi0.txt c'era già ma era diverso dal calcolo: sostituito con quello giusto."},
+        {f::NonAncoraRivendicato(5000001, Stato(Esito::Fatto, 2000000)),
+         "l'intervallo 5000001 non è ancora stato rivendicato (ultimo.txt: 2000000): lo calcolerà una corsa normale."},
+        {f::NonAncoraRivendicato(0, Stato(Esito::Fatto, 0, {}, true)),
+         "l'intervallo 0 non è ancora stato rivendicato (ultimo.txt: assente): lo calcolerà una corsa normale."},
+        {f::RicalcoloFallito(0, fine),
+         "impossibile calcolare numeriPrimi0.txt: impossibile scrivere numeriPrimi0.txt: errore di lettura o scrittura "
+         "sul disco."},
+        {f::RicalcoloFallito(214748364800000001, {0, Esito::FuoriIntervallo, numeroGrande(0), {}}),
+         frasi::IntervalloOltreIlMassimo(214748364800000001) + "."},
+        {f::RicalcoloFallito(1, {0, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{DS::Vuoto}}),
+         frasi::StatoNonAccettato(Esito::StatoNonValido, motivo::Stato{DS::Vuoto})},
+        {f::DaRifiutato(5, salto), "--da 5: 5 non è un multiplo di 1000000. Nulla è cambiato."},
+        {f::Interrotto({}, ""), "interrotto."},
+        {f::Interrotto({5000001}, ""),
+         "interrotto. Resta senza file l'intervallo 5000001: \"primi --ricalcola 5000001\" lo calcola."},
+        {f::Interrotto({0, 5000001, 6000001}, "/d"),
+         "interrotto. Restano senza file gli intervalli 0 (i primi base), 5000001 e 6000001: \"primi -C /d --ripara\" "
+         "li calcola."},
+        {f::MemoriaEsaurita(""),
+         "memoria esaurita: il sistema non ne concede abbastanza (ulimit -v, o -j troppo alto). I file già scritti "
+         "sono interi; un intervallo rivendicato senza file lo trova \"primi --lacune\"."},
+        {f::StdoutNonScritto(0), "impossibile scrivere su standard output."},
+        {f::StdoutNonScritto(ENOSPC), "impossibile scrivere su standard output: spazio esaurito sul disco."},
+    });
+}
+
+TEST(FrasiPrimi, Controlli) {
+    namespace f = frasi::primi;
+    using D = controllo::Difetto;
+    Confronta({
+        {f::NomiDi(2, 2), "numeriPrimi2000001.txt"},
+        {f::NomiDi(0, 2), "numeriPrimi0.txt - numeriPrimi2000001.txt (3 file)"},
+        {f::Guasto(3, D::Vuoto), "numeriPrimi3000001.txt vuoto"},
+        {f::LacuneTrovate(1, {}, ""),
+         "1 intervallo senza file. \"primi --ripara\" lo rifà; \"primi --verifica\" confronta anche ogni file con il "
+         "calcolo."},
+        {f::LacuneTrovate(2, {"numeriPrimi3000001.txt vuoto"}, "/d"),
+         "2 intervalli senza file, 1 file guasto (numeriPrimi3000001.txt vuoto). \"primi -C /d --ripara\" li rifà; "
+         "\"primi -C /d --verifica\" confronta anche ogni file con il calcolo."},
+        {f::LacuneTrovate(1001, {}, ""), "1001 intervalli senza file: " + frasi::ConsiglioRipara(1001, "") + "."},
+        {frasi::NienteControllato(frasi::ElencoImpossibile(EACCES)),
+         "impossibile elencare i file della cartella: permesso negato. Nessun file è stato controllato."},
+        {f::NessunaLacuna(1), "nessuna lacuna, 1 file ben fatto."},
+        {f::NessunaLacuna(4), "nessuna lacuna, 4 file ben fatti."},
+        {f::Mancanti(1, 1), "numeriPrimi1000001.txt: manca"},
+        {f::MancantiRifatti(1, 2, true), "numeriPrimi1000001.txt - numeriPrimi2000001.txt (2 file): manca, rifatto"},
+        {f::MancantiRifatti(1, 1, false), "numeriPrimi1000001.txt: manca, non tutti rifatti"},
+        {f::Difettoso(1, D::Troncato), "numeriPrimi1000001.txt: troncato"},
+        {f::Difettoso(1, D::Diverso, true), "numeriPrimi1000001.txt: diverso, rifatto"},
+        {f::Verificando(false, 2, 5, 2), "primi: verifica, 2 file su 5 (numeriPrimi2000001.txt)"},
+        {f::Verificando(true, 0, 1, 0), "primi: riparazione, 0 file su 1 (numeriPrimi0.txt)"},
+        {f::NonRifatti(1), "1 file non si è potuto rifare."},
+        {f::NonRifatti(2), "2 file non si sono potuti rifare."},
+        {f::Rifatti(1), "1 file rifatto, ora è giusto."},
+        {f::Rifatti(3), "3 file rifatti, ora tutti giusti."},
+        {f::TuttiGiusti(1, false), "1 file giusto."},
+        {f::TuttiGiusti(3, true), "3 file giusti, nessuno da rifare."},
+        {f::NonGiusti(1, 3, ""), "1 file su 3 non è giusto: \"primi --ripara\" lo rifà."},
+        {f::NonGiusti(2, 3, ""), "2 file su 3 non sono giusti: \"primi --ripara\" li rifà."},
+    });
+}
+
+TEST(FrasiPrimi, RigheDiStato) {
+    namespace f = frasi::primi;
+    Confronta({
+        {f::RigaCartella("/d"), "cartella: /d\n"},
+        {f::RigaStato(Stato(Esito::Fatto, 3000000)), "stato: 3000000, 3 intervalli rivendicati\n"},
+        {f::RigaStato(Stato(Esito::Fatto, 0, {}, true)),
+         "stato: nessuno (ultimo.txt non c'è): la prima corsa calcola i primi base\n"},
+        {f::RigaStato(Stato(Esito::StatoNonValido, 0, motivo::Stato{DS::Vuoto})),
+         "stato: ultimo.txt non è valido (il file è vuoto)\n"},
+        {f::RigaStato(Stato(Esito::FuoriIntervallo, 0)), "stato: " + frasi::OltreIlMassimo() + "\n"},
+        {f::RigaStato(Stato(Esito::ErroreFile, 0, motivo::File{Azione::Leggere, "ultimo.txt", EACCES})),
+         "stato: impossibile leggere ultimo.txt: permesso negato\n"},
+        {f::RigaUltimoFile(-1), "ultimo file: nessuno\n"},
+        {f::RigaUltimoFile(2), "ultimo file: numeriPrimi2000001.txt, intervallo 2000001-3000000\n"},
+        {f::RigaFile(3, 0, 1), "file dei primi: 3 presenti, 1 mancante\n"},
+        {f::RigaFile(1, 1, -1), "file dei primi: 1 presente (1 oltre lo stato)\n"},
+        {f::RigaAltri({}), ""},
+        {f::RigaAltri({"numeriPrimi5.txt", "numeriPrimi7.txt"}),
+         "altri file: 2 (numeriPrimi5.txt, ...) che nessuna corsa scrive\n"},
+        {f::RigaSaltati(std::nullopt, {}), "saltati: nessuno\n"},
+        {f::RigaSaltati(std::nullopt, {{1, 1}, {3, 4}}), "saltati: 3 intervalli in saltati.txt (1000001, 3000001-4000001)\n"},
+        {f::RigaSaltati(motivo::Saltati::RigaAperta(2), {}),
+         "saltati: saltati.txt non è valido: la riga 2 non finisce con un a capo\n"},
+        {f::RigaSpazio(1000, 3145728), "spazio: 1000 byte nei file dei primi, 3145728 sul disco (3,0 MiB)\n"},
+    });
+}
+
+TEST(FrasiPrimi, AvanzamentoERiassunto) {
+    namespace f = frasi::primi;
+    const f::Riga base{0, 3, 1, 0, 12, 50.04, "0:07"};
+    const f::Riga due{1, 3, 2, 5000001, 1001, 0, "--:--"};
+    const f::Riga nessuna{0, 1, 0, -1, 0, 0, "--:--"};
+    Confronta({
+        {f::Decimale(12.345), "12,3"},
+        {f::Decimale(0.5, 2), "0,50"},
+        {f::Riassunto(10, 705432, 0.2, 50.1), "10 corse, 705432 primi scritti in 0,20 s, 50,1 milioni di numeri al secondo"},
+        {f::Riassunto(1, 78498, 0.01, -1), "1 corsa, 78498 primi scritti in 0,01 s"},
+        {f::RigaLunga(base), "primi: 0 corse finite su 3 | primi base, pagina 12 | 50,0 milioni di numeri/s | mancano 0:07"},
+        {f::RigaCorta(base), "0/3 | base pag. 12 | 50,0 M/s | 0:07"},
+        {f::RigaLunga(due),
+         "primi: 1 corsa finita su 3 (2 in corso) | intervallo 5000001-6000000, pagina 1001 | 0,0 milioni di "
+         "numeri/s | mancano --:--"},
+        {f::RigaCorta(due), "1/3 | da 5000001 pag. 1001 | 0,0 M/s | --:--"},
+        {f::RigaLunga(nessuna), "primi: 0 corse finite su 1 | 0,0 milioni di numeri/s | mancano --:--"},
+        {f::RigaCorta(nessuna), "0/1 | 0,0 M/s | --:--"},
+    });
+}
+
+// Ogni opzione di primi ha la sua riga d'aiuto; --elenca dice il massimo.
+TEST(FrasiPrimi, Aiuto) {
+    namespace f = frasi::primi;
+    for (const char* o : {"--corse", "--insieme", "--cartella", "--da", "--silenzioso", "--dettagli", "--lacune",
+                          "--verifica", "--ripara", "--ricalcola", "--stato", "--elenca", "--conta"})
+        EXPECT_FALSE(f::AiutoDi(o).empty()) << o;
+    EXPECT_EQ(f::AiutoDi("--nessuna"), "");
+    EXPECT_EQ(f::AiutoDi("--ripara"), "Come --verifica, ma rifà ogni file che manca o non è giusto");
+    EXPECT_TRUE(f::AiutoDi("--elenca").ends_with("Fino a 214748364799999999")) << f::AiutoDi("--elenca");
+    EXPECT_TRUE(f::NoteDellAiuto().starts_with("ultimo.txt deve contenere solo cifre, un multiplo di 1000000"));
+}
+
+TEST(FrasiUso, OpzioniECartella) {
+    namespace u = frasi::uso;
+    Confronta({
+        {u::Errore("primi", "l'opzione --lacune è data più di una volta."),
+         "primi: l'opzione --lacune è data più di una volta.\nUsa \"primi --help\" per le opzioni.\n"},
+        {u::SenzaValore("--lacune", "x\n"), "l'opzione --lacune non prende un valore (\"x\\x0a\")."},
+        {u::DataPiuVolte("-n/--corse"), "l'opzione -n/--corse è data più di una volta."},
+        {u::MancanoAeB("--conta"), "all'opzione --conta mancano i valori, A e B."},
+        {u::MancaIlValore("-C/--cartella"), "all'opzione -C/--cartella manca il valore."},
+        {u::NonPrevisti({"a", "b\x1b"}), "opzione o argomento non previsto: a b\\x1b"},
+        {u::NonValide("The following argument was not expected: x"),
+         "opzioni non valide (The following argument was not expected: x)."},
+        {u::CARTELLA_VUOTA, "-C/--cartella vuole il nome di una cartella."},
+        {u::CartellaInesistente("/x y"), "la cartella \"/x y\" non esiste."},
+        {u::CartellaInaccessibile("/x", EACCES), "la cartella \"/x\" non è accessibile: permesso negato."},
+        {u::NonUnaCartella("/x"), "\"/x\" non è una cartella."},
+        {u::CartellaNonSiEntra("/x", EACCES), "impossibile entrare nella cartella \"/x\": permesso negato."},
+    });
+}
+
+TEST(FrasiGeneratore, PrimaDellaFinestra) {
+    namespace g = frasi::generatore;
+    const std::string primi = "Senza schermo le stesse corse le fa primi, dalla riga di comando (\"primi --help\").\n";
+    const std::string plugin =
+        "generatore: manca il plugin \"xcb\" della piattaforma grafica di Qt: senza, nessuna finestra si apre, "
+        "qualunque sia lo schermo. I plugin di Qt 6 vengono con i pacchetti libqt6gui6 e qt6-qpa-plugins (\"sudo apt "
+        "install qt6-qpa-plugins\"), quello di Wayland con qt6-wayland.";
+    Confronta({
+        {g::CartellaNonCreata("/h/NumeriPrimi", EROFS),
+         "impossibile creare la cartella \"/h/NumeriPrimi\": file system di sola lettura."},
+        {g::SenzaSchermo(),
+         "generatore: serve uno schermo grafico (X11 o Wayland), e DISPLAY e WAYLAND_DISPLAY sono vuote.\n" + primi},
+        {g::SchermoNonSiApre("DISPLAY=:99"), "generatore: lo schermo grafico non si apre (DISPLAY=:99).\n" + primi},
+        {g::PluginMancante("xcb", std::nullopt), plugin + "\n" + primi},
+        {g::PluginMancante("xcb", "offscreen, minimal"), plugin + " Quelli che Qt trova: offscreen, minimal.\n" + primi},
+        {g::OPZIONI_INSIEME, "-C/--cartella, --cartella-personale e --scegli-cartella non vanno insieme."},
+        {g::CASA_SCONOSCIUTA, "non so quale sia la cartella personale: HOME non è un percorso."},
+    });
+    const std::string aiuto = g::Aiuto("~/NumeriPrimi");
+    EXPECT_TRUE(aiuto.starts_with("Uso: generatore [OPZIONI]\n\n")) << aiuto;
+    EXPECT_NE(aiuto.find("Lavora in ~/NumeriPrimi, creata se manca"), std::string::npos) << aiuto;
+}
+
+// Le scatole di Help: sette righe di metodo, cinque di chi l'ha fatto.
+TEST(FrasiFinestra, AiutoEAbout) {
+    const std::string aiuto = frasi::finestra::Aiuto();
+    EXPECT_EQ(std::count(aiuto.begin(), aiuto.end(), '\n'), 6);
+    EXPECT_TRUE(aiuto.starts_with("Questo programma calcola i numeri primi facendo uso\n")) << aiuto;
+    EXPECT_TRUE(frasi::finestra::About("1.2.3").starts_with(
+        "Generatore Numeri Primi, realizzato dagli autori del progetto, versione 1.2.3 \n\n"));
 }
