@@ -10,10 +10,10 @@ namespace parametri {
 // e sta nella cache L1 (48 KiB) insieme al resto.
 constexpr uint32_t BYTE_SEGMENTO = 34000;
 // I tratti lunghi (primi --conta, --elenca) non hanno pagine da servire:
-// segmenti piu' lunghi, nella cache L2, passano meno volte sui divisori
-// tenuti e sui secchi. Una potenza di due: i cesti trovano il segmento di
-// un multiplo con uno scorrimento.
-constexpr uint32_t BYTE_SEGMENTO_TRATTI = 1u << 18;
+// segmenti piu' lunghi, meta' della cache L2, passano meno volte sui
+// divisori tenuti, sui cesti e sui secchi. Una potenza di due: i cesti
+// trovano il segmento di un multiplo con uno scorrimento.
+constexpr uint32_t BYTE_SEGMENTO_TRATTI = 1u << 19;
 // Il segmento piu' lungo: i secchi e i campi dei tenuti sono fatti per lui.
 constexpr uint32_t BYTE_SEGMENTO_MASSIMO = BYTE_SEGMENTO_TRATTI;
 
@@ -32,6 +32,11 @@ constexpr uint32_t LIMITE_CESTI = 1u << 25;
 // Sotto questa soglia un primo ha abbastanza multipli per segmento da
 // valere il ciclo srotolato di otto colpi.
 constexpr uint32_t LIMITE_SROTOLATO = BYTE_SEGMENTO;
+// In un segmento piu' lungo di due pezzi, i primi sotto LIMITE_CORTI (fra
+// due multipli meno di una riga di cache) passano un pezzo alla volta, che
+// resta nella cache L1 finche' tutti lo hanno colpito.
+constexpr uint32_t BYTE_PEZZO_CORTI = 1u << 15;
+constexpr uint32_t LIMITE_CORTI = 1u << 11;
 
 // I secchi dei divisori grandi: una finestra di byte della ruota, allineata
 // dallo zero, per secchio. Ogni divisore grande supera i numeri di una
