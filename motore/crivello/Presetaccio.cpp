@@ -6,6 +6,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "Isa.h"
 #include "Ruota.h"
 
 namespace {
@@ -57,23 +58,24 @@ constexpr Vista MOTIVI[] = {
 };
 constexpr std::size_t NUMERO = std::size(MOTIVI);
 
-// d[0, n) = l'"e" di m[0..NUMERO)[j, j + n), sedici byte alla volta; n al
-// piu' BLOCCO.
+// d[0, n) = l'"e" di m[0..NUMERO)[j, j + n), W byte alla volta; n al piu'
+// BLOCCO.
+template <int W>
 __attribute__((always_inline)) inline void Combina(uint8_t* __restrict d, const uint32_t* j, uint32_t n) {
-    typedef uint8_t Sedici __attribute__((vector_size(16)));
+    typedef uint8_t Vettore __attribute__((vector_size(W)));
     const uint8_t* m[NUMERO];
     for (std::size_t i = 0; i < NUMERO; ++i) m[i] = MOTIVI[i].byte + j[i];
     uint32_t k = 0;
-    for (; k + 16 <= n; k += 16) {
-        Sedici a;
-        std::memcpy(&a, m[0] + k, 16);
+    for (; k + W <= n; k += W) {
+        Vettore a;
+        std::memcpy(&a, m[0] + k, W);
 #pragma GCC unroll 16
         for (std::size_t i = 1; i < NUMERO; ++i) {
-            Sedici b;
-            std::memcpy(&b, m[i] + k, 16);
+            Vettore b;
+            std::memcpy(&b, m[i] + k, W);
             a &= b;
         }
-        std::memcpy(d + k, &a, 16);
+        std::memcpy(d + k, &a, W);
     }
     for (; k < n; ++k) {
         uint8_t a = m[0][k];
@@ -82,20 +84,37 @@ __attribute__((always_inline)) inline void Combina(uint8_t* __restrict d, const 
     }
 }
 
-}  // namespace
-
-namespace presetaccio {
-
-void Riempi(uint8_t* s, uint64_t base, uint32_t lun) {
+template <int W>
+__attribute__((always_inline)) inline void Motivi(uint8_t* s, uint64_t base, uint32_t lun) {
     uint32_t j[NUMERO];
     for (std::size_t i = 0; i < NUMERO; ++i) j[i] = uint32_t(base % MOTIVI[i].periodo);
     for (uint32_t k = 0; k < lun; k += BLOCCO) {
-        Combina(s + k, j, std::min(BLOCCO, lun - k));
+        Combina<W>(s + k, j, std::min(BLOCCO, lun - k));
         for (std::size_t i = 0; i < NUMERO; ++i) {
             j[i] += BLOCCO;
             if (j[i] >= MOTIVI[i].periodo) j[i] -= MOTIVI[i].periodo;
         }
     }
+}
+
+#define PRESETACCIO_AVX2 "avx2"
+static_assert(isa::DaTarget(PRESETACCIO_AVX2) == isa::AVX2_VIA.chiede);
+
+__attribute__((target(PRESETACCIO_AVX2))) void MotiviAvx2(uint8_t* s, uint64_t base, uint32_t lun) {
+    Motivi<32>(s, base, lun);
+}
+
+void MotiviComune(uint8_t* s, uint64_t base, uint32_t lun) { Motivi<16>(s, base, lun); }
+
+}  // namespace
+
+namespace presetaccio {
+
+void Riempi(uint8_t* s, uint64_t base, uint32_t lun) {
+    if (isa::Concesso(isa::DaTarget(PRESETACCIO_AVX2)))
+        MotiviAvx2(s, base, lun);
+    else
+        MotiviComune(s, base, lun);
     // I motivi tolgono anche 7..157, che sono primi e stanno nei primi
     // sei byte; 1 non e' primo.
     if (base <= ULTIMO_PRIMO / 30) {
