@@ -14,8 +14,13 @@ constexpr uint32_t BYTE_SEGMENTO = 34000;
 // divisori tenuti, sui cesti e sui secchi. Una potenza di due: i cesti
 // trovano il segmento di un multiplo con uno scorrimento.
 constexpr uint32_t BYTE_SEGMENTO_TRATTI = 1u << 19;
+// La scorta (Scorta.h) cresce a segmenti di quattro pezzi dei primi corti
+// (sotto), che cosi' passano a pezzi: costa meno di tanti segmenti corti,
+// e in cima la scorta e' un quarto di una corsa di dieci intervalli.
+constexpr uint32_t BYTE_SEGMENTO_SCORTA = 1u << 17;
 // Il segmento piu' lungo: i secchi e i campi dei tenuti sono fatti per lui.
 constexpr uint32_t BYTE_SEGMENTO_MASSIMO = BYTE_SEGMENTO_TRATTI;
+static_assert(BYTE_SEGMENTO_SCORTA <= BYTE_SEGMENTO_MASSIMO);
 
 // I divisori che il crivello tiene da una pagina all'altra (con il loro
 // prossimo multiplo) arrivano almeno fin qui, 8 byte l'uno. Oltre, i primi
