@@ -49,8 +49,8 @@ struct Caso {
 
 TEST(CrivelloTratti, DomandeInFilaComePrimesieve) {
     if (!std::filesystem::exists(PRIMESIEVE)) GTEST_SKIP() << "primesieve non installato";
-    // Con i segmenti di 256 KiB 262144^2 = 68719476736 era l'arrivo dei
-    // cesti; 2^50 = 1125899906842624: da li' anche i secchi.
+    // 262144^2 = 68719476736: da li' i cesti; 2^50 = 1125899906842624: da
+    // li' anche i secchi.
     const Caso tratti[] = {
         {0, 100000000, false},
         {0, 1, true},
@@ -109,7 +109,7 @@ TEST(CrivelloTratti, ContiAiBordiDeiSegmentiComePrimesieve) {
     constexpr int64_t SEGMENTO = 30 * int64_t(parametri::BYTE_SEGMENTO_TRATTI);
     constexpr int64_t PEZZO = 30 * int64_t(parametri::BYTE_PEZZO_CORTI);
     constexpr int64_t SROTOLATI =
-        int64_t(parametri::LIMITE_SROTOLATO) * parametri::BYTE_SEGMENTO_TRATTI / parametri::BYTE_SEGMENTO;
+        int64_t(parametri::LIMITE_SROTOLATO) * parametri::BYTE_SEGMENTO_TRATTI / parametri::BYTE_SEGMENTO / 2;
     const int64_t fini[] = {PEZZO - 1,    PEZZO,       2 * PEZZO + 29, SEGMENTO - 2,    SEGMENTO - 1,
                             SEGMENTO,     2 * SEGMENTO - 1, 2 * SEGMENTO + 30, 3 * SEGMENTO - 31};
     const int64_t inizi[] = {
