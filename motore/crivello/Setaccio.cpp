@@ -109,8 +109,11 @@ void Setaccio::Attiva(std::size_t fine) {
         prossimo = std::max(prossimo, fine);
         return;
     }
-    const std::size_t servono = tenuti.size() + (fine - da);
+    const std::size_t n0 = tenuti.size();
+    const std::size_t servono = n0 + (fine - da);
     if (tenuti.capacity() < servono) tenuti.reserve(std::max(servono, 2 * tenuti.capacity()));
+    tenuti.resize(servono);
+    Tenuto* t = tenuti.data() + n0;
     // Decine di migliaia di primi per intervallo: i multipli a gruppi, con
     // il conto di Multipli (otto alla volta dove c'e' AVX-512).
     constexpr uint32_t GRUPPO = 1024;
@@ -124,8 +127,8 @@ void Setaccio::Attiva(std::size_t fine) {
             const uint64_t m = multipli[j];
             const uint64_t byte = m / 30;
             const int c = ruota::BIT[p % 30];
-            tenuti.push_back(Tenuto{p / 30, uint32_t(c), uint32_t(byte - base),
-                                    ruota::GIRO[std::size_t(c)][std::size_t(ruota::BIT[m - 30 * byte])]});
+            *t++ = Tenuto{p / 30, uint32_t(c), uint32_t(byte - base),
+                          ruota::GIRO[std::size_t(c)][std::size_t(ruota::BIT[m - 30 * byte])]};
             piccoli += p < limiteSrotolato;
         }
     }
