@@ -1,6 +1,6 @@
 // Il crivello delle pagine: un intervallo intero (1001 pagine e qualcuna
 // oltre) e come lo fa la corsa, in testo, una pagina sola, i primi base da
-// {2}, e il crivello di una lista di nodi.
+// {2}, e il crivello di una lista di nodi; il conto di un tratto lungo.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "Elemento.h"
 #include "NumeriPrimi.h"
 #include "TestoPrimi.h"
+#include "Tratti.h"
 
 namespace {
 
@@ -122,6 +123,16 @@ void CrivellaPagina(benchmark::State& stato) {
     NumeriPrimi::LiberaLista(testa);
 }
 
+// Il conto di primi --conta su 10^8 numeri da `inizio`, senza il processo:
+// un crivello nuovo per iterazione, con i suoi cesti da capo.
+void ContaTratto(benchmark::State& stato) {
+    const int64_t inizio = stato.range(0);
+    for (auto _ : stato) {
+        CrivelloTratti c;
+        benchmark::DoNotOptimize(c.Conta(inizio, inizio + 99999999));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(Intervallo)
@@ -136,3 +147,4 @@ BENCHMARK(IntervalloInTesto)->Arg(1000000)->Arg(1000000000)->Arg(100000000000)->
 BENCHMARK(Pagina)->Arg(1000000)->Arg(1000000000)->Arg(100000000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrimiBaseDaDue)->Unit(benchmark::kMillisecond);
 BENCHMARK(CrivellaPagina)->Arg(1000000)->Arg(1000000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ContaTratto)->Arg(0)->Arg(1000000000000000)->Unit(benchmark::kMillisecond);

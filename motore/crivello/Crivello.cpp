@@ -17,9 +17,11 @@
 
 struct Crivello::Stato {
     // Il ciclo srotolato vale per i primi con almeno otto multipli per
-    // segmento, e un segmento piu' lungo ne ha di piu'.
-    explicit Stato(uint32_t lun)
-        : lun(lun), limiteSrotolato(uint32_t(uint64_t(parametri::LIMITE_SROTOLATO) * lun / parametri::BYTE_SEGMENTO)),
+    // segmento, e un segmento piu' lungo ne ha di piu'. Con i cesti dopo,
+    // quelli con meno di sedici costano meno nei cesti.
+    Stato(uint32_t lun, bool cesti)
+        : lun(lun), limiteSrotolato(uint32_t(uint64_t(parametri::LIMITE_SROTOLATO) * lun / parametri::BYTE_SEGMENTO /
+                                             (cesti ? 2 : 1))),
           setaccio(divisori, limiteSrotolato), segmento(lun + 8, 0) {}
 
     std::vector<uint32_t> divisori;
@@ -111,7 +113,7 @@ struct Crivello::Stato {
 };
 
 Crivello::Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento, bool cesti)
-    : stato(std::make_unique<Stato>(std::min(byteSegmento, parametri::BYTE_SEGMENTO_MASSIMO))) {
+    : stato(std::make_unique<Stato>(std::min(byteSegmento, parametri::BYTE_SEGMENTO_MASSIMO), cesti)) {
     stato->divisori = std::move(divisori);
     auto& d = stato->divisori;
     // Con i cesti si tengono solo i divisori del ciclo srotolato.

@@ -40,7 +40,7 @@ void CompletaPrimi(std::vector<uint32_t>& primi, uint32_t limite) {
     for (uint32_t p : {3u, 5u})
         if (primi.back() < p && p <= limite) primi.push_back(p);
     if (primi.back() >= limite) return;
-    // Il setaccio vuole i primi fino alla radice (7..97 li toglie da se').
+    // Il setaccio vuole i primi fino alla radice (7..157 li toglie da se').
     const uint64_t radice = RadiceIntera(limite);
     if (radice > primi.back() && radice > presetaccio::ULTIMO_PRIMO) CompletaPrimi(primi, uint32_t(radice));
     std::vector<uint32_t> nuovi;

@@ -10,12 +10,17 @@ namespace parametri {
 // e sta nella cache L1 (48 KiB) insieme al resto.
 constexpr uint32_t BYTE_SEGMENTO = 34000;
 // I tratti lunghi (primi --conta, --elenca) non hanno pagine da servire:
-// segmenti piu' lunghi, nella cache L2, passano meno volte sui divisori
-// tenuti e sui secchi. Una potenza di due: i cesti trovano il segmento di
-// un multiplo con uno scorrimento.
-constexpr uint32_t BYTE_SEGMENTO_TRATTI = 1u << 18;
+// segmenti piu' lunghi, meta' della cache L2, passano meno volte sui
+// divisori tenuti, sui cesti e sui secchi. Una potenza di due: i cesti
+// trovano il segmento di un multiplo con uno scorrimento.
+constexpr uint32_t BYTE_SEGMENTO_TRATTI = 1u << 19;
+// La scorta (Scorta.h) cresce a segmenti di quattro pezzi dei primi corti
+// (sotto), che cosi' passano a pezzi: costa meno di tanti segmenti corti,
+// e in cima la scorta e' un quarto di una corsa di dieci intervalli.
+constexpr uint32_t BYTE_SEGMENTO_SCORTA = 1u << 17;
 // Il segmento piu' lungo: i secchi e i campi dei tenuti sono fatti per lui.
 constexpr uint32_t BYTE_SEGMENTO_MASSIMO = BYTE_SEGMENTO_TRATTI;
+static_assert(BYTE_SEGMENTO_SCORTA <= BYTE_SEGMENTO_MASSIMO);
 
 // I divisori che il crivello tiene da una pagina all'altra (con il loro
 // prossimo multiplo) arrivano almeno fin qui, 8 byte l'uno. Oltre, i primi
@@ -32,6 +37,11 @@ constexpr uint32_t LIMITE_CESTI = 1u << 25;
 // Sotto questa soglia un primo ha abbastanza multipli per segmento da
 // valere il ciclo srotolato di otto colpi.
 constexpr uint32_t LIMITE_SROTOLATO = BYTE_SEGMENTO;
+// In un segmento piu' lungo di due pezzi, i primi sotto LIMITE_CORTI (fra
+// due multipli meno di una riga di cache) passano un pezzo alla volta, che
+// resta nella cache L1 finche' tutti lo hanno colpito.
+constexpr uint32_t BYTE_PEZZO_CORTI = 1u << 15;
+constexpr uint32_t LIMITE_CORTI = 1u << 11;
 
 // I secchi dei divisori grandi: una finestra di byte della ruota, allineata
 // dallo zero, per secchio. Ogni divisore grande supera i numeri di una

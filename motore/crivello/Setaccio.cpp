@@ -66,6 +66,32 @@ uint32_t SrotolatoPer(int c, uint8_t* s, uint32_t lun, uint32_t ind, uint32_t p)
     }
 }
 
+// Cancella i multipli di t prima di s[fine], dal suo prossimo; t resta al
+// primo multiplo da s[fine] in poi.
+inline void Croce(Setaccio::Tenuto& t, uint8_t* s, uint32_t fine) {
+    uint32_t ind = t.indice;
+    if (ind >= fine) return;
+    const uint32_t q = t.quoziente;
+    const int c = t.classe;
+    const uint8_t* maschera = TAVOLE.maschera[c];
+    const uint8_t* riporto = TAVOLE.riporto[c];
+    uint32_t i = t.giro;
+    // Fino all'inizio di un giro, poi giri interi, poi il resto.
+    while (i != 0 && ind < fine) {
+        s[ind] &= maschera[i];
+        ind += q * ruota::PASSO[i] + riporto[i];
+        i = (i + 1) & 7;
+    }
+    if (i == 0) ind = SrotolatoPer(c, s, fine, ind, 30 * q + uint32_t(RESIDUI[c]));
+    while (ind < fine) {
+        s[ind] &= maschera[i];
+        ind += q * ruota::PASSO[i] + riporto[i];
+        i = (i + 1) & 7;
+    }
+    t.indice = ind;
+    t.giro = i;
+}
+
 }  // namespace
 
 void Setaccio::Inizia(uint64_t b) {
@@ -119,31 +145,16 @@ void Setaccio::Setaccia(uint8_t* s, uint32_t lun) {
     Tenuto* t = tenuti.data();
     Tenuto* const finePiccoli = t + piccoli;
     Tenuto* const fineTenuti = t + tenuti.size();
+    // I primi piu' piccoli a pezzi, se il segmento e' lungo.
+    using parametri::BYTE_PEZZO_CORTI;
+    Tenuto* const fineCorti = lun > 2 * BYTE_PEZZO_CORTI ? std::partition_point(t, finePiccoli, [](const Tenuto& u) {
+        return u.quoziente < parametri::LIMITE_CORTI / 30;
+    }) : t;
+    for (uint32_t fine = BYTE_PEZZO_CORTI; fineCorti != t && fine < lun; fine += BYTE_PEZZO_CORTI)
+        for (Tenuto* u = t; u < fineCorti; ++u) Croce(*u, s, fine);
     for (; t < finePiccoli; ++t) {
-        uint32_t ind = t->indice;
-        if (ind >= lun) {
-            t->indice = ind - lun;
-            continue;
-        }
-        const uint32_t q = t->quoziente;
-        const int c = t->classe;
-        const uint8_t* maschera = TAVOLE.maschera[c];
-        const uint8_t* riporto = TAVOLE.riporto[c];
-        uint32_t i = t->giro;
-        // Fino all'inizio di un giro, poi giri interi, poi il resto.
-        while (i != 0 && ind < lun) {
-            s[ind] &= maschera[i];
-            ind += q * ruota::PASSO[i] + riporto[i];
-            i = (i + 1) & 7;
-        }
-        if (i == 0) ind = SrotolatoPer(c, s, lun, ind, 30 * q + uint32_t(RESIDUI[c]));
-        while (ind < lun) {
-            s[ind] &= maschera[i];
-            ind += q * ruota::PASSO[i] + riporto[i];
-            i = (i + 1) & 7;
-        }
-        t->indice = ind - lun;
-        t->giro = i;
+        Croce(*t, s, lun);
+        t->indice = t->indice - lun;
     }
 
     // I primi grandi hanno pochi multipli per segmento, e un ciclo che si

@@ -29,7 +29,6 @@ public:
 
     uint64_t Base() const { return base; }
 
-private:
     // Il primo p = 30 * quoziente + RESIDUI[classe] e il suo prossimo
     // multiplo p * k, in 8 byte.
     struct Tenuto {
@@ -38,6 +37,8 @@ private:
         uint32_t indice : 29;  // byte del multiplo, dall'inizio del segmento
         uint32_t giro : 3;     // k % 30, come indice in RESIDUI
     };
+
+private:
     // Tiene i primi da prossimo a fine (escluso), dal primo multiplo utile.
     void Attiva(std::size_t fine);
 

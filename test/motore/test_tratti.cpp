@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "ParametriCrivello.h"
 #include "RiferimentoCertificato.h"
 #include "Tratti.h"
+#include "numeroGrande.h"
 
 namespace {
 
@@ -95,5 +97,41 @@ TEST(CrivelloTratti, PezziContiguiComeMillerRabin) {
             EXPECT_EQ(trovati, attesi);
             a = b + 1;
         }
+    }
+}
+
+// Tratti contigui che finiscono sui bordi dei segmenti (il primo comincia al
+// byte del primo numero chiesto) e dei pezzi dei primi piccoli, ai due lati,
+// da inizi dove arrivano i cesti e i secchi; ogni tratto contro primesieve, e
+// il tutto da un crivello nuovo contro la loro somma.
+TEST(CrivelloTratti, ContiAiBordiDeiSegmentiComePrimesieve) {
+    if (!std::filesystem::exists(PRIMESIEVE)) GTEST_SKIP() << "primesieve non installato";
+    constexpr int64_t SEGMENTO = 30 * int64_t(parametri::BYTE_SEGMENTO_TRATTI);
+    constexpr int64_t PEZZO = 30 * int64_t(parametri::BYTE_PEZZO_CORTI);
+    constexpr int64_t SROTOLATI =
+        int64_t(parametri::LIMITE_SROTOLATO) * parametri::BYTE_SEGMENTO_TRATTI / parametri::BYTE_SEGMENTO / 2;
+    const int64_t fini[] = {PEZZO - 1,    PEZZO,       2 * PEZZO + 29, SEGMENTO - 2,    SEGMENTO - 1,
+                            SEGMENTO,     2 * SEGMENTO - 1, 2 * SEGMENTO + 30, 3 * SEGMENTO - 31};
+    const int64_t inizi[] = {
+        0,
+        1000000007,
+        SROTOLATI * SROTOLATI - 2 * SEGMENTO + 11,                  // arrivano i cesti
+        int64_t(parametri::LIMITE_CESTI) * parametri::LIMITE_CESTI - SEGMENTO - 13,  // e i secchi
+        1000000000000000,
+        numeroGrande::MASSIMO - 3 * SEGMENTO + 31,
+    };
+    for (const int64_t a : inizi) {
+        CrivelloTratti c;
+        int64_t da = a, somma = 0;
+        for (const int64_t f : fini) {
+            const int64_t b = a / 30 * 30 + f;
+            SCOPED_TRACE(std::to_string(da) + " " + std::to_string(b));
+            const std::string atteso = Primesieve(uint64_t(da), uint64_t(b), "-c");
+            EXPECT_EQ(std::to_string(c.Conta(da, b)) + "\n", atteso);
+            somma += std::stoll(atteso);
+            da = b + 1;
+        }
+        CrivelloTratti nuovo;
+        EXPECT_EQ(nuovo.Conta(a, da - 1), somma) << a;
     }
 }
