@@ -46,6 +46,22 @@ uint32_t EstraiScalare(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t
     return n;
 }
 
+// Il quoziente troncato sbaglia al piu' di uno, e il resto sta in (-p, 2p).
+uint32_t ViciniScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint32_t entro, uint32_t* vicini) {
+    const double inizioReale = double(inizio);
+    const uint32_t inizio30 = uint32_t(inizio % 30);
+    uint32_t q = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint64_t p = primi[i];
+        const uint64_t k = uint64_t(int64_t(inizioReale / double(int64_t(p))));
+        const int64_t resto = int64_t(inizio - k * p);
+        const uint64_t distanza = uint64_t(-resto) + p * (uint64_t(resto > 0) + uint64_t(resto > int64_t(p)));
+        vicini[q] = uint32_t(p);
+        q += uint32_t(distanza < entro) & uint32_t(ruota::BIT[(uint32_t(distanza) + inizio30) % 30] >= 0);
+    }
+    return q;
+}
+
 void ColpiScalare(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
     const double loReale = double(lo);
     for (uint32_t i = 0; i < n; ++i) {
@@ -65,6 +81,7 @@ uint32_t Estrai(const uint8_t* ruota, uint64_t prima, uint64_t fine, uint32_t* p
 uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
                 uint64_t* multipli);
 void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);
+uint32_t Vicini(const uint32_t* primi, uint32_t n, uint64_t inizio, uint32_t entro, uint32_t* vicini);
 }  // namespace avx512
 
 namespace {
@@ -91,11 +108,44 @@ void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t
         ColpiScalare(primi, n, lo, m, seguente);
 }
 
-uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
-                uint64_t* multipli) {
+uint32_t Vicini(const uint32_t* primi, uint32_t n, uint64_t inizio, uint32_t entro, uint32_t* vicini) {
+    if (isa::Concesso(CONTI_AVX512)) return avx512::Vicini(primi, n, inizio, entro, vicini);
+    if (isa::Concesso(CON_AVX2)) return ViciniAvx2(primi, n, inizio, entro, vicini);
+    return ViciniScalare(primi, n, inizio, entro, vicini);
+}
+
+namespace {
+
+uint32_t Tutti(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
+               uint64_t* multipli) {
     if (isa::Concesso(CONTI_AVX512)) return avx512::Scegli(primi, n, inizio, limite, scelti, multipli);
     if (isa::Concesso(CON_AVX2)) return ScegliAvx2(primi, n, inizio, limite, scelti, multipli);
     return ScegliScalare(primi, n, inizio, limite, scelti, multipli);
+}
+
+// I vicini passano al conto intero a pezzi, dalla pila.
+constexpr uint32_t PEZZO_VICINI = 256;
+
+}  // namespace
+
+// Un primo oltre la distanza fra inizio e limite vi ha al piu' un multiplo,
+// e sulla ruota meno di una volta su tre: Vicini scarta gli altri prima del
+// conto intero, che costa di piu'. Senza vettori il filtro costa quanto il
+// conto intero, e non si fa.
+uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
+                uint64_t* multipli) {
+    const uint64_t entro = limite > inizio ? limite - inizio : 0;
+    const uint32_t* fine = primi + n;
+    const bool filtro = isa::Concesso(CON_AVX2) && entro < (uint64_t(1) << 30);
+    const uint32_t* lontani = filtro ? std::upper_bound(primi, fine, uint32_t(entro)) : fine;
+    if (lontani < fine && (inizio >> 50) >= *lontani) lontani = fine;
+    uint32_t q = Tutti(primi, uint32_t(lontani - primi), inizio, limite, scelti, multipli);
+    uint32_t vicini[PEZZO_VICINI + MARGINE];
+    for (const uint32_t* p = lontani; p < fine; p += PEZZO_VICINI) {
+        const uint32_t v = Vicini(p, uint32_t(std::min<std::ptrdiff_t>(PEZZO_VICINI, fine - p)), inizio, uint32_t(entro), vicini);
+        q += Tutti(vicini, v, inizio, limite, scelti + q, multipli + q);
+    }
+    return q;
 }
 
 }  // namespace multipli

@@ -56,6 +56,20 @@ constexpr Compressione COMPRESSIONE = [] {
     return c;
 }();
 
+// Per ogni maschera di otto posti, gli indici che portano in testa i posti accesi.
+struct Compressione8 {
+    alignas(32) int32_t indici[256][8];
+};
+constexpr Compressione8 COMPRESSIONE8 = [] {
+    Compressione8 c{};
+    for (int maschera = 0; maschera < 256; ++maschera) {
+        int q = 0;
+        for (int j = 0; j < 8; ++j)
+            if (maschera >> j & 1) c.indici[maschera][q++] = j;
+    }
+    return c;
+}();
+
 // Per ogni byte della ruota gli scostamenti dei suoi bit accesi, in testa.
 struct BitDelByte {
     alignas(8) uint8_t scostamenti[256][8];
@@ -97,6 +111,46 @@ AVX2 uint32_t EstraiAvx2(const uint8_t* r, uint64_t prima, uint64_t fine, uint32
         }
     }
     return n;
+}
+
+// Otto primi alla volta, a 32 bit: del quoziente arrotondato (sbaglia al
+// piu' di uno) bastano i 32 bit bassi, che il numero magico lascia in fondo
+// alla mantissa, perche' il resto sta in (-p, p).
+AVX2 uint32_t ViciniAvx2(const uint32_t* primi, uint32_t n, uint64_t inizio, uint32_t entro, uint32_t* vicini) {
+    const __m256d inizioReale = _mm256_set1_pd(double(inizio));
+    const __m256d magico = _mm256_set1_pd(double(MAGICO));
+    const __m256i inizioBasso = _mm256_set1_epi32(int32_t(uint32_t(inizio)));
+    const __m256i entro8 = _mm256_set1_epi32(int32_t(entro));
+    const __m256i zero = _mm256_setzero_si256(), uno = _mm256_set1_epi32(1);
+    const __m256i inizio30 = _mm256_set1_epi32(int32_t(inizio % 30));
+    const __m256i inverso3 = _mm256_set1_epi32(int32_t(INVERSO_3)), terzo = _mm256_set1_epi32(int32_t(TERZO));
+    const __m256i inverso5 = _mm256_set1_epi32(int32_t(INVERSO_5)), quinto = _mm256_set1_epi32(int32_t(QUINTO));
+    uint32_t q = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(primi + i));
+        const __m256d k0 = _mm256_add_pd(_mm256_div_pd(inizioReale, _mm256_cvtepi32_pd(_mm256_castsi256_si128(p))), magico);
+        const __m256d k1 =
+            _mm256_add_pd(_mm256_div_pd(inizioReale, _mm256_cvtepi32_pd(_mm256_extracti128_si256(p, 1))), magico);
+        // Le meta' basse: 0 1 4 5 2 3 6 7, poi in ordine.
+        const __m256 basse = _mm256_shuffle_ps(_mm256_castpd_ps(k0), _mm256_castpd_ps(k1), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256i k = _mm256_permute4x64_epi64(_mm256_castps_si256(basse), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i resto = _mm256_sub_epi32(inizioBasso, _mm256_mullo_epi32(k, p));
+        const __m256i distanza = _mm256_sub_epi32(_mm256_and_si256(p, _mm256_cmpgt_epi32(resto, zero)), resto);
+        // Il multiplo e' primo con 30 se lo e' distanza + inizio % 30: pari,
+        // o multiplo di 3 o di 5 con il prodotto per l'inverso modulo 2^32.
+        const __m256i y = _mm256_add_epi32(distanza, inizio30);
+        const __m256i per3 = _mm256_mullo_epi32(y, inverso3), per5 = _mm256_mullo_epi32(y, inverso5);
+        const __m256i fuori = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(per3, terzo), per3),
+                            _mm256_cmpeq_epi32(_mm256_min_epu32(per5, quinto), per5)),
+            _mm256_cmpeq_epi32(_mm256_and_si256(y, uno), zero));
+        const __m256i tenuti = _mm256_andnot_si256(fuori, _mm256_cmpgt_epi32(entro8, distanza));
+        const int dentro = _mm256_movemask_ps(_mm256_castsi256_ps(tenuti));
+        const __m256i verso = _mm256_load_si256(reinterpret_cast<const __m256i*>(COMPRESSIONE8.indici[dentro]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(vicini + q), _mm256_permutevar8x32_epi32(p, verso));
+        q += uint32_t(__builtin_popcount(unsigned(dentro)));
+    }
+    return q + ViciniScalare(primi + i, n - i, inizio, entro, vicini + q);
 }
 
 AVX2 uint32_t ScegliAvx2(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
