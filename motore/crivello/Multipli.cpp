@@ -9,26 +9,41 @@
 
 namespace multipli {
 
-// Il quoziente in virgola mobile sbaglia al piu' di uno (sta sotto 2^51),
-// e il resto lo corregge; anche k % 30 si fa in virgola
-// mobile, e da' 30 invece di 0 quando sbaglia.
+namespace {
+
+// Il quoziente troncato di inizio per ogni primo, in virgola mobile: sbaglia
+// al piu' di uno (sta sotto 2^51), e il resto lo corregge. A pezzi: prima le
+// divisioni di un pezzo, in un ciclo corto che ne tiene molte in volo, poi
+// f(i, quoziente) per ognuno.
+template <class F>
+inline void PerQuoziente(const uint32_t* primi, uint32_t n, uint64_t inizio, F&& f) {
+    constexpr uint32_t PEZZO = 256;
+    const double inizioReale = double(inizio);
+    uint64_t quozienti[PEZZO];
+    for (uint32_t i0 = 0; i0 < n; i0 += PEZZO) {
+        const uint32_t quanti = std::min(PEZZO, n - i0);
+        for (uint32_t j = 0; j < quanti; ++j)
+            quozienti[j] = uint64_t(int64_t(inizioReale / double(int64_t(primi[i0 + j]))));
+        for (uint32_t j = 0; j < quanti; ++j) f(i0 + j, quozienti[j]);
+    }
+}
+
+}  // namespace
+
 uint32_t ScegliScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite,
                        uint32_t* scelti, uint64_t* multipli) {
-    const double inizioReale = double(inizio);
     uint32_t q = 0;
-    for (uint32_t i = 0; i < n; ++i) {
+    PerQuoziente(primi, n, inizio, [&](uint32_t i, uint64_t k0) {
         const uint64_t p = primi[i];
-        const uint64_t k0 = uint64_t(int64_t(inizioReale / double(int64_t(p))));
         const int64_t resto = int64_t(inizio - k0 * p);
         uint64_t k = k0 + uint64_t(resto > 0) + uint64_t(resto > int64_t(p));
-        const int64_t t = int64_t(double(int64_t(k)) * (1.0 / 30));
-        k += ruota::AVANTI[k - 30 * uint64_t(t)];
+        k += ruota::AVANTI[k % 30];
         k = std::max(k, p);
         const uint64_t m = k * p;
         scelti[q] = uint32_t(p);
         multipli[q] = m;
         q += uint32_t(m < limite);
-    }
+    });
     return q;
 }
 
@@ -46,33 +61,28 @@ uint32_t EstraiScalare(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t
     return n;
 }
 
-// Il quoziente troncato sbaglia al piu' di uno, e il resto sta in (-p, 2p).
+// Il resto sta in (-p, 2p).
 uint32_t ViciniScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint32_t entro, uint32_t* vicini) {
-    const double inizioReale = double(inizio);
     const uint32_t inizio30 = uint32_t(inizio % 30);
     uint32_t q = 0;
-    for (uint32_t i = 0; i < n; ++i) {
+    PerQuoziente(primi, n, inizio, [&](uint32_t i, uint64_t k) {
         const uint64_t p = primi[i];
-        const uint64_t k = uint64_t(int64_t(inizioReale / double(int64_t(p))));
         const int64_t resto = int64_t(inizio - k * p);
         const uint64_t distanza = uint64_t(-resto) + p * (uint64_t(resto > 0) + uint64_t(resto > int64_t(p)));
         vicini[q] = uint32_t(p);
         q += uint32_t(distanza < entro) & uint32_t(ruota::BIT[(uint32_t(distanza) + inizio30) % 30] >= 0);
-    }
+    });
     return q;
 }
 
 void ColpiScalare(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
-    const double loReale = double(lo);
-    for (uint32_t i = 0; i < n; ++i) {
+    PerQuoziente(primi, n, lo, [&](uint32_t i, uint64_t k) {
         const uint64_t p = primi[i];
-        uint64_t k = uint64_t(int64_t(loReale / double(int64_t(p))));
         const int64_t resto = int64_t(lo - k * p);
         k += uint64_t(resto > 0) + uint64_t(resto > int64_t(p));
-        const int64_t t = int64_t(double(int64_t(k)) * (1.0 / 30));
         m[i] = k * p;
-        seguente[i] = m[i] + p * ruota::PASSO_DAL_RESTO[k - 30 * uint64_t(t)];
-    }
+        seguente[i] = m[i] + p * ruota::PASSO_DAL_RESTO[k % 30];
+    });
 }
 
 // In MultipliAvx512.cpp.
