@@ -19,12 +19,17 @@
 namespace scorta {
 namespace {
 
+// La ruota cresce a segmenti piu' lunghi di quelli delle pagine: ogni
+// segmento costa a ciascuno dei suoi primi un inizio e una fine di giro,
+// e qui i primi sono tutti piccoli.
+constexpr uint32_t BYTE_SEGMENTO = 1u << 16;
+static_assert(BYTE_SEGMENTO <= parametri::BYTE_SEGMENTO_MASSIMO);
+
 // Sono byte di 30 numeri fino alla radice del massimo, arrotondati a
 // segmenti interi: un segmento si crivella sempre intero.
 const uint64_t RADICE_MASSIMO = RadiceIntera(uint64_t(numeroGrande::MASSIMO));
-const uint64_t BYTE_TOTALI =
-    (RADICE_MASSIMO / 30 / parametri::BYTE_SEGMENTO + 1) * parametri::BYTE_SEGMENTO;
-static_assert(parametri::BYTE_SEGMENTO % 8 == 0, "la parte pronta resta a parole intere");
+const uint64_t BYTE_TOTALI = (RADICE_MASSIMO / 30 / BYTE_SEGMENTO + 1) * BYTE_SEGMENTO;
+static_assert(BYTE_SEGMENTO % 8 == 0, "la parte pronta resta a parole intere");
 
 // Chi fa crescere la ruota lo tiene per decine di millisecondi: un fork in
 // quel momento lo lascerebbe chiuso per sempre nel figlio.
@@ -62,14 +67,14 @@ const uint8_t* Fino(uint64_t a) {
     if (r.pronti.load(std::memory_order_acquire) >= servono) return r.byte;
     std::lock_guard chiave(lucchetto);
     uint64_t pronti = r.pronti.load(std::memory_order_relaxed);
-    const uint64_t fine = std::min(BYTE_TOTALI, servono + parametri::BYTE_SEGMENTO);
+    const uint64_t fine = std::min(BYTE_TOTALI, servono + BYTE_SEGMENTO);
     // Un segmento pronto si dice subito: se il seguente resta senza memoria,
     // il setaccio e la parte pronta restano d'accordo, e chi viene dopo
     // riprende da li'.
     while (pronti < fine) {
         // Setaccia scrive anche il byte dopo il segmento, che nessuno legge.
-        r.setaccio.Setaccia(r.byte + pronti, parametri::BYTE_SEGMENTO);
-        pronti += parametri::BYTE_SEGMENTO;
+        r.setaccio.Setaccia(r.byte + pronti, BYTE_SEGMENTO);
+        pronti += BYTE_SEGMENTO;
         r.pronti.store(pronti, std::memory_order_release);
     }
     return r.byte;
