@@ -114,6 +114,8 @@ uint32_t Estrai(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t* primi
 void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
     if (isa::Concesso(CONTI_AVX512))
         avx512::Colpi(primi, n, lo, m, seguente);
+    else if (isa::Concesso(CON_AVX2))
+        ColpiAvx2(primi, n, lo, m, seguente);
     else
         ColpiScalare(primi, n, lo, m, seguente);
 }

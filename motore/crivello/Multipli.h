@@ -38,6 +38,7 @@ uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t lim
 // seguente con spazio per n + MARGINE.
 void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);
 void ColpiScalare(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);
+void ColpiAvx2(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);  // con AVX2
 
 uint32_t ScegliScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite,
                        uint32_t* scelti, uint64_t* multipli);

@@ -84,13 +84,43 @@ constexpr BitDelByte BIT_DEL_BYTE = [] {
     return t;
 }();
 
-// AVANTI[0..31] in due meta' da sedici byte: la lettura e' un vpshufb, che
-// costa molto meno di una gather.
-alignas(16) constexpr std::array<uint8_t, 32> AVANTI32 = [] {
-    std::array<uint8_t, 32> t{};
-    for (size_t r = 0; r < ruota::AVANTI.size(); ++r) t[r] = ruota::AVANTI[r];
-    return t;
-}();
+// Una tavola di 31 byte della ruota (AVANTI, PASSO_DAL_RESTO) in due meta'
+// da sedici: la lettura e' un vpshufb, che costa molto meno di una gather.
+constexpr std::array<uint8_t, 32> Tavola32(const std::array<uint8_t, 31>& t) {
+    std::array<uint8_t, 32> d{};
+    for (size_t r = 0; r < t.size(); ++r) d[r] = t[r];
+    return d;
+}
+alignas(16) constexpr std::array<uint8_t, 32> AVANTI32 = Tavola32(ruota::AVANTI);
+alignas(16) constexpr std::array<uint8_t, 32> PASSO32 = Tavola32(ruota::PASSO_DAL_RESTO);
+
+// Il valore per k % 30 (k sotto 2^52) di una tavola da 32 byte, a 64 bit.
+struct Ruota32 {
+    __m256i bassa, alta;
+};
+AVX2 inline Ruota32 Carica(const std::array<uint8_t, 32>& t) {
+    const auto* meta = reinterpret_cast<const __m128i*>(t.data());
+    return {_mm256_broadcastsi128_si256(_mm_load_si128(meta)), _mm256_broadcastsi128_si256(_mm_load_si128(meta + 1))};
+}
+AVX2 inline __m256i Leggi(const Ruota32& t, __m256i k) {
+    constexpr int TRONCA = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+    const __m256i trenta = Intero(_mm256_round_pd(_mm256_mul_pd(Reale(k), _mm256_set1_pd(1.0 / 30)), TRONCA));
+    const __m256i r = _mm256_sub_epi64(k, _mm256_sub_epi64(_mm256_slli_epi64(trenta, 5), _mm256_slli_epi64(trenta, 1)));
+    const __m256i v = _mm256_blendv_epi8(_mm256_shuffle_epi8(t.bassa, r), _mm256_shuffle_epi8(t.alta, r),
+                                         _mm256_cmpgt_epi64(r, _mm256_set1_epi64x(15)));
+    return _mm256_and_si256(v, _mm256_set1_epi64x(0xff));
+}
+
+// Per quattro primi p (sotto 2^31) il piu' piccolo k con k * p >= inizio:
+// il quoziente troncato in virgola mobile sbaglia al piu' di uno, e il
+// resto lo corregge.
+AVX2 inline __m256i Primo(__m128i p32, __m256i p, __m256d inizioReale, __m256i inizioIntero) {
+    constexpr int TRONCA = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+    const __m256i k0 = Intero(_mm256_round_pd(_mm256_div_pd(inizioReale, _mm256_cvtepi32_pd(p32)), TRONCA));
+    const __m256i resto = _mm256_sub_epi64(inizioIntero, Per(k0, p));
+    const __m256i k = _mm256_sub_epi64(k0, _mm256_cmpgt_epi64(resto, _mm256_setzero_si256()));
+    return _mm256_sub_epi64(k, _mm256_cmpgt_epi64(resto, p));
+}
 
 }  // namespace
 
@@ -161,27 +191,13 @@ AVX2 uint32_t ScegliAvx2(const uint32_t* primi, uint32_t n, uint64_t inizio, uin
     // le parti: il limite puo' essere 2^64 - 1.
     const __m256i segno = _mm256_set1_epi64x(INT64_MIN);
     const __m256i limiteSegnato = _mm256_xor_si256(_mm256_set1_epi64x(int64_t(limite)), segno);
-    const __m256d trentesimo = _mm256_set1_pd(1.0 / 30);
-    const __m256i zero = _mm256_setzero_si256();
-    constexpr int TRONCA = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
-    const auto* avanti32 = reinterpret_cast<const __m128i*>(AVANTI32.data());
-    const __m256i bassa = _mm256_broadcastsi128_si256(_mm_load_si128(avanti32));
-    const __m256i alta = _mm256_broadcastsi128_si256(_mm_load_si128(avanti32 + 1));
-    const __m256i quindici = _mm256_set1_epi64x(15), byte = _mm256_set1_epi64x(0xff);
+    const Ruota32 avanti = Carica(AVANTI32);
     uint32_t q = 0, i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i p32 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(primi + i));
         const __m256i p = _mm256_cvtepu32_epi64(p32);
-        const __m256i k0 =
-            Intero(_mm256_round_pd(_mm256_div_pd(inizioReale, _mm256_cvtepi32_pd(p32)), TRONCA));
-        const __m256i resto = _mm256_sub_epi64(inizioIntero, Per(k0, p));
-        __m256i k = _mm256_sub_epi64(k0, _mm256_cmpgt_epi64(resto, zero));
-        k = _mm256_sub_epi64(k, _mm256_cmpgt_epi64(resto, p));
-        const __m256i t = Intero(_mm256_round_pd(_mm256_mul_pd(Reale(k), trentesimo), TRONCA));
-        const __m256i r = _mm256_sub_epi64(k, _mm256_sub_epi64(_mm256_slli_epi64(t, 5), _mm256_slli_epi64(t, 1)));
-        const __m256i avanti = _mm256_blendv_epi8(_mm256_shuffle_epi8(bassa, r), _mm256_shuffle_epi8(alta, r),
-                                                  _mm256_cmpgt_epi64(r, quindici));
-        k = _mm256_add_epi64(k, _mm256_and_si256(avanti, byte));
+        __m256i k = Primo(p32, p, inizioReale, inizioIntero);
+        k = _mm256_add_epi64(k, Leggi(avanti, k));
         k = _mm256_blendv_epi8(k, p, _mm256_cmpgt_epi64(p, k));
         const __m256i m = Per(k, p);
         const __m256i sotto = _mm256_cmpgt_epi64(limiteSegnato, _mm256_xor_si256(m, segno));
@@ -194,6 +210,23 @@ AVX2 uint32_t ScegliAvx2(const uint32_t* primi, uint32_t n, uint64_t inizio, uin
         q += uint32_t(__builtin_popcount(unsigned(dentro)));
     }
     return q + ScegliScalare(primi + i, n - i, inizio, limite, scelti + q, multipli + q);
+}
+
+AVX2 void ColpiAvx2(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
+    const __m256d loReale = _mm256_set1_pd(double(lo));
+    const __m256i loIntero = _mm256_set1_epi64x(int64_t(lo));
+    const Ruota32 passo = Carica(PASSO32);
+    uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p32 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(primi + i));
+        const __m256i p = _mm256_cvtepu32_epi64(p32);
+        const __m256i k = Primo(p32, p, loReale, loIntero);
+        const __m256i multiplo = Per(k, p);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(m + i), multiplo);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(seguente + i),
+                            _mm256_add_epi64(multiplo, _mm256_mul_epu32(Leggi(passo, k), p)));
+    }
+    ColpiScalare(primi + i, n - i, lo, m + i, seguente + i);
 }
 
 }  // namespace multipli

@@ -150,7 +150,9 @@ TEST(Multipli, ColpiComeLaDivisioneIntera) {
             attesiM.push_back(k * p);
             attesiS.push_back(k2 * p);
         }
-        for (auto colpi : {&multipli::Colpi, &multipli::ColpiScalare}) {
+        std::vector<decltype(&multipli::Colpi)> vie = {&multipli::Colpi, &multipli::ColpiScalare};
+        if (isa::Presenti() & isa::AVX2) vie.push_back(&multipli::ColpiAvx2);
+        for (auto colpi : vie) {
             const size_t n = gruppo.size();
             std::vector<uint64_t> m(n + multipli::MARGINE), seguente(n + multipli::MARGINE);
             colpi(gruppo.data(), uint32_t(n), lo, m.data(), seguente.data());
