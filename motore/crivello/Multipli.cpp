@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "BitDelByte.h"
 #include "Isa.h"
 #include "Ruota.h"
 
@@ -47,29 +48,7 @@ uint32_t ScegliScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint6
     return q;
 }
 
-namespace {
-
-// Per ogni byte della ruota gli scostamenti dei suoi bit accesi, in testa,
-// e quanti sono.
-struct BitDelByte {
-    uint32_t scostamenti[256][8];
-    uint8_t quanti[256];
-};
-constexpr BitDelByte BIT_DEL_BYTE = [] {
-    BitDelByte t{};
-    for (int byte = 0; byte < 256; ++byte) {
-        int q = 0;
-        for (int b = 0; b < 8; ++b)
-            if (byte >> b & 1) t.scostamenti[byte][q++] = ruota::SCOSTAMENTO[size_t(b)];
-        t.quanti[byte] = uint8_t(q);
-    }
-    return t;
-}();
-
-}  // namespace
-
-// Un byte alla volta, senza salti: tutti e otto gli scostamenti della tavola
-// scritti, e il byte seguente scrive sopra quelli di troppo.
+// Un byte alla volta, senza salti.
 uint32_t EstraiScalare(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t* primi) {
     uint32_t n = 0;
     for (uint64_t i = 8 * prima; i < 8 * fine; ++i) {
@@ -78,13 +57,13 @@ uint32_t EstraiScalare(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t
         // Quattro numeri alla volta, con i registri che ogni processore ha.
         using Quattro = uint32_t __attribute__((vector_size(16)));
         Quattro a, b;
-        __builtin_memcpy(&a, BIT_DEL_BYTE.scostamenti[byte], 16);
-        __builtin_memcpy(&b, BIT_DEL_BYTE.scostamenti[byte] + 4, 16);
+        __builtin_memcpy(&a, ruota::BIT_DEL_BYTE.scostamenti[byte], 16);
+        __builtin_memcpy(&b, ruota::BIT_DEL_BYTE.scostamenti[byte] + 4, 16);
         a += n0;
         b += n0;
         __builtin_memcpy(primi + n, &a, 16);
         __builtin_memcpy(primi + n + 4, &b, 16);
-        n += BIT_DEL_BYTE.quanti[byte];
+        n += ruota::BIT_DEL_BYTE.quanti[byte];
     }
     return n;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "BitDelByte.h"
 #include "Ruota.h"
 
 namespace multipli {
@@ -70,20 +71,6 @@ constexpr Compressione8 COMPRESSIONE8 = [] {
     return c;
 }();
 
-// Per ogni byte della ruota gli scostamenti dei suoi bit accesi, in testa.
-struct BitDelByte {
-    alignas(8) uint8_t scostamenti[256][8];
-};
-constexpr BitDelByte BIT_DEL_BYTE = [] {
-    BitDelByte t{};
-    for (int byte = 0; byte < 256; ++byte) {
-        int q = 0;
-        for (int b = 0; b < 8; ++b)
-            if (byte >> b & 1) t.scostamenti[byte][q++] = ruota::SCOSTAMENTO[size_t(b)];
-    }
-    return t;
-}();
-
 // Una tavola di 31 byte della ruota (AVANTI, PASSO_DAL_RESTO) in due meta'
 // da sedici: la lettura e' un vpshufb, che costa molto meno di una gather.
 constexpr std::array<uint8_t, 32> Tavola32(const std::array<uint8_t, 31>& t) {
@@ -124,21 +111,17 @@ AVX2 inline __m256i Primo(__m128i p32, __m256i p, __m256d inizioReale, __m256i i
 
 }  // namespace
 
-// Un byte alla volta: gli scostamenti dei suoi bit accesi letti interi dalla
-// tavola e scritti tutti e otto; il byte seguente scrive sopra quelli di
-// troppo.
+// Un byte alla volta: gli otto scostamenti della tavola in un vettore.
 AVX2 uint32_t EstraiAvx2(const uint8_t* r, uint64_t prima, uint64_t fine, uint32_t* primi) {
+    using ruota::BIT_DEL_BYTE;
     uint32_t n = 0;
-    for (uint64_t i = prima; i < fine; ++i) {
-        for (uint32_t j = 0; j < 8; ++j) {
-            const uint8_t byte = r[8 * i + j];
-            uint64_t otto;
-            __builtin_memcpy(&otto, BIT_DEL_BYTE.scostamenti[byte], 8);
-            const __m256i numeri = _mm256_add_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(otto))),
-                                                    _mm256_set1_epi32(int32_t(240 * i + 30 * j)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(primi + n), numeri);
-            n += uint32_t(__builtin_popcount(byte));
-        }
+    for (uint64_t i = 8 * prima; i < 8 * fine; ++i) {
+        const uint8_t byte = r[i];
+        const __m256i numeri =
+            _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(BIT_DEL_BYTE.scostamenti[byte])),
+                             _mm256_set1_epi32(int32_t(30 * i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(primi + n), numeri);
+        n += BIT_DEL_BYTE.quanti[byte];
     }
     return n;
 }
