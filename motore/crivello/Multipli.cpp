@@ -18,14 +18,25 @@ namespace {
 // f(i, quoziente) per ognuno.
 template <class F>
 inline void PerQuoziente(const uint32_t* primi, uint32_t n, uint64_t inizio, F&& f) {
+    // Due divisioni alla volta con i vettori di GCC (SSE2 su x86-64): una
+    // divisione doppia costa quanto una semplice.
+    using Due = double __attribute__((vector_size(16)));
+    using DuePrimi = int32_t __attribute__((vector_size(8)));
     constexpr uint32_t PEZZO = 256;
-    const double inizioReale = double(inizio);
+    const Due inizioReale = {double(inizio), double(inizio)};
     uint64_t quozienti[PEZZO];
     for (uint32_t i0 = 0; i0 < n; i0 += PEZZO) {
         const uint32_t quanti = std::min(PEZZO, n - i0);
-        for (uint32_t j = 0; j < quanti; ++j)
-            quozienti[j] = uint64_t(int64_t(inizioReale / double(int64_t(primi[i0 + j]))));
-        for (uint32_t j = 0; j < quanti; ++j) f(i0 + j, quozienti[j]);
+        uint32_t j = 0;
+        for (; j + 2 <= quanti; j += 2) {
+            DuePrimi p;
+            __builtin_memcpy(&p, primi + i0 + j, 8);
+            const Due k = inizioReale / __builtin_convertvector(p, Due);
+            quozienti[j] = uint64_t(int64_t(k[0]));
+            quozienti[j + 1] = uint64_t(int64_t(k[1]));
+        }
+        if (j < quanti) quozienti[j] = uint64_t(int64_t(inizioReale[0] / double(int64_t(primi[i0 + j]))));
+        for (j = 0; j < quanti; ++j) f(i0 + j, quozienti[j]);
     }
 }
 
