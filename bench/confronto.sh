@@ -12,7 +12,7 @@ set -euo pipefail
 
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PRIMI=${PRIMI:-$radice/build/primi}
-RIPETIZIONI=${RIPETIZIONI:-5}
+RIPETIZIONI=${RIPETIZIONI:-9}
 PUNTI_RIPETIZIONI=${PUNTI_RIPETIZIONI:-3}
 GRAFICO=${GRAFICO-$radice/docs/prestazioni.svg}
 PRIMESIEVE=${PRIMESIEVE:-$(command -v primesieve || true)}
@@ -209,10 +209,12 @@ echo "(obiettivo di memoria: al massimo 16 MiB per una corsa di un intervallo fi
 echo
 cima=214748364700000000
 for j in 1 2; do
+    limite=256
+    (( j == 1 )) && limite=64
     prepara "$base/w" "$cima"
     memoria=$(picco "$PRIMI" -q -C "$base/w" -n 10 -j "$j")
-    esito=$(awk -v m="$memoria" 'BEGIN { print (m <= 256) ? "si" : "NO" }')
-    printf '%-44s %10s MiB (obiettivo <= 256: %s)\n' "picco di -n 10 -j $j da $cima" "$memoria" "$esito"
+    esito=$(awk -v m="$memoria" -v l="$limite" 'BEGIN { print (m <= l) ? "si" : "NO" }')
+    printf '%-44s %10s MiB (obiettivo <= %s: %s)\n' "picco di -n 10 -j $j da $cima" "$memoria" "$limite" "$esito"
 done
 
 # Processi singoli: una corsa sola, tempo e memoria di picco.

@@ -2,6 +2,7 @@
 #include "Estensione.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "ParametriCrivello.h"
@@ -43,9 +44,20 @@ void CompletaPrimi(std::vector<uint32_t>& primi, uint32_t limite) {
     // Il setaccio vuole i primi fino alla radice (7..157 li toglie da se').
     const uint64_t radice = RadiceIntera(limite);
     if (radice > primi.back() && radice > presetaccio::ULTIMO_PRIMO) CompletaPrimi(primi, uint32_t(radice));
-    std::vector<uint32_t> nuovi;
-    Genera(primi.back(), limite, primi, [&](uint64_t p) { nuovi.push_back(uint32_t(p)); });
-    primi.insert(primi.end(), nuovi.begin(), nuovi.end());
+    // Direttamente in primi, con il posto chiesto una volta (pi(x) < 1,26 x /
+    // ln x, e ln x >= log2(x) * 0,69 arrotondato in giu'): senza copie ne'
+    // pagine nuove a ogni raddoppio. Il setaccio li legge solo fino alla
+    // radice, che primi aveva gia'. Senza memoria a meta', primi torna
+    // com'era.
+    const std::size_t prima = primi.size();
+    const std::size_t stima = std::size_t(limite) * 183 / 100 / std::size_t(std::bit_width(limite) - 1);
+    primi.reserve(std::max(prima + 1, stima));
+    try {
+        Genera(primi.back(), limite, primi, [&](uint64_t p) { primi.push_back(uint32_t(p)); });
+    } catch (...) {
+        primi.resize(prima);
+        throw;
+    }
 }
 
 }  // namespace estensione

@@ -38,9 +38,25 @@ uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t lim
 // seguente con spazio per n + MARGINE.
 void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);
 void ColpiScalare(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);
+void ColpiAvx2(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente);  // con AVX2
 
 uint32_t ScegliScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite,
                        uint32_t* scelti, uint64_t* multipli);
+
+// Il filtro di Scegli per i primi lontani: di primi[0, n) (sotto 2^31;
+// inizio / p sotto 2^50; entro sotto 2^31) scrive in vicini (spazio per
+// n + MARGINE), in ordine, quelli il cui primo multiplo da inizio in poi
+// cade prima di inizio + entro ed e' primo con 30; ne restituisce il
+// numero. Per p oltre entro scarta solo chi Scegli scarterebbe, con un
+// quoziente e dei prodotti a 32 bit.
+// Per x a 32 bit: 3 divide x se e solo se x * INVERSO_3 (modulo 2^32) non
+// supera TERZO; lo stesso per 5.
+constexpr uint32_t INVERSO_3 = 0xAAAAAAABu, TERZO = 0x55555555u;
+constexpr uint32_t INVERSO_5 = 0xCCCCCCCDu, QUINTO = 0x33333333u;
+static_assert(INVERSO_3 * 3u == 1u && INVERSO_5 * 5u == 1u && TERZO == UINT32_MAX / 3 && QUINTO == UINT32_MAX / 5);
+uint32_t Vicini(const uint32_t* primi, uint32_t n, uint64_t inizio, uint32_t entro, uint32_t* vicini);
+uint32_t ViciniScalare(const uint32_t* primi, uint32_t n, uint64_t inizio, uint32_t entro, uint32_t* vicini);
+uint32_t ViciniAvx2(const uint32_t* primi, uint32_t n, uint64_t inizio, uint32_t entro, uint32_t* vicini);
 // Solo dove il processore ha AVX2.
 uint32_t ScegliAvx2(const uint32_t* primi, uint32_t n, uint64_t inizio, uint64_t limite, uint32_t* scelti,
                     uint64_t* multipli);

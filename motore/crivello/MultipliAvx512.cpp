@@ -82,6 +82,42 @@ AVX512 uint32_t Scegli(const uint32_t* primi, uint32_t n, uint64_t inizio, uint6
     return q;
 }
 
+// I 32 bit bassi del quoziente arrotondato di inizio per otto divisori.
+AVX512 inline __m256i Basse(__mmask8 veri, __m256i divisori, __m512d inizio) {
+    const __m512d magico = _mm512_set1_pd(double(int64_t(1) << 52));
+    const __m512d k = _mm512_add_pd(_mm512_maskz_div_pd(veri, inizio, _mm512_cvtepi32_pd(divisori)), magico);
+    return _mm512_cvtepi64_epi32(_mm512_castpd_si512(k));
+}
+
+// Come ViciniAvx2, sedici alla volta.
+AVX512 uint32_t Vicini(const uint32_t* primi, uint32_t n, uint64_t inizio, uint32_t entro, uint32_t* vicini) {
+    const __m512d inizioReale = _mm512_set1_pd(double(inizio));
+    const __m512i inizioBasso = _mm512_set1_epi32(int32_t(uint32_t(inizio)));
+    const __m512i entro16 = _mm512_set1_epi32(int32_t(entro));
+    const __m512i zero = _mm512_setzero_si512(), uno = _mm512_set1_epi32(1);
+    const __m512i inizio30 = _mm512_set1_epi32(int32_t(inizio % 30));
+    const __m512i inverso3 = _mm512_set1_epi32(int32_t(INVERSO_3)), terzo = _mm512_set1_epi32(int32_t(TERZO));
+    const __m512i inverso5 = _mm512_set1_epi32(int32_t(INVERSO_5)), quinto = _mm512_set1_epi32(int32_t(QUINTO));
+    uint32_t q = 0;
+    for (uint32_t i = 0; i < n; i += 16) {
+        const __mmask16 veri = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
+        const __m512i p = _mm512_maskz_loadu_epi32(veri, primi + i);
+        const __m512i k = _mm512_inserti64x4(
+            _mm512_castsi256_si512(Basse(__mmask8(veri), _mm512_castsi512_si256(p), inizioReale)),
+            Basse(__mmask8(veri >> 8), _mm512_extracti64x4_epi64(p, 1), inizioReale), 1);
+        const __m512i resto = _mm512_sub_epi32(inizioBasso, _mm512_mullo_epi32(k, p));
+        const __m512i distanza = _mm512_sub_epi32(_mm512_maskz_mov_epi32(_mm512_cmpgt_epi32_mask(resto, zero), p), resto);
+        const __m512i y = _mm512_add_epi32(distanza, inizio30);
+        const __mmask16 fuori = _mm512_cmple_epu32_mask(_mm512_mullo_epi32(y, inverso3), terzo) |
+                                _mm512_cmple_epu32_mask(_mm512_mullo_epi32(y, inverso5), quinto) |
+                                _mm512_testn_epi32_mask(y, uno);
+        const __mmask16 dentro = _mm512_mask_cmplt_epi32_mask(veri & ~fuori, distanza, entro16);
+        _mm512_storeu_si512(vicini + q, _mm512_maskz_compress_epi32(dentro, p));
+        q += uint32_t(__builtin_popcount(dentro));
+    }
+    return q;
+}
+
 AVX512 void Colpi(const uint32_t* primi, uint32_t n, uint64_t lo, uint64_t* m, uint64_t* seguente) {
     const __m512d loReale = _mm512_set1_pd(double(lo));
     const __m512i loIntero = _mm512_set1_epi64(int64_t(lo));

@@ -56,5 +56,10 @@ constexpr uint32_t BYTE_RICORDATI = 1024;
 // cadono oltre si ritrovano con un passo su tutti, ogni tante finestre.
 // Piu' finestre, passi piu' rari e secchi piu' pieni.
 constexpr uint32_t FINESTRE_ORIZZONTE = 64;
+// Il primo passo di secchi ripartiti guarda meno avanti, e ogni passo
+// raddoppia fino a FINESTRE_ORIZZONTE: un processo di poche corse non
+// riempie secchi che non svuotera'.
+constexpr uint32_t FINESTRE_PRIMO_ORIZZONTE = 16;
+static_assert(FINESTRE_PRIMO_ORIZZONTE > 0 && FINESTRE_PRIMO_ORIZZONTE <= FINESTRE_ORIZZONTE);
 
 }  // namespace parametri

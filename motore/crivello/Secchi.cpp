@@ -25,7 +25,7 @@ static_assert(NUMERI_FINESTRA < parametri::LIMITE_TENUTI,
 static_assert(parametri::BYTE_RICORDATI <= parametri::BYTE_SEGMENTO);
 
 // I multipli nei secchi vanno dalla finestra in corso al confine, che un
-// passo mette a FINESTRE_ORIZZONTE dalla finestra dove si trova; un
+// passo mette al piu' a FINESTRE_ORIZZONTE dalla finestra dove si trova; un
 // segmento ne attraversa al piu' BYTE_SEGMENTO_MASSIMO / BYTE_FINESTRA + 2.
 constexpr uint64_t SECCHI =
     std::bit_ceil(uint64_t(parametri::FINESTRE_ORIZZONTE) + parametri::BYTE_SEGMENTO_MASSIMO / BYTE_FINESTRA + 2);
@@ -82,6 +82,7 @@ void Secchi::Riparti(uint64_t base, uint64_t d, uint64_t fino) {
         }
     }
     finestra = confine = base / BYTE_FINESTRA;
+    orizzonte = parametri::FINESTRE_PRIMO_ORIZZONTE;
     ricordatiDa = finestra * BYTE_FINESTRA;
     ricordati.clear();
     da = d;
@@ -92,7 +93,8 @@ void Secchi::Riparti(uint64_t base, uint64_t d, uint64_t fino) {
 // primo da li', se cade prima del confine nuovo.
 void Secchi::Passo() {
     const uint64_t inizio = confine * NUMERI_FINESTRA;
-    confine += parametri::FINESTRE_ORIZZONTE;
+    confine += orizzonte;
+    orizzonte = std::min(2 * orizzonte, parametri::FINESTRE_ORIZZONTE);
     const uint64_t limite = confine * NUMERI_FINESTRA;
     uint32_t scelti[scorta::PRIMI_PER_GRUPPO + multipli::MARGINE];
     uint64_t dove[scorta::PRIMI_PER_GRUPPO + multipli::MARGINE];
@@ -178,7 +180,7 @@ uint64_t Secchi::Costo(uint64_t base, uint64_t d) const {
     const uint64_t w = base / BYTE_FINESTRA;
     if (w < confine) return w - finestra;
     // Le finestre fino al confine, poi un passo su tutti i primi.
-    return confine - finestra + parametri::FINESTRE_ORIZZONTE;
+    return confine - finestra + orizzonte;
 }
 
 void Secchi::Colpisci(uint8_t* s, uint64_t base, uint32_t lun, uint64_t d, uint64_t fino) {

@@ -47,6 +47,7 @@ private:
     Riserva<Pezzo> riserva;
     uint64_t finestra = 0;       // la prima non ancora svuotata
     uint64_t confine = 0;        // i secchi hanno ogni multiplo prima di questa finestra
+    uint32_t orizzonte = parametri::FINESTRE_PRIMO_ORIZZONTE;  // le finestre del prossimo passo
     uint64_t ricordatiDa = 0;    // ricordati: ogni colpo fra qui e la finestra
     std::vector<uint64_t> ricordati;  // byte << 3 | bit
     uint64_t da = 0, a = 0;           // i primi nei secchi: (da, a]

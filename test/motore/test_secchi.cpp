@@ -70,8 +70,11 @@ TEST(Multipli, SceltiComeLaDivisioneIntera) {
             case 2: inizio = (caso() >> 30) * gruppo[n / 2] + caso() % 3 - 1; break;  // attorno a un multiplo
             default: inizio = caso() % 1000000000000; break;
         }
-        // Anche senza limite, come chi vuole tutti i multipli.
-        const uint64_t limite = giro % 10 == 9 ? UINT64_MAX : inizio + caso() % (uint64_t(gruppo.back()) * 8);
+        // Anche senza limite, come chi vuole tutti i multipli; o cosi' vicino
+        // che i primi passano prima dal filtro di Vicini.
+        const uint64_t limite = giro % 10 == 9  ? UINT64_MAX
+                                : giro % 3 == 0 ? inizio + caso() % (uint64_t(gruppo[0]) + 1)
+                                                : inizio + caso() % (uint64_t(gruppo.back()) * 8);
         std::vector<uint32_t> attesiP;
         std::vector<uint64_t> attesiM;
         for (uint32_t p : gruppo) {
@@ -95,6 +98,39 @@ TEST(Multipli, SceltiComeLaDivisioneIntera) {
     }
 }
 
+// Il filtro dei primi lontani tiene proprio quelli con il primo multiplo
+// entro la distanza e sulla ruota, come li conta la divisione intera.
+TEST(Multipli, ViciniComeLaDivisioneIntera) {
+    std::mt19937_64 caso(13);
+    std::vector<uint32_t> primi;
+    for (uint64_t p : riferimento::PrimiTra(31, 100000)) primi.push_back(uint32_t(p));
+    for (uint64_t p : riferimento::PrimiTraCertificati(463300000, 463411226)) primi.push_back(uint32_t(p));
+    for (uint64_t p : riferimento::PrimiTraCertificati(2147480000, 2147483647)) primi.push_back(uint32_t(p));
+    for (int giro = 0; giro < 300; ++giro) {
+        const size_t n = 1 + caso() % 300, da = caso() % (primi.size() - n);
+        const std::vector<uint32_t> gruppo(primi.begin() + std::ptrdiff_t(da), primi.begin() + std::ptrdiff_t(da + n));
+        uint64_t inizio;
+        switch (giro % 3) {
+            case 0: inizio = (caso() >> 6) % (uint64_t(gruppo[0]) << 50); break;
+            case 1: inizio = (caso() >> 30) * gruppo[n / 2] + caso() % 3 - 1; break;  // attorno a un multiplo
+            default: inizio = caso() % 1000000000000; break;
+        }
+        const uint32_t entro = uint32_t(caso() % (uint64_t(gruppo.back()) + 2));
+        std::vector<uint32_t> attesi;
+        for (uint32_t p : gruppo) {
+            const uint64_t distanza = (p - inizio % p) % p;
+            if (distanza < entro && PrimoCon30(inizio + distanza)) attesi.push_back(p);
+        }
+        std::vector<decltype(&multipli::Vicini)> vie = {&multipli::Vicini, &multipli::ViciniScalare};
+        if (isa::Presenti() & isa::AVX2) vie.push_back(&multipli::ViciniAvx2);
+        for (auto vicini : vie) {
+            std::vector<uint32_t> v(n + multipli::MARGINE);
+            v.resize(vicini(gruppo.data(), uint32_t(n), inizio, entro, v.data()));
+            ASSERT_EQ(v, attesi) << "inizio " << inizio << " entro " << entro;
+        }
+    }
+}
+
 // I colpi di una finestra: il multiplo da lo in poi (con k primo con 30) e
 // il seguente sulla ruota, come li conta la divisione intera.
 TEST(Multipli, ColpiComeLaDivisioneIntera) {
@@ -114,7 +150,9 @@ TEST(Multipli, ColpiComeLaDivisioneIntera) {
             attesiM.push_back(k * p);
             attesiS.push_back(k2 * p);
         }
-        for (auto colpi : {&multipli::Colpi, &multipli::ColpiScalare}) {
+        std::vector<decltype(&multipli::Colpi)> vie = {&multipli::Colpi, &multipli::ColpiScalare};
+        if (isa::Presenti() & isa::AVX2) vie.push_back(&multipli::ColpiAvx2);
+        for (auto colpi : vie) {
             const size_t n = gruppo.size();
             std::vector<uint64_t> m(n + multipli::MARGINE), seguente(n + multipli::MARGINE);
             colpi(gruppo.data(), uint32_t(n), lo, m.data(), seguente.data());
