@@ -8,17 +8,16 @@
 #include "FrasiBarra.h"
 
 std::variant<esame::Cartella, std::string> CartellaDaGuardare() {
-    const StatoCartella stato = GuardaStato();
+    esame::Apertura a = esame::Apri();
+    const StatoCartella& stato = a.stato;
     switch (stato.esito) {
         case Esito::Fatto: break;
         case Esito::StatoNonValido: return frasi::StatoNonValido(stato.motivo);
         case Esito::FuoriIntervallo: return frasi::OltreIlMassimo();
         default: return frasi::Perche(stato.esito, stato.motivo);
     }
-    esame::Cartella c = esame::Elenca(stato.ultimo);
-    if (c.erroreElenco) return frasi::ElencoImpossibile(c.erroreElenco);
-    if (c.saltatiNonValidi) return frasi::Motivo(*c.saltatiNonValidi);
-    return c;
+    if (!a.Pronta()) return frasi::Motivo(a.motivo);
+    return std::move(*a.cartella);
 }
 
 std::string TestoLacune(const std::string& cartella) { return TrovaLacune(cartella).testo; }

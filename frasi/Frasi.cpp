@@ -102,7 +102,8 @@ std::string Dettaglio(const ::Motivo& motivo) {
                               [](const motivo::File& m) { return DescriviErrore(m.errore); },
                               [](const motivo::Stato& m) { return DelloStato(m); },
                               [](const motivo::Saltati& m) { return DeiSaltati(m); },
-                              [](const motivo::BloccoSoloQui& m) { return DelBlocco(m); }},
+                              [](const motivo::BloccoSoloQui& m) { return DelBlocco(m); },
+                              [](const motivo::ElencoNegato& m) { return DescriviErrore(m.errore); }},
                       motivo);
 }
 
@@ -119,7 +120,8 @@ std::string Motivo(const ::Motivo& motivo) {
                            nomi::BLOCCO_ULTIMO +
                            " non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su "
                            "un file system che condivide i blocchi (GlusterFS, CephFS, NFSv4)";
-                }},
+                },
+                [](const motivo::ElencoNegato& m) { return ElencoImpossibile(m.errore); }},
         motivo);
 }
 

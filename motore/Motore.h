@@ -1,9 +1,10 @@
 // Il motore visto da fuori: ogni chiamata che finestre/ e programmi/ vi
 // possono fare, con i tipi che ne tornano. Le stanze (corsa/, crivello/,
 // file/, liste/) restano dentro: chi sta sopra vede solo la radice di
-// motore/, cioe' questo, l'indice degli intervalli (Intervalli.h), i nomi
-// dei file (Nomi.h), le misure fisse (Costanti.h) e la via del crivello
-// (Isa.h).
+// motore/, cioe' questo, l'indice degli intervalli (Intervalli.h), la fine
+// dei numeri (Limite.h), i nomi dei file (Nomi.h), le misure fisse
+// (Costanti.h) e la via del crivello (Isa.h). Ogni namespace sta in un
+// header solo: le stanze ne hanno di propri.
 #pragma once
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "Intervalli.h"
+#include "Limite.h"
 #include "Nomi.h"
 
 // ---- I perche' ----
@@ -92,10 +94,17 @@ struct BloccoSoloQui {
     bool operator==(const BloccoSoloQui&) const = default;
 };
 
+// La cartella corrente non si elenca: `errore` e' l'errno.
+struct ElencoNegato {
+    int errore = 0;
+    bool operator==(const ElencoNegato&) const = default;
+};
+
 }  // namespace motivo
 
-// Nessun perche' (monostate), o uno dei quattro.
-using Motivo = std::variant<std::monostate, motivo::File, motivo::Stato, motivo::Saltati, motivo::BloccoSoloQui>;
+// Nessun perche' (monostate), o uno dei cinque.
+using Motivo = std::variant<std::monostate, motivo::File, motivo::Stato, motivo::Saltati, motivo::BloccoSoloQui,
+                            motivo::ElencoNegato>;
 
 inline bool Detto(const Motivo& m) { return !std::holds_alternative<std::monostate>(m); }
 
@@ -192,6 +201,7 @@ struct StatoCartella {
 StatoCartella GuardaStato();
 
 // Perche' un salto non si fa.
+// SenzaPrimiBase: lo stato e' tornato a 0 dopo i primi base appena calcolati.
 enum class SaltoRifiutato { NonMultiplo, SenzaPrimiBase, PrimaDelloStato };
 
 namespace saltati {
@@ -204,9 +214,12 @@ struct Scavalcati {
 
 struct Salto {
     Esito esito = Esito::Fatto;
-    int64_t ultimo = 0;        // lo stato di prima
+    int64_t ultimo = 0;        // lo stato di prima (dopo i primi base, se li ha calcolati)
     SaltoRifiutato rifiuto{};  // con SaltoNonValido
     Motivo motivo;             // con StatoNonValido ed ErroreFile
+    // La corsa dei primi base, se lo stato era 0: finita male, il salto non
+    // si e' fatto e `esito` e `motivo` sono i suoi.
+    std::optional<FineCorsa> primiBase;
     // Lo stato non si e' scritto, e nemmeno tolto da "saltati.txt" il salto
     // appena aggiunto: quegli intervalli non si vedranno come lacune.
     std::optional<saltati::Scavalcati> restanoSaltati;
@@ -214,15 +227,12 @@ struct Salto {
 };
 
 // Lo stato portato avanti fino a `da` (un multiplo di 1000000, non prima
-// dello stato, dopo i primi base), come un passo solo con le
-// rivendicazioni: gli intervalli scavalcati vanno prima in "saltati.txt",
-// che li toglie dalle lacune, poi lo stato. Con lo stato gia' a `da`, nulla.
-Salto SaltaA(int64_t da);
-
-// L'indice dell'ultimo intervallo che una corsa puo' calcolare.
-namespace limite {
-int64_t UltimoIndice();
-}
+// dello stato), come un passo solo con le rivendicazioni: gli intervalli
+// scavalcati vanno prima in "saltati.txt", che li toglie dalle lacune, poi
+// lo stato. Con lo stato gia' a `da`, nulla. Con lo stato a 0 (una cartella
+// nuova) prima calcola i primi base, con una corsa che `proprietario`
+// guarda come le altre.
+Salto SaltaA(int64_t da, std::shared_ptr<Proprietario> proprietario = nullptr);
 
 // ---- I file della cartella ----
 
@@ -252,19 +262,36 @@ struct Cartella {
     int64_t rivendicati = 0;               // gli indici 0 .. rivendicati - 1
     std::vector<int64_t> presenti;         // gli indici dei nomi che ci sono, crescenti
     std::vector<int64_t> nonFile;          // quelli fra i presenti che non sono file normali
+    std::vector<int64_t> file;             // gli altri presenti: i file normali
+    int64_t fileOltre = 0;                 // fra i file, quelli oltre lo stato
+    int64_t mancanti = 0;                  // rivendicati senza nome, ne' saltati ne' in corso
     std::vector<std::string> estranei;     // numeriPrimi*.txt che nessuna corsa scrive
     std::vector<saltati::Scavalcati> saltati;  // scavalcati da "primi --da": non sono lacune
-    std::optional<motivo::Saltati> saltatiNonValidi;  // allora non si controlla nulla
     // Rivendicati e senza file, ma una corsa viva li sta calcolando: non
     // sono lacune, e nessuno li guarda.
     std::vector<int64_t> inCorso;
-    int erroreElenco = 0;  // errno dell'elenco: senza elenco ogni file sembrerebbe mancare
 };
 
-// La cartella corrente elencata una volta sola, perche' uno stato scritto a
-// mano puo' rivendicare miliardi di intervalli senza file. `stato`: il
-// valore di "ultimo.txt", gia' letto e accettato.
-Cartella Elenca(int64_t stato);
+// La cartella corrente aperta per guardarne i file: lo stato letto, poi
+// l'elenco, fatto una volta sola (uno stato scritto a mano puo' rivendicare
+// miliardi di intervalli senza file).
+struct Apertura {
+    StatoCartella stato;               // "ultimo.txt" com'e'
+    std::optional<Cartella> cartella;  // l'elenco, se si e' fatto
+    // Perche' i file non si guardano, oltre a uno stato non accettato:
+    // l'elenco negato (motivo::ElencoNegato: ogni file sembrerebbe mancare),
+    // o "saltati.txt" che non si capisce (motivo::Saltati: i saltati
+    // sembrerebbero lacune; l'elenco c'e').
+    Motivo motivo;
+
+    // Lo stato e' accettato, l'elenco c'e' e i saltati si capiscono.
+    bool Pronta() const { return stato.Accettato() && cartella && !Detto(motivo); }
+};
+
+// Lo stato e, se una corsa lo accetta, l'elenco. Con `ancheRifiutato`
+// l'elenco si fa comunque (da 0 con uno stato rifiutato), per chi dice
+// com'e' la cartella.
+Apertura Apri(bool ancheRifiutato = false);
 
 // Ogni intervallo da guardare, in ordine di indice: i mancanti a tratti
 // [primo, ultimo] (senza i saltati e quelli in corso), i presenti uno per
@@ -273,7 +300,7 @@ void Percorri(const Cartella& c, const std::function<bool(int64_t primo, int64_t
               const std::function<bool(int64_t indice)>& presente);
 
 // Quanti intervalli Percorri guarda.
-int64_t DaGuardare(const Cartella& c);
+inline int64_t DaGuardare(const Cartella& c) { return c.mancanti + int64_t(c.presenti.size()); }
 
 // Intervalli consecutivi mancanti o guasti, per indice. La lista dei primi
 // base fa tratto da sola.

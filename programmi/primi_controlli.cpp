@@ -25,21 +25,15 @@ std::string NomiDi(int64_t primo, int64_t ultimo) {
     return NomeDi(primo) + " - " + NomeDi(ultimo) + " (" + std::to_string(ultimo - primo + 1) + " file)";
 }
 
-// La cartella da controllare, o l'uscita se "saltati.txt" non si capisce:
-// senza, gli intervalli saltati sembrerebbero lacune.
+// La cartella da controllare, o l'uscita con il perche' non si controlla.
 std::optional<esame::Cartella> Cartella(int& uscita) {
-    const auto stato = StatoPerControlli(uscita);
-    if (!stato) return std::nullopt;
-    esame::Cartella c = esame::Elenca(*stato);
-    if (c.erroreElenco) {
-        uscita = Errore(frasi::ElencoImpossibile(c.erroreElenco) + ". " + frasi::NESSUNO_CONTROLLATO);
+    esame::Apertura a = esame::Apri();
+    if (!StatoPerControlli(a.stato, uscita)) return std::nullopt;
+    if (!a.Pronta()) {
+        uscita = Errore(frasi::Motivo(a.motivo) + ". " + frasi::NESSUNO_CONTROLLATO);
         return std::nullopt;
     }
-    if (c.saltatiNonValidi) {
-        uscita = Errore(frasi::Motivo(*c.saltatiNonValidi) + ". " + frasi::NESSUNO_CONTROLLATO);
-        return std::nullopt;
-    }
-    return c;
+    return std::move(a.cartella);
 }
 
 void AvvisaEstranei(const esame::Cartella& c) {
@@ -106,7 +100,7 @@ int Lacune(bool dettagli) {
     DiInCorso(cartella);
     const int esito = nonFile ? USCITA_ERRORE : 0;
     if (cattivi == 0) {
-        const int64_t guardati = esame::DaGuardare(cartella) - nonFile;
+        const int64_t guardati = int64_t(cartella.file.size());
         if (dettagli && !nonFile)
             std::cerr << "primi: nessuna lacuna, " << frasi::Quanti(guardati, "file ben fatto", "file ben fatti") << ".\n";
         return esito;

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,8 +86,9 @@ std::string RigaStato(const StatoCartella& s) {
     }
 }
 
-std::string RigaSaltati(const esame::Cartella& c) {
-    if (c.saltatiNonValidi) return frasi::Motivo(*c.saltatiNonValidi);
+std::string RigaSaltati(const esame::Apertura& a) {
+    if (std::holds_alternative<motivo::Saltati>(a.motivo)) return frasi::Motivo(a.motivo);
+    const esame::Cartella& c = *a.cartella;
     if (c.saltati.empty()) return "nessuno";
     int64_t quanti = 0;
     for (const saltati::Scavalcati& t : c.saltati) quanti += t.ultimo - t.primo + 1;
@@ -113,15 +113,13 @@ std::string RigaSpazio(const std::vector<int64_t>& file) {
 }  // namespace
 
 int Stato() {
-    const StatoCartella l = GuardaStato();
+    const esame::Apertura a = esame::Apri(true);
+    if (!a.cartella) return Errore(frasi::Motivo(a.motivo) + ".");
+    const StatoCartella& l = a.stato;
     const bool valido = l.Accettato();
-    const esame::Cartella c = esame::Elenca(valido ? l.ultimo : 0);
-    if (c.erroreElenco)
-        return Errore(frasi::ElencoImpossibile(c.erroreElenco) + ".");
+    const esame::Cartella& c = *a.cartella;
     // Una FIFO o una cartella con il nome di un file non e' un file presente.
-    std::vector<int64_t> file;
-    std::set_difference(c.presenti.begin(), c.presenti.end(), c.nonFile.begin(), c.nonFile.end(),
-                        std::back_inserter(file));
+    const std::vector<int64_t>& file = c.file;
     std::error_code e;
     std::cout << "cartella: " << std::filesystem::current_path(e).string() << '\n'
               << "stato: " << RigaStato(l) << '\n';
@@ -129,16 +127,15 @@ int Stato() {
               << (file.empty() ? std::string("nessuno")
                                : nomi::Primi(intervalli::Inizio(file.back())) + ", intervallo " + Intervallo(file.back()))
               << '\n';
-    const int64_t oltre = file.end() - std::lower_bound(file.begin(), file.end(), c.rivendicati);
+    const int64_t oltre = c.fileOltre;
     std::cout << "file dei primi: " << frasi::Quanti(int64_t(file.size()), "presente", "presenti");
     if (valido && oltre > 0) std::cout << " (" << oltre << " oltre lo stato)";
-    if (valido && !c.saltatiNonValidi)
-        std::cout << ", " << frasi::Quanti(esame::DaGuardare(c) - int64_t(c.presenti.size()), "mancante", "mancanti");
+    if (a.Pronta()) std::cout << ", " << frasi::Quanti(c.mancanti, "mancante", "mancanti");
     std::cout << '\n';
     if (!c.estranei.empty())
         std::cout << "altri file: " << c.estranei.size() << " (" << frasi::Elenco(c.estranei, 1)
                   << ") che nessuna corsa scrive\n";
-    std::cout << "saltati: " << RigaSaltati(c) << '\n' << "spazio: " << RigaSpazio(file) << '\n';
+    std::cout << "saltati: " << RigaSaltati(a) << '\n' << "spazio: " << RigaSpazio(file) << '\n';
     std::cout.flush();
     for (int64_t k : c.nonFile) Errore(frasi::NonFileNormale(nomi::Primi(intervalli::Inizio(k))) + ".");
     return valido && c.nonFile.empty() ? 0 : USCITA_ERRORE;

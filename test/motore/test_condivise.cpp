@@ -19,6 +19,7 @@
 #include <string_view>
 #include <thread>
 
+#include "Esame.h"
 #include "Frasi.h"
 #include "AiutiCorsa.h"
 #include "Cartella.h"
@@ -249,11 +250,11 @@ TEST(InCorso, LacuneAccantoAUnaCorsaViva) {
     riferimento::ScriviFile("ultimo.txt", "5000000");  // 3000001 e 4000001 senza file
     {
         incorso::Segno viva(4);
-        EXPECT_EQ(esame::Elenca(5000000).inCorso, (std::vector<int64_t>{4}));
-        EXPECT_EQ(Lacune(esame::Elenca(5000000)), (std::set<int64_t>{3}));
+        EXPECT_EQ(esameinterno::Scorri(5000000).cartella->inCorso, (std::vector<int64_t>{4}));
+        EXPECT_EQ(Lacune(*esameinterno::Scorri(5000000).cartella), (std::set<int64_t>{3}));
     }
-    EXPECT_TRUE(esame::Elenca(5000000).inCorso.empty());
-    EXPECT_EQ(Lacune(esame::Elenca(5000000)), (std::set<int64_t>{3, 4}));
+    EXPECT_TRUE(esameinterno::Scorri(5000000).cartella->inCorso.empty());
+    EXPECT_EQ(Lacune(*esameinterno::Scorri(5000000).cartella), (std::set<int64_t>{3, 4}));
 }
 
 // Una corsa da' il nome al suo file e lascia il segno proprio fra l'elenco
@@ -275,7 +276,7 @@ TEST(InCorso, NomeFraElencoESegni) {
         }
         return 0;
     });
-    const esame::Cartella c = esame::Elenca(2000000);
+    const esame::Cartella c = *esameinterno::Scorri(2000000).cartella;
     EXPECT_EQ(passi, 2);
     EXPECT_EQ(Lacune(c), (std::set<int64_t>{}));
 }
@@ -288,7 +289,7 @@ TEST(InCorso, LaCorsaTieneIlSuoSegno) {
     struct Guarda : Proprietario {
         std::vector<int64_t> visti;
         void ImpostaAvanzamento(int, numeroGrande, numeroGrande, numeroGrande) override {
-            if (visti.empty()) visti = esame::Elenca(2000000).inCorso;
+            if (visti.empty()) visti = esameinterno::Scorri(2000000).cartella->inCorso;
         }
     };
     auto guarda = std::make_shared<Guarda>();

@@ -17,6 +17,7 @@
 
 #include <thread>
 
+#include "Esame.h"
 #include "Attese.h"
 #include "FileListe.h"
 #include "Frasi.h"
@@ -207,7 +208,7 @@ void Prova(const Scenario& s, const std::string& funzione, int volta, int errore
     // unlink fallito ha lasciato, una corsa, poi la riparazione.
     fileatomico::PulisciTemporanei();
     NumeriPrimi().Esegui();
-    const esame::Cartella c = esame::Elenca(StatoOra());
+    const esame::Cartella c = *esameinterno::Scorri(StatoOra()).cartella;
     esame::Percorri(
         c,
         [](int64_t primo, int64_t ultimo) {
