@@ -32,7 +32,8 @@ std::string FineCorsaNellaFinestra(const FineCorsa& fine, const std::string& car
         case ::Esito::StatoNonValido:
             return "Nessun nuovo intervallo" + dove + StatoNonValido(fine.motivo) + ".\n" + ContenutoDelloStato() +
                    ".\nNessun file è cambiato.";
-        case ::Esito::ErroreFile: {
+        case ::Esito::ErroreFile:
+        case ::Esito::NonRivendicabile: {
             std::string testo = "Errore" + dove + Esito(fine.esito);
             if (fine.rivendicato && fine.inizioIntervallo > 0)
                 testo += " (intervallo che inizia da " + std::to_string(fine.inizioIntervallo.Intero64()) + ")";

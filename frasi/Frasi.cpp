@@ -38,8 +38,8 @@ const char* Verbo(Azione a) {
 }
 
 std::string DelloStato(const motivo::Stato& m) {
-    using D = motivo::Stato::Difetto;
-    switch (m.difetto) {
+    using D = motivo::Stato::Vizio;
+    switch (m.vizio) {
         case D::TroppoLungo: return "è troppo lungo per essere uno stato";
         case D::Vuoto: return "il file è vuoto";
         case D::NonComincia: return "comincia con " + Mostra(m.carattere) + " invece che con una cifra";
@@ -54,8 +54,8 @@ std::string DelloStato(const motivo::Stato& m) {
 }
 
 std::string DeiSaltati(const motivo::Saltati& m) {
-    using D = motivo::Saltati::Difetto;
-    switch (m.difetto) {
+    using D = motivo::Saltati::Ostacolo;
+    switch (m.ostacolo) {
         case D::Illeggibile: return "non si legge: " + DescriviErrore(m.errore);
         case D::TroppoLungo:
             return "è più lungo di " + std::to_string(m.massimo) + " byte, troppo per gli intervalli saltati";
@@ -74,6 +74,12 @@ std::string DelBlocco(const motivo::BloccoSoloQui& m) {
         case P::NoLock: return m.tipo + " montato con nolock: i blocchi restano su questa macchina";
     }
     return m.tipo;
+}
+
+std::string DelloStatoFermo(const motivo::StatoFermo& m) {
+    return std::string(nomi::ULTIMO) + " resta a " + std::to_string(m.ultimo) +
+           ", ma l'intervallo che segue è già di una corsa viva: lo stato che si legge qui non avanza (la "
+           "cache di un'altra macchina, o un blocco che non la tiene fuori)";
 }
 
 // Per std::visit: una funzione per tipo.
@@ -103,6 +109,7 @@ std::string Dettaglio(const ::Motivo& motivo) {
                               [](const motivo::Stato& m) { return DelloStato(m); },
                               [](const motivo::Saltati& m) { return DeiSaltati(m); },
                               [](const motivo::BloccoSoloQui& m) { return DelBlocco(m); },
+                              [](const motivo::StatoFermo& m) { return DelloStatoFermo(m); },
                               [](const motivo::ElencoNegato& m) { return DescriviErrore(m.errore); }},
                       motivo);
 }
@@ -121,6 +128,7 @@ std::string Motivo(const ::Motivo& motivo) {
                            " non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su "
                            "un file system che condivide i blocchi (GlusterFS, CephFS, NFSv4)";
                 },
+                [](const motivo::StatoFermo& m) { return DelloStatoFermo(m); },
                 [](const motivo::ElencoNegato& m) { return ElencoImpossibile(m.errore); }},
         motivo);
 }
@@ -156,6 +164,7 @@ const char* Esito(::Esito esito) {
             return frase.c_str();
         }
         case ::Esito::ErroreFile: return "un file non si è potuto leggere o scrivere";
+        case ::Esito::NonRivendicabile: return "la cartella non lascia rivendicare un intervallo";
         case ::Esito::StatoNonValido: return "ultimo.txt non contiene uno stato valido";
         case ::Esito::InizioNonValido: return "non è l'inizio di un intervallo (0, 1000001, 2000001, ...)";
         case ::Esito::NonRivendicato: return "l'intervallo non è ancora stato rivendicato in ultimo.txt";

@@ -46,7 +46,7 @@ struct File {
 
 // Il testo di "ultimo.txt" non e' uno stato.
 struct Stato {
-    enum class Difetto {
+    enum class Vizio {
         TroppoLungo,     // oltre quel che uno stato puo' essere
         Vuoto,
         NonComincia,     // il primo carattere non e' una cifra
@@ -55,9 +55,9 @@ struct Stato {
         FuoriPosto,      // un carattere dove va una cifra o la fine
         NonMultiplo,     // il numero non e' un multiplo di 1000000
     };
-    Stato(Difetto difetto = {}, char carattere = 0, std::size_t posizione = 0, std::string numero = {})
-        : difetto(difetto), carattere(carattere), posizione(posizione), numero(std::move(numero)) {}
-    Difetto difetto;
+    Stato(Vizio vizio = {}, char carattere = 0, std::size_t posizione = 0, std::string numero = {})
+        : vizio(vizio), carattere(carattere), posizione(posizione), numero(std::move(numero)) {}
+    Vizio vizio;
     char carattere;         // con NonComincia e FuoriPosto
     std::size_t posizione;  // con FuoriPosto: da 1
     std::string numero;     // con NonMultiplo: le cifre, senza zeri davanti
@@ -66,19 +66,19 @@ struct Stato {
 
 // "saltati.txt" c'e' ma non si capisce.
 struct Saltati {
-    enum class Difetto {
+    enum class Ostacolo {
         Illeggibile,  // `errore`
         TroppoLungo,  // oltre `massimo` byte
         RigaAperta,   // la riga `riga` non finisce con un a capo
         RigaStrana,   // la riga `riga` non e' un tratto di intervalli
     };
-    static Saltati Illeggibile(int errore) { return {Difetto::Illeggibile, errore, 0, 0, {}}; }
-    static Saltati TroppoLungo(std::size_t massimo) { return {Difetto::TroppoLungo, 0, massimo, 0, {}}; }
-    static Saltati RigaAperta(int riga) { return {Difetto::RigaAperta, 0, 0, riga, {}}; }
+    static Saltati Illeggibile(int errore) { return {Ostacolo::Illeggibile, errore, 0, 0, {}}; }
+    static Saltati TroppoLungo(std::size_t massimo) { return {Ostacolo::TroppoLungo, 0, massimo, 0, {}}; }
+    static Saltati RigaAperta(int riga) { return {Ostacolo::RigaAperta, 0, 0, riga, {}}; }
     static Saltati RigaStrana(int riga, std::string testo) {
-        return {Difetto::RigaStrana, 0, 0, riga, std::move(testo)};
+        return {Ostacolo::RigaStrana, 0, 0, riga, std::move(testo)};
     }
-    Difetto difetto{};
+    Ostacolo ostacolo{};
     int errore = 0;
     std::size_t massimo = 0;
     int riga = 0;
@@ -94,6 +94,14 @@ struct BloccoSoloQui {
     bool operator==(const BloccoSoloQui&) const = default;
 };
 
+// Lo stato letto lascia libero un intervallo che una corsa viva calcola
+// gia' (la cache vecchia di un client, un blocco che non ha escluso
+// un'altra macchina), e riletto non e' avanzato: `ultimo` e' quel che dice.
+struct StatoFermo {
+    int64_t ultimo = 0;
+    bool operator==(const StatoFermo&) const = default;
+};
+
 // La cartella corrente non si elenca: `errore` e' l'errno.
 struct ElencoNegato {
     int errore = 0;
@@ -102,9 +110,9 @@ struct ElencoNegato {
 
 }  // namespace motivo
 
-// Nessun perche' (monostate), o uno dei cinque.
+// Nessun perche' (monostate), o uno dei sei.
 using Motivo = std::variant<std::monostate, motivo::File, motivo::Stato, motivo::Saltati, motivo::BloccoSoloQui,
-                            motivo::ElencoNegato>;
+                            motivo::StatoFermo, motivo::ElencoNegato>;
 
 inline bool Detto(const Motivo& m) { return !std::holds_alternative<std::monostate>(m); }
 
@@ -117,7 +125,8 @@ enum class Esito {
     PrimiBase,        // prima corsa: scritti i primi base
     Scritto,          // scritto il file dell'intervallo
     FuoriIntervallo,  // lo stato non lascia un intervallo entro il massimo
-    ErroreFile,       // un file non si e' potuto leggere o scrivere
+    ErroreFile,       // un file non si e' potuto leggere o scrivere (motivo::File)
+    NonRivendicabile, // la cartella non lascia rivendicare: blocchi solo qui, o lo stato fermo
     StatoNonValido,   // "ultimo.txt" non contiene uno stato: nulla e' cambiato
     InizioNonValido,  // ricalcolo: non e' l'inizio di un intervallo (0 o 1 + k*1000000)
     NonRivendicato,   // ricalcolo: intervallo oltre lo stato, non ancora rivendicato
@@ -257,8 +266,8 @@ enum class Difetto {
 
 namespace esame {
 
-// Gli intervalli della cartella corrente, per indice.
-struct Cartella {
+// L'inventario della cartella corrente: gli intervalli, per indice.
+struct Inventario {
     int64_t rivendicati = 0;               // gli indici 0 .. rivendicati - 1
     std::vector<int64_t> presenti;         // gli indici dei nomi che ci sono, crescenti
     std::vector<int64_t> nonFile;          // quelli fra i presenti che non sono file normali
@@ -277,7 +286,7 @@ struct Cartella {
 // miliardi di intervalli senza file).
 struct Apertura {
     StatoCartella stato;               // "ultimo.txt" com'e'
-    std::optional<Cartella> cartella;  // l'elenco, se si e' fatto
+    std::optional<Inventario> inventario;  // l'elenco, se si e' fatto
     // Perche' i file non si guardano, oltre a uno stato non accettato:
     // l'elenco negato (motivo::ElencoNegato: ogni file sembrerebbe mancare),
     // o "saltati.txt" che non si capisce (motivo::Saltati: i saltati
@@ -285,7 +294,7 @@ struct Apertura {
     Motivo motivo;
 
     // Lo stato e' accettato, l'elenco c'e' e i saltati si capiscono.
-    bool Pronta() const { return stato.Accettato() && cartella && !Detto(motivo); }
+    bool Pronta() const { return stato.Accettato() && inventario && !Detto(motivo); }
 };
 
 // Lo stato e, se una corsa lo accetta, l'elenco. Con `ancheRifiutato`
@@ -296,11 +305,11 @@ Apertura Apri(bool ancheRifiutato = false);
 // Ogni intervallo da guardare, in ordine di indice: i mancanti a tratti
 // [primo, ultimo] (senza i saltati e quelli in corso), i presenti uno per
 // uno, anche oltre lo stato. Si ferma quando una chiamata torna false.
-void Percorri(const Cartella& c, const std::function<bool(int64_t primo, int64_t ultimo)>& mancanti,
+void Percorri(const Inventario& c, const std::function<bool(int64_t primo, int64_t ultimo)>& mancanti,
               const std::function<bool(int64_t indice)>& presente);
 
 // Quanti intervalli Percorri guarda.
-inline int64_t DaGuardare(const Cartella& c) { return c.mancanti + int64_t(c.presenti.size()); }
+inline int64_t DaGuardare(const Inventario& c) { return c.mancanti + int64_t(c.presenti.size()); }
 
 // Intervalli consecutivi mancanti o guasti, per indice. La lista dei primi
 // base fa tratto da sola.
@@ -311,7 +320,7 @@ struct Lacuna {
 // Le lacune con il controllo veloce, una alla volta a `ogni` (false
 // ferma). `guasto` sente ogni file presente che ha un difetto; uno che non
 // e' un file normale non e' una lacuna, perche' nessuno lo rifa'.
-void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
+void Lacune(const Inventario& c, const std::function<bool(Lacuna)>& ogni,
             const std::function<void(int64_t indice, controllo::Difetto)>& guasto);
 
 // I temporanei che processi interrotti hanno lasciato nella cartella

@@ -26,17 +26,17 @@ std::string NomiDi(int64_t primo, int64_t ultimo) {
 }
 
 // La cartella da controllare, o l'uscita con il perche' non si controlla.
-std::optional<esame::Cartella> Cartella(int& uscita) {
+std::optional<esame::Inventario> DaControllare(int& uscita) {
     esame::Apertura a = esame::Apri();
     if (!StatoPerControlli(a.stato, uscita)) return std::nullopt;
     if (!a.Pronta()) {
         uscita = Errore(frasi::Motivo(a.motivo) + ". " + frasi::NESSUNO_CONTROLLATO);
         return std::nullopt;
     }
-    return std::move(a.cartella);
+    return std::move(a.inventario);
 }
 
-void AvvisaEstranei(const esame::Cartella& c) {
+void AvvisaEstranei(const esame::Inventario& c) {
     for (const std::string& nome : c.estranei) Errore(frasi::NonDiUnIntervallo(nome) + ".");
 }
 
@@ -61,7 +61,7 @@ private:
 
 // Gli intervalli che una corsa viva sta calcolando: detti a parte, non
 // sono lacune e non fanno fallire il controllo.
-void DiInCorso(const esame::Cartella& c) {
+void DiInCorso(const esame::Inventario& c) {
     if (!c.inCorso.empty()) std::cerr << "primi: " << frasi::InCorsoNonLacune(c.inCorso) << ".\n";
 }
 
@@ -72,9 +72,9 @@ std::string Consiglio(int64_t quanti) { return frasi::ConsiglioRipara(quanti, ca
 
 int Lacune(bool dettagli) {
     int uscita = 0;
-    const auto trovata = Cartella(uscita);
+    const auto trovata = DaControllare(uscita);
     if (!trovata) return uscita;
-    const esame::Cartella& cartella = *trovata;
+    const esame::Inventario& cartella = *trovata;
     int64_t cattivi = 0, nonFile = 0;
     std::vector<std::string> guasti;
     esame::Lacune(
@@ -220,7 +220,7 @@ private:
 
 int Verifica(bool ripara, bool mostra, bool dettagli, bool silenzioso) {
     int uscita = 0;
-    const auto trovata = Cartella(uscita);
+    const auto trovata = DaControllare(uscita);
     if (!trovata) return uscita;
     AvvisaEstranei(*trovata);
     DiInCorso(*trovata);

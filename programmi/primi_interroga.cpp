@@ -88,7 +88,7 @@ std::string RigaStato(const StatoCartella& s) {
 
 std::string RigaSaltati(const esame::Apertura& a) {
     if (std::holds_alternative<motivo::Saltati>(a.motivo)) return frasi::Motivo(a.motivo);
-    const esame::Cartella& c = *a.cartella;
+    const esame::Inventario& c = *a.inventario;
     if (c.saltati.empty()) return "nessuno";
     int64_t quanti = 0;
     for (const saltati::Scavalcati& t : c.saltati) quanti += t.ultimo - t.primo + 1;
@@ -114,10 +114,10 @@ std::string RigaSpazio(const std::vector<int64_t>& file) {
 
 int Stato() {
     const esame::Apertura a = esame::Apri(true);
-    if (!a.cartella) return Errore(frasi::Motivo(a.motivo) + ".");
+    if (!a.inventario) return Errore(frasi::Motivo(a.motivo) + ".");
     const StatoCartella& l = a.stato;
     const bool valido = l.Accettato();
-    const esame::Cartella& c = *a.cartella;
+    const esame::Inventario& c = *a.inventario;
     // Una FIFO o una cartella con il nome di un file non e' un file presente.
     const std::vector<int64_t>& file = c.file;
     std::error_code e;

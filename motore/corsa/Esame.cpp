@@ -45,7 +45,7 @@ controllo::Difetto NonLetto(int e) {
 
 // I nomi della cartella corrente nella `c`, ordinati: 0 o l'errno
 // dell'elenco.
-int LeggiNomi(Cartella& c) {
+int LeggiNomi(Inventario& c) {
     DIR* cartella = ::opendir(".");
     if (!cartella) return errno;
     for (;;) {
@@ -81,7 +81,7 @@ int LeggiNomi(Cartella& c) {
 }
 
 // Da non guardare: i saltati, e quelli che una corsa viva sta calcolando.
-std::vector<saltati::Scavalcati> DaSaltare(const Cartella& c) {
+std::vector<saltati::Scavalcati> DaSaltare(const Inventario& c) {
     std::vector<saltati::Scavalcati> tutti = c.saltati;
     for (int64_t k : c.inCorso) tutti.push_back({k, k});
     std::sort(tutti.begin(), tutti.end(),
@@ -102,7 +102,7 @@ bool SenzaSaltati(const std::vector<saltati::Scavalcati>& salta, int64_t primo, 
 
 }  // namespace
 
-void Percorri(const Cartella& c, const std::function<bool(int64_t, int64_t)>& mancanti,
+void Percorri(const Inventario& c, const std::function<bool(int64_t, int64_t)>& mancanti,
               const std::function<bool(int64_t)>& presente) {
     const std::vector<saltati::Scavalcati> salta = DaSaltare(c);
     int64_t prossimo = 0;  // il primo indice non ancora guardato
@@ -115,7 +115,7 @@ void Percorri(const Cartella& c, const std::function<bool(int64_t, int64_t)>& ma
     if (prossimo < c.rivendicati) SenzaSaltati(salta, prossimo, c.rivendicati - 1, mancanti);
 }
 
-void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
+void Lacune(const Inventario& c, const std::function<bool(Lacuna)>& ogni,
             const std::function<void(int64_t, controllo::Difetto)>& guasto) {
     bool aperto = false;
     Lacuna tratto{};
@@ -155,7 +155,7 @@ void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
 namespace {
 
 // I conti della cartella, una volta per elenco.
-void Conta(Cartella& c) {
+void Conta(Inventario& c) {
     c.fileOltre = c.file.end() - std::lower_bound(c.file.begin(), c.file.end(), c.rivendicati);
     Percorri(
         c,
@@ -173,7 +173,7 @@ void Conta(Cartella& c) {
 esame::Apertura esameinterno::Scorri(int64_t stato) {
     using namespace esame;
     Apertura a;
-    Cartella c;
+    Inventario c;
     c.rivendicati = intervalli::Rivendicati(stato);
     // I segni prima dell'elenco: una corsa da' il nome al suo file prima di
     // lasciare il segno, quindi un intervallo senza segno qui ha gia' il
@@ -191,7 +191,7 @@ esame::Apertura esameinterno::Scorri(int64_t stato) {
     for (int64_t k : tenuti)
         if (!std::binary_search(c.presenti.begin(), c.presenti.end(), k)) c.inCorso.push_back(k);
     Conta(c);
-    a.cartella = std::move(c);
+    a.inventario = std::move(c);
     return a;
 }
 

@@ -45,10 +45,10 @@ Rivendicazione Ammessa(const stato::Lettura& l) {
 
 // Dove il blocco non arriva alle altre macchine non si rivendica: due
 // macchine prenderebbero lo stesso intervallo.
-bool BloccoSoloQui(Rivendicazione& r, const cartella::Natura& n) {
-    if (!n.bloccoSoloQui) return false;
-    r.esito = Esito::ErroreFile;
-    r.motivo = *n.bloccoSoloQui;
+bool RifiutoPerIBlocchi(Rivendicazione& r, const cartella::Natura& n) {
+    if (!n.blocchiLocali) return false;
+    r.esito = Esito::NonRivendicabile;
+    r.motivo = *n.blocchiLocali;
     return true;
 }
 
@@ -80,9 +80,10 @@ int Prendi(Rivendicazione& r, bool condivisa, const std::shared_ptr<BloccoCartel
         return r.segno->Altrui() ? EAGAIN : 0;
     });
     if (altrui) {
+        const int64_t fermo = r.ultimo;
         r = {};
-        r.esito = Esito::ErroreFile;
-        r.motivo = motivo::File{Azione::Bloccare, nomi::BLOCCO_CORSE, altrui};
+        r.esito = Esito::NonRivendicabile;
+        r.motivo = motivo::StatoFermo{fermo};
     }
     if (r.esito != Esito::Fatto) return 0;
     if (!concesso(r.ultimo == 0 ? 0 : r.ultimo + 1)) {
@@ -109,7 +110,7 @@ Rivendicazione Rivendica(const std::function<bool(int64_t inizio)>& concesso) {
     // Il file system della cartella, guardato una volta per rivendicazione.
     const cartella::Natura natura = cartella::Corrente();
     if (Rivendicazione r; RifiutoSenzaBlocco(r, true, natura.condivisa)) return r;
-    if (Rivendicazione r; BloccoSoloQui(r, natura)) return r;
+    if (Rivendicazione r; RifiutoPerIBlocchi(r, natura)) return r;
     auto blocco = std::make_shared<BloccoCartella>(nomi::BLOCCO_ULTIMO, CorseFermate);
     // Fermati mentre si aspettava il blocco: rivendicare lascerebbe solo
     // un intervallo in piu' senza file.
@@ -152,7 +153,7 @@ std::optional<Salto> SaltaDalloStato(int64_t da) {
         return s;
     };
     const cartella::Natura natura = cartella::Corrente();
-    if (Rivendicazione r; BloccoSoloQui(r, natura)) return esce(r.esito, r.motivo);
+    if (Rivendicazione r; RifiutoPerIBlocchi(r, natura)) return esce(r.esito, r.motivo);
     BloccoCartella blocco(nomi::BLOCCO_ULTIMO, CorseFermate);
     stato::Aperto letto = stato::Apri(natura.condivisa);
     const StatoCartella stato = Significato(letto.lettura);

@@ -155,7 +155,7 @@ TEST_F(Barra, CartellaConCaratteriDiControllo) {
     ASSERT_TRUE(Attendi([&] { return lacune->isVisible(); }));
     EXPECT_EQ(lacune->text().toStdString(), "1 intervallo senza un file giusto (1000001): \"primi -C $'" + percorso +
                                                 "/a\\x0ab\\x1b]0;x\\x07' --ripara\" lo rifà.");
-    EXPECT_EQ(TestoCorsaFinita({1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Difetto::Vuoto}},
+    EXPECT_EQ(TestoCorsaFinita({1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Vizio::Vuoto}},
                                nome),
               "Corsa non partita nella cartella \"" + percorso +
                   "/a\\x0ab\\x1b]0;x\\x07\": ultimo.txt non è valido (il file è vuoto).");
@@ -295,7 +295,7 @@ TEST(TestiBarra, FineDiUnaCorsa) {
           motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}},
          "Corsa fallita nella cartella \"/dati\" (intervallo da 3000001): impossibile scrivere "
          "numeriPrimi3000001.txt: spazio esaurito sul disco."},
-        {{1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Difetto::Vuoto}},
+        {{1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Vizio::Vuoto}},
          "Corsa non partita nella cartella \"/dati\": ultimo.txt non è valido (il file è vuoto)."},
         {{1, Esito::FuoriIntervallo, numeroGrande(0), {}},
          std::string("Corsa non partita nella cartella \"/dati\": ") + frasi::Esito(Esito::FuoriIntervallo) + "."},

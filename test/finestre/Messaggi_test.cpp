@@ -109,7 +109,7 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
         SCOPED_TRACE(int(c.esito));
         auto registro = cornice->Registro();
         std::thread([registro, &c] {
-            FineCorsa f{0, c.esito, numeroGrande(3000001), motivo::Stato{motivo::Stato::Difetto::Vuoto}};
+            FineCorsa f{0, c.esito, numeroGrande(3000001), motivo::Stato{motivo::Stato::Vizio::Vuoto}};
             f.rivendicato = c.rivendicato;
             registro->FineEsecuzione(f);
         }).join();

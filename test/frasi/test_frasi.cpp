@@ -14,7 +14,7 @@
 
 namespace {
 
-using DS = motivo::Stato::Difetto;
+using DS = motivo::Stato::Vizio;
 using BP = motivo::BloccoSoloQui::Perche;
 
 TEST(Frasi, OgniMotivoLaSuaFrase) {
@@ -62,6 +62,22 @@ TEST(Frasi, OgniMotivoLaSuaFrase) {
               "nfs4 montato con local_lock: i blocchi restano su questa macchina");
     EXPECT_EQ(frasi::Dettaglio(motivo::BloccoSoloQui{"nfs", BP::NoLock}),
               "nfs montato con nolock: i blocchi restano su questa macchina");
+}
+
+// Una corsa che non parte perche' lo stato non avanza lo dice, e non parla
+// di un file che non si blocca.
+TEST(Frasi, StatoFermoNonEUnErroreDiFile) {
+    FineCorsa f;
+    f.esito = Esito::NonRivendicabile;
+    f.motivo = motivo::StatoFermo{1000000};
+    EXPECT_EQ(frasi::CorsaFallita(0, f, ""),
+              "una corsa non è partita: ultimo.txt resta a 1000000, ma l'intervallo che segue è già di una corsa "
+              "viva: lo stato che si legge qui non avanza (la cache di un'altra macchina, o un blocco che non la "
+              "tiene fuori). Nessun intervallo è stato rivendicato.");
+    EXPECT_EQ(frasi::FineCorsaNellaFinestra(f, "/dati"),
+              "Errore nella cartella \"/dati\": la cartella non lascia rivendicare un intervallo.\n" +
+                  frasi::Motivo(f.motivo) + ".\nNessun intervallo è stato rivendicato.");
+    EXPECT_EQ(frasi::Perche(Esito::NonRivendicabile, {}), "la cartella non lascia rivendicare un intervallo");
 }
 
 // Senza motivo si dice l'esito; il dettaglio toglie solo la cornice.

@@ -94,7 +94,7 @@ inline std::vector<int64_t> Lacune() {
     const stato::Lettura l = stato::Leggi();
     std::vector<int64_t> inizi;
     esame::Lacune(
-        *esameinterno::Scorri(l.valore).cartella,
+        *esameinterno::Scorri(l.valore).inventario,
         [&](esame::Lacuna t) {
             for (int64_t k = t.primo; k <= t.ultimo; ++k) inizi.push_back(intervalli::Inizio(k));
             return true;

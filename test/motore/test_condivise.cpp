@@ -214,7 +214,7 @@ TEST(Condivise, BloccoCheNonArrivaAgliAltri) {
         const auto m = cartella::LeggiMontaggio(c.riga);
         ASSERT_TRUE(m) << c.riga;
         EXPECT_EQ(m->tipo, c.tipo) << c.riga;
-        const auto soloQui = cartella::BloccoSoloQui(m->tipo, m->opzioni);
+        const auto soloQui = cartella::BlocchiLocali(m->tipo, m->opzioni);
         EXPECT_EQ(soloQui ? std::optional(soloQui->perche) : std::nullopt, c.perche) << c.riga;
         if (soloQui) EXPECT_EQ(soloQui->tipo, c.tipo);
     }
@@ -228,7 +228,7 @@ TEST(Condivise, BloccoCheNonArrivaAgliAltri) {
 
 namespace {
 
-std::set<int64_t> Lacune(const esame::Cartella& cartella) {
+std::set<int64_t> Lacune(const esame::Inventario& cartella) {
     std::set<int64_t> trovate;
     esame::Lacune(
         cartella,
@@ -250,11 +250,11 @@ TEST(InCorso, LacuneAccantoAUnaCorsaViva) {
     riferimento::ScriviFile("ultimo.txt", "5000000");  // 3000001 e 4000001 senza file
     {
         incorso::Segno viva(4);
-        EXPECT_EQ(esameinterno::Scorri(5000000).cartella->inCorso, (std::vector<int64_t>{4}));
-        EXPECT_EQ(Lacune(*esameinterno::Scorri(5000000).cartella), (std::set<int64_t>{3}));
+        EXPECT_EQ(esameinterno::Scorri(5000000).inventario->inCorso, (std::vector<int64_t>{4}));
+        EXPECT_EQ(Lacune(*esameinterno::Scorri(5000000).inventario), (std::set<int64_t>{3}));
     }
-    EXPECT_TRUE(esameinterno::Scorri(5000000).cartella->inCorso.empty());
-    EXPECT_EQ(Lacune(*esameinterno::Scorri(5000000).cartella), (std::set<int64_t>{3, 4}));
+    EXPECT_TRUE(esameinterno::Scorri(5000000).inventario->inCorso.empty());
+    EXPECT_EQ(Lacune(*esameinterno::Scorri(5000000).inventario), (std::set<int64_t>{3, 4}));
 }
 
 // Una corsa da' il nome al suo file e lascia il segno proprio fra l'elenco
@@ -276,7 +276,7 @@ TEST(InCorso, NomeFraElencoESegni) {
         }
         return 0;
     });
-    const esame::Cartella c = *esameinterno::Scorri(2000000).cartella;
+    const esame::Inventario c = *esameinterno::Scorri(2000000).inventario;
     EXPECT_EQ(passi, 2);
     EXPECT_EQ(Lacune(c), (std::set<int64_t>{}));
 }
@@ -289,7 +289,7 @@ TEST(InCorso, LaCorsaTieneIlSuoSegno) {
     struct Guarda : Proprietario {
         std::vector<int64_t> visti;
         void ImpostaAvanzamento(int, numeroGrande, numeroGrande, numeroGrande) override {
-            if (visti.empty()) visti = esameinterno::Scorri(2000000).cartella->inCorso;
+            if (visti.empty()) visti = esameinterno::Scorri(2000000).inventario->inCorso;
         }
     };
     auto guarda = std::make_shared<Guarda>();
@@ -327,8 +327,8 @@ TEST(InCorso, NonRivendicaUnIntervalloGiaInCorso) {
             EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
             EXPECT_FALSE(std::filesystem::exists("numeriPrimi1000001.txt"));
         } else {
-            EXPECT_EQ(fine.esito, Esito::ErroreFile);
-            EXPECT_EQ(frasi::Motivo(fine.motivo), "impossibile bloccare .corse.lock: " + frasi::DescriviErrore(EAGAIN));
+            EXPECT_EQ(fine.esito, Esito::NonRivendicabile);
+            EXPECT_EQ(fine.motivo, Motivo(motivo::StatoFermo{1000000})) << frasi::Motivo(fine.motivo);
             EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "1000000");
             EXPECT_FALSE(std::filesystem::exists("numeriPrimi1000001.txt"));
         }

@@ -208,7 +208,7 @@ void Prova(const Scenario& s, const std::string& funzione, int volta, int errore
     // unlink fallito ha lasciato, una corsa, poi la riparazione.
     fileatomico::PulisciTemporanei();
     NumeriPrimi().Esegui();
-    const esame::Cartella c = *esameinterno::Scorri(StatoOra()).cartella;
+    const esame::Inventario c = *esameinterno::Scorri(StatoOra()).inventario;
     esame::Percorri(
         c,
         [](int64_t primo, int64_t ultimo) {

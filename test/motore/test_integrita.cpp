@@ -263,7 +263,7 @@ TEST(Esame, LacuneATratti) {
     ScriviFile(atteso::Nome(k(13)), atteso::File(k(13)));                // oltre lo stato, giusto
     ScriviFile("numeriPrimi1234568.txt", "");                            // estraneo
     ScriviFile("numeriPrimi01000001.txt", "");                           // estraneo
-    const esame::Cartella c = *esameinterno::Scorri(10000000).cartella;
+    const esame::Inventario c = *esameinterno::Scorri(10000000).inventario;
     EXPECT_EQ(c.rivendicati, 10);
     EXPECT_EQ(c.file, c.presenti);
     EXPECT_EQ(c.fileOltre, 2);
@@ -285,7 +285,7 @@ TEST(Esame, LacuneATratti) {
     fs::remove("numeriPrimi0.txt");
     tratti.clear();
     esame::Lacune(
-        *esameinterno::Scorri(3000000).cartella,
+        *esameinterno::Scorri(3000000).inventario,
         [&](esame::Lacuna t) {
             tratti.push_back({t.primo, t.ultimo});
             return tratti.size() < 2;  // e ci si ferma quando si vuole
@@ -302,7 +302,7 @@ TEST(Esame, StatoLontanoUnTratto) {
     ScriviFile(atteso::Nome(1000001), atteso::File(1000001));
     std::vector<std::pair<int64_t, int64_t>> tratti;
     esame::Lacune(
-        *esameinterno::Scorri(214748364700000000).cartella,
+        *esameinterno::Scorri(214748364700000000).inventario,
         [&](esame::Lacuna t) {
             tratti.push_back({t.primo, t.ultimo});
             return true;
@@ -380,7 +380,7 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
         lacune.clear();
         std::map<int64_t, Difetto> visti;
         esame::Lacune(
-            *esameinterno::Scorri(2000000).cartella,
+            *esameinterno::Scorri(2000000).inventario,
             [&](esame::Lacuna t) {
                 for (int64_t k = t.primo; k <= t.ultimo; ++k) lacune.push_back(k);
                 return true;
@@ -395,7 +395,7 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
     EXPECT_TRUE(fs::is_directory(nome));
     EXPECT_EQ(guasti(), (std::map<int64_t, Difetto>{{1, Difetto::NonFile}}));
     EXPECT_TRUE(lacune.empty()) << "nessuno la rifa'";
-    EXPECT_EQ(esameinterno::Scorri(2000000).cartella->nonFile, std::vector<int64_t>{1});
+    EXPECT_EQ(esameinterno::Scorri(2000000).inventario->nonFile, std::vector<int64_t>{1});
     fs::remove(nome);
     ScriviFile(nome, atteso::File(1000001));
     {
@@ -404,7 +404,7 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
         EXPECT_EQ(guasti(), (std::map<int64_t, Difetto>{{1, Difetto::Illeggibile}}));
         EXPECT_EQ(lacune, std::vector<int64_t>{1});
     }
-    EXPECT_TRUE(esameinterno::Scorri(2000000).cartella->nonFile.empty());
+    EXPECT_TRUE(esameinterno::Scorri(2000000).inventario->nonFile.empty());
     fs::remove(nome);
     ScriviFile(nome, "x");
 
@@ -414,7 +414,7 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
     const std::string oltre = atteso::Nome(intervalli::Inizio(ultimo + 1));
     ScriviFile(oltre, "214748364799000003\t");
     ScriviFile(atteso::Nome(intervalli::Inizio(ultimo)), "x");
-    const esame::Cartella c = *esameinterno::Scorri(2000000).cartella;
+    const esame::Inventario c = *esameinterno::Scorri(2000000).inventario;
     EXPECT_EQ(c.estranei, std::vector<std::string>{oltre});
     EXPECT_EQ(c.presenti, (std::vector<int64_t>{0, 1, ultimo}));
     EXPECT_EQ(LeggiFile(oltre), "214748364799000003\t");
@@ -431,7 +431,7 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
     for (int fd : occupati) ::close(fd);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &prima), 0);
     EXPECT_EQ(senza.motivo, Motivo(motivo::ElencoNegato{EMFILE}));
-    EXPECT_FALSE(senza.cartella);
+    EXPECT_FALSE(senza.inventario);
 }
 
 }  // namespace
@@ -481,7 +481,7 @@ TEST(Saltati, NonSonoLacune) {
     ScriviFile("saltati.txt", "2000001-4000001\n");
     ScriviFile(atteso::Nome(3000001), "rotto");
     std::vector<std::pair<int64_t, int64_t>> tratti;
-    const esame::Cartella c = *esameinterno::Scorri(7000000).cartella;
+    const esame::Inventario c = *esameinterno::Scorri(7000000).inventario;
     EXPECT_EQ(c.mancanti, 3);  // 1, 5, 6: i saltati senza file non mancano
     esame::Lacune(
         c,
@@ -530,23 +530,23 @@ TEST(Esame, ApriDiceSeSiGuarda) {
     ScriviFile("ultimo.txt", "3000000");
     esame::Apertura a = esame::Apri();
     ASSERT_TRUE(a.Pronta()) << frasi::Motivo(a.motivo);
-    EXPECT_EQ(a.cartella->rivendicati, 3);
-    EXPECT_EQ(a.cartella->mancanti, 1);
+    EXPECT_EQ(a.inventario->rivendicati, 3);
+    EXPECT_EQ(a.inventario->mancanti, 1);
 
     ScriviFile("saltati.txt", "boh\n");
     a = esame::Apri();
     EXPECT_FALSE(a.Pronta());
     EXPECT_TRUE(std::holds_alternative<motivo::Saltati>(a.motivo)) << frasi::Motivo(a.motivo);
-    EXPECT_TRUE(a.cartella);
+    EXPECT_TRUE(a.inventario);
 
     ScriviFile("ultimo.txt", "3000001");
     a = esame::Apri();
     EXPECT_EQ(a.stato.esito, Esito::StatoNonValido);
-    EXPECT_FALSE(a.cartella);
+    EXPECT_FALSE(a.inventario);
     a = esame::Apri(true);
-    ASSERT_TRUE(a.cartella);
-    EXPECT_EQ(a.cartella->rivendicati, 0);
-    EXPECT_EQ(a.cartella->file, (std::vector<int64_t>{0, 1}));
+    ASSERT_TRUE(a.inventario);
+    EXPECT_EQ(a.inventario->rivendicati, 0);
+    EXPECT_EQ(a.inventario->file, (std::vector<int64_t>{0, 1}));
 }
 
 }  // namespace
