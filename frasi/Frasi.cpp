@@ -157,8 +157,6 @@ const char* Esito(::Esito esito) {
     switch (esito) {
         case ::Esito::InCorso: return "corsa non ancora finita";
         case ::Esito::Fatto: return "fatto";
-        case ::Esito::PrimiBase: return "scritti i primi base in numeriPrimi0.txt";
-        case ::Esito::Scritto: return "scritto il file dell'intervallo";
         case ::Esito::FuoriIntervallo: {
             static const std::string frase = OltreIlMassimo();
             return frase.c_str();

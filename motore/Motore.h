@@ -121,9 +121,8 @@ inline bool Detto(const Motivo& m) { return !std::holds_alternative<std::monosta
 // Come finisce un passo del motore: non lancia eccezioni, lo dice qui.
 enum class Esito {
     InCorso,          // la corsa non e' ancora finita
-    Fatto,            // fatto quel che si chiedeva: uno stato accettato, un salto, una rivendicazione
-    PrimiBase,        // prima corsa: scritti i primi base
-    Scritto,          // scritto il file dell'intervallo
+    Fatto,            // riuscito: uno stato accettato, un salto, una rivendicazione, il file di una
+                      // corsa (i primi base se inizioIntervallo e' 0)
     FuoriIntervallo,  // lo stato non lascia un intervallo entro il massimo
     ErroreFile,       // un file non si e' potuto leggere o scrivere (motivo::File)
     NonRivendicabile, // la cartella non lascia rivendicare: blocchi solo qui, o lo stato fermo
@@ -136,7 +135,7 @@ enum class Esito {
     ProvaFallita,     // il testo calcolato non ha passato la prova prima del nome: nessun file
 };
 
-inline bool Riuscito(Esito e) { return e == Esito::Scritto || e == Esito::PrimiBase; }
+inline bool Riuscito(Esito e) { return e == Esito::Fatto; }
 
 // Come e' finita una corsa, per chi la guarda.
 struct FineCorsa {

@@ -57,8 +57,7 @@ int Ricalcola(const std::string& testo) {
     const FineCorsa fine = RicalcolaIntervallo(*inizio);
     const std::string nome = nomi::Primi(*inizio);
     switch (fine.esito) {
-        case Esito::Scritto:
-        case Esito::PrimiBase:
+        case Esito::Fatto:
             if (fine.sostituito) primi::DiSostituito(*inizio);
             return 0;
         case Esito::NonRivendicato: {

@@ -284,9 +284,9 @@ TEST(TestiBarra, FineDiUnaCorsa) {
         FineCorsa fine;
         std::string testo;
     } casi[] = {
-        {{1, Esito::Scritto, numeroGrande::Da64(5000001), {}, false, true, 1},
+        {{1, Esito::Fatto, numeroGrande::Da64(5000001), {}, false, true, 1},
          "Corsa finita: intervallo 5000001 - 6000000, 1 primo in numeriPrimi5000001.txt."},
-        {{1, Esito::Scritto, numeroGrande::Da64(5000001), {}, true, true, 70000},
+        {{1, Esito::Fatto, numeroGrande::Da64(5000001), {}, true, true, 70000},
          "Corsa finita: intervallo 5000001 - 6000000, 70000 primi in numeriPrimi5000001.txt. Il file c'era già, "
          "diverso dal calcolo: ora è giusto."},
         {{1, Esito::ErroreFile, numeroGrande(0), motivo::File{Azione::Bloccare, ".ultimo.lock", EACCES}},

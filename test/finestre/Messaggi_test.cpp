@@ -102,8 +102,8 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
         // Fallita prima di rivendicare: nessun intervallo da nominare.
         {Esito::ErroreFile, false, true, "\nil file è vuoto.\nNessun intervallo è stato rivendicato.", "3000001"},
         {Esito::InCorso, false, false, "", ""},
-        {Esito::Scritto, true, false, "", ""},
-        {Esito::PrimiBase, true, false, "", ""},
+        {Esito::Fatto, true, false, "", ""},
+        {Esito::Fatto, true, false, "", ""},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(int(c.esito));

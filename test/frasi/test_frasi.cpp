@@ -214,7 +214,7 @@ TEST(Frasi, Controlli) {
 // Le frasi della barra: com'e' finita una corsa, le lacune trovate.
 TEST(Frasi, BarraDiStato) {
     using frasi::barra::TestoCorsaFinita;
-    FineCorsa f{1, Esito::Scritto, numeroGrande::Da64(3000001), {}};
+    FineCorsa f{1, Esito::Fatto, numeroGrande::Da64(3000001), {}};
     f.primiScritti = 1;
     EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa finita: intervallo 3000001 - 4000000, 1 primo in numeriPrimi3000001.txt.");
     f.esito = Esito::FuoriIntervallo;

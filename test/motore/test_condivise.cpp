@@ -53,7 +53,7 @@ TEST(Condivise, StatoRiscrittoAlSuoPosto) {
     for (int corsa = 2; corsa <= 4; ++corsa) {
         NumeriPrimi motore;
         motore.Esegui();
-        EXPECT_EQ(motore.OttieniEsito(), Esito::Scritto) << corsa;
+        EXPECT_EQ(motore.OttieniEsito(), Esito::Fatto) << corsa;
         EXPECT_EQ(Inode("ultimo.txt"), primo) << corsa;
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "4000000");
@@ -105,7 +105,7 @@ TEST(Condivise, EstaleRiprovatoPoiDetto) {
         stantii = 2;
         NumeriPrimi riuscita;
         riuscita.Esegui();
-        EXPECT_EQ(riuscita.OttieniEsito(), Esito::Scritto);
+        EXPECT_EQ(riuscita.OttieniEsito(), Esito::Fatto);
         EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
 
         stantii = 1000;
@@ -135,7 +135,7 @@ TEST(Condivise, SincroniaFallitaRimetteLoStato) {
     EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
     NumeriPrimi dopo;
     dopo.Esegui();
-    EXPECT_EQ(dopo.OttieniEsito(), Esito::Scritto);
+    EXPECT_EQ(dopo.OttieniEsito(), Esito::Fatto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
 }
 
@@ -162,7 +162,7 @@ TEST(Condivise, ChiavettaSenzaCollegamenti) {
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
     // Un file rotto al posto di uno giusto: sostituito intero.
     riferimento::ScriviFile(atteso::Nome(1000001), "2\t3\t");
-    EXPECT_EQ(RicalcolaIntervallo(1000001, nullptr).esito, Esito::Scritto);
+    EXPECT_EQ(RicalcolaIntervallo(1000001, nullptr).esito, Esito::Fatto);
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
@@ -293,7 +293,7 @@ TEST(InCorso, LaCorsaTieneIlSuoSegno) {
         }
     };
     auto guarda = std::make_shared<Guarda>();
-    EXPECT_EQ(CalcolaIntervallo(guarda).esito, Esito::Scritto);
+    EXPECT_EQ(CalcolaIntervallo(guarda).esito, Esito::Fatto);
     EXPECT_EQ(guarda->visti, (std::vector<int64_t>{1}));
     EXPECT_TRUE(incorso::Tenuti(0, 10).empty());
 }
@@ -322,7 +322,7 @@ TEST(InCorso, NonRivendicaUnIntervalloGiaInCorso) {
         const FineCorsa fine = CalcolaIntervallo(std::make_shared<aiuti::Registratore>());
         altra.reset();
         if (avanza) {
-            EXPECT_EQ(fine.esito, Esito::Scritto) << frasi::Motivo(fine.motivo);
+            EXPECT_EQ(fine.esito, Esito::Fatto) << frasi::Motivo(fine.motivo);
             EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "3000000");
             EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
             EXPECT_FALSE(std::filesystem::exists("numeriPrimi1000001.txt"));

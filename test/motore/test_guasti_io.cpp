@@ -94,7 +94,7 @@ public:
 
 bool Riuscita(NumeriPrimi& m, std::string& motivo) {
     motivo = frasi::Motivo(m.OttieniMotivo());
-    return m.OttieniEsito() == Esito::Scritto || m.OttieniEsito() == Esito::PrimiBase;
+    return m.OttieniEsito() == Esito::Fatto;
 }
 
 const std::string& Giusto(int64_t inizio) {

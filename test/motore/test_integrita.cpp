@@ -132,7 +132,7 @@ TEST(Stato, AccettatiConAcapoRivendicanoLIntervalloGiusto) {
         ScriviFile("numeriPrimi0.txt", atteso::File(0));
         ScriviFile("ultimo.txt", testo);
         auto r = Corsa();
-        EXPECT_EQ(r->Fini()[0].esito, Esito::Scritto);
+        EXPECT_EQ(r->Fini()[0].esito, Esito::Fatto);
         EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
         EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
         EXPECT_EQ(atteso::FileVisibili(),
@@ -169,7 +169,7 @@ TEST(MaiAccodare, FileSullaStradaDellaCorsa) {
         if (c.stato) ScriviFile("ultimo.txt", c.stato);
         NumeriPrimi motore;
         motore.Esegui();
-        EXPECT_EQ(motore.OttieniEsito(), c.inizio == 0 ? Esito::PrimiBase : Esito::Scritto);
+        EXPECT_EQ(motore.OttieniEsito(), Esito::Fatto);
         EXPECT_EQ(motore.Sostituito(), c.sostituito);
         EXPECT_TRUE(LeggiFile(atteso::Nome(c.inizio)) == (c.inizio == 0 ? atteso::File(0) : giusto));
         EXPECT_FALSE(atteso::CiSonoTemporanei());
