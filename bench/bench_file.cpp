@@ -119,7 +119,7 @@ void BM_CorsaIntervallo(benchmark::State& stato) {
         stato.ResumeTiming();
         NumeriPrimi motore;
         motore.Esegui();
-        if (motore.OttieniEsito() != Esito::Scritto) stato.SkipWithError("corsa fallita");
+        if (motore.OttieniEsito() != Esito::Fatto) stato.SkipWithError("corsa fallita");
     }
 }
 BENCHMARK(BM_CorsaIntervallo)->Unit(benchmark::kMillisecond);
@@ -135,7 +135,7 @@ void BM_CorseInUnProcesso(benchmark::State& stato) {
     for (auto _ : stato) {
         NumeriPrimi motore;
         motore.Esegui();
-        if (motore.OttieniEsito() != Esito::Scritto) stato.SkipWithError("corsa fallita");
+        if (motore.OttieniEsito() != Esito::Fatto) stato.SkipWithError("corsa fallita");
         stato.PauseTiming();
         std::filesystem::remove("numeriPrimi" + std::to_string(inizio) + ".txt");
         inizio += 1000000;
@@ -158,7 +158,7 @@ void BM_PrimaCorsa(benchmark::State& stato) {
         stato.ResumeTiming();
         NumeriPrimi motore;
         motore.Esegui();
-        if (motore.OttieniEsito() != Esito::PrimiBase) stato.SkipWithError("corsa fallita");
+        if (motore.OttieniEsito() != Esito::Fatto) stato.SkipWithError("corsa fallita");
     }
 }
 BENCHMARK(BM_PrimaCorsa)->Unit(benchmark::kMillisecond);

@@ -7,18 +7,17 @@
 #include "Frasi.h"
 #include "FrasiBarra.h"
 
-std::variant<esame::Cartella, std::string> CartellaDaGuardare() {
-    const StatoCartella stato = GuardaStato();
+std::variant<esame::Inventario, std::string> CartellaDaGuardare() {
+    esame::Apertura a = esame::Apri();
+    const StatoCartella& stato = a.stato;
     switch (stato.esito) {
         case Esito::Fatto: break;
         case Esito::StatoNonValido: return frasi::StatoNonValido(stato.motivo);
         case Esito::FuoriIntervallo: return frasi::OltreIlMassimo();
         default: return frasi::Perche(stato.esito, stato.motivo);
     }
-    esame::Cartella c = esame::Elenca(stato.ultimo);
-    if (c.erroreElenco) return frasi::ElencoImpossibile(c.erroreElenco);
-    if (c.saltatiNonValidi) return frasi::Motivo(*c.saltatiNonValidi);
-    return c;
+    if (!a.Pronta()) return frasi::Motivo(a.motivo);
+    return std::move(*a.inventario);
 }
 
 std::string TestoLacune(const std::string& cartella) { return TrovaLacune(cartella).testo; }
@@ -26,7 +25,7 @@ std::string TestoLacune(const std::string& cartella) { return TrovaLacune(cartel
 Lacune TrovaLacune(const std::string& cartella) {
     const auto trovata = CartellaDaGuardare();
     if (const auto* perche = std::get_if<std::string>(&trovata)) return {frasi::barra::LacuneNonCercate(*perche), 0};
-    const esame::Cartella& c = std::get<esame::Cartella>(trovata);
+    const esame::Inventario& c = std::get<esame::Inventario>(trovata);
 
     int64_t quanti = 0;
     std::vector<std::pair<int64_t, int64_t>> tratti;

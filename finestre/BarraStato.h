@@ -16,7 +16,7 @@ using frasi::barra::TestoCorseInCorso;
 
 // La cartella corrente elencata come la guarda primi, o il perche' non si
 // guarda (senza il punto).
-std::variant<esame::Cartella, std::string> CartellaDaGuardare();
+std::variant<esame::Inventario, std::string> CartellaDaGuardare();
 
 // Gli intervalli della cartella corrente che "primi --lacune" elencherebbe,
 // con il comando che li rifa' (vuoto se non ce ne sono), e quanti sono.

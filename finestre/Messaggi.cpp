@@ -14,7 +14,8 @@ stringa TestoFineCorsa(const FineCorsa& fine, const std::string& cartella) {
     switch (fine.esito) {
         case Esito::FuoriIntervallo:
         case Esito::StatoNonValido:
-        case Esito::ErroreFile: return stringa(frasi::CorsaFallita(fine, frasi::Cornice::Messaggio, cartella).c_str());
+        case Esito::ErroreFile:
+        case Esito::NonRivendicabile: return stringa(frasi::CorsaFallita(fine, frasi::Cornice::Messaggio, cartella).c_str());
         default: return stringa("");
     }
 }

@@ -13,7 +13,7 @@ Riparazione Ripara(const std::atomic<bool>& ferma,
         r.nonPartita = *perche;
         return r;
     }
-    const esame::Cartella& c = std::get<esame::Cartella>(trovata);
+    const esame::Inventario& c = std::get<esame::Inventario>(trovata);
     const int64_t totali = esame::DaGuardare(c);
     int64_t fatti = 0;
     const auto uno = [&](int64_t k) {

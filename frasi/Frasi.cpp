@@ -35,8 +35,8 @@ const char* Verbo(Azione a) {
 }
 
 std::string DelloStato(const motivo::Stato& m) {
-    using D = motivo::Stato::Difetto;
-    switch (m.difetto) {
+    using D = motivo::Stato::Vizio;
+    switch (m.vizio) {
         case D::TroppoLungo: return "è troppo lungo per essere uno stato";
         case D::Vuoto: return "il file è vuoto";
         case D::NonComincia: return "comincia con " + Mostra(m.carattere) + " invece che con una cifra";
@@ -51,8 +51,8 @@ std::string DelloStato(const motivo::Stato& m) {
 }
 
 std::string DeiSaltati(const motivo::Saltati& m) {
-    using D = motivo::Saltati::Difetto;
-    switch (m.difetto) {
+    using D = motivo::Saltati::Ostacolo;
+    switch (m.ostacolo) {
         case D::Illeggibile: return "non si legge: " + DescriviErrore(m.errore);
         case D::TroppoLungo:
             return "è più lungo di " + std::to_string(m.massimo) + " byte, troppo per gli intervalli saltati";
@@ -71,6 +71,12 @@ std::string DelBlocco(const motivo::BloccoSoloQui& m) {
         case P::NoLock: return m.tipo + " montato con nolock: i blocchi restano su questa macchina";
     }
     return m.tipo;
+}
+
+std::string DelloStatoFermo(const motivo::StatoFermo& m) {
+    return std::string(nomi::ULTIMO) + " resta a " + std::to_string(m.ultimo) +
+           ", ma l'intervallo che segue è già di una corsa viva: lo stato che si legge qui non avanza (la "
+           "cache di un'altra macchina, o un blocco che non la tiene fuori)";
 }
 
 // Per std::visit: una funzione per tipo.
@@ -104,7 +110,9 @@ std::string Dettaglio(const ::Motivo& motivo) {
                               [](const motivo::File& m) { return DescriviErrore(m.errore); },
                               [](const motivo::Stato& m) { return DelloStato(m); },
                               [](const motivo::Saltati& m) { return DeiSaltati(m); },
-                              [](const motivo::BloccoSoloQui& m) { return DelBlocco(m); }},
+                              [](const motivo::BloccoSoloQui& m) { return DelBlocco(m); },
+                              [](const motivo::StatoFermo& m) { return DelloStatoFermo(m); },
+                              [](const motivo::ElencoNegato& m) { return DescriviErrore(m.errore); }},
                       motivo);
 }
 
@@ -121,7 +129,9 @@ std::string Motivo(const ::Motivo& motivo) {
                            nomi::BLOCCO_ULTIMO +
                            " non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su "
                            "un file system che condivide i blocchi (GlusterFS, CephFS, NFSv4)";
-                }},
+                },
+                [](const motivo::StatoFermo& m) { return DelloStatoFermo(m); },
+                [](const motivo::ElencoNegato& m) { return ElencoImpossibile(m.errore); }},
         motivo);
 }
 
@@ -149,13 +159,12 @@ const char* Esito(::Esito esito) {
     switch (esito) {
         case ::Esito::InCorso: return "corsa non ancora finita";
         case ::Esito::Fatto: return "fatto";
-        case ::Esito::PrimiBase: return "scritti i primi base in numeriPrimi0.txt";
-        case ::Esito::Scritto: return "scritto il file dell'intervallo";
         case ::Esito::FuoriIntervallo: {
             static const std::string frase = OltreIlMassimo();
             return frase.c_str();
         }
         case ::Esito::ErroreFile: return "un file non si è potuto leggere o scrivere";
+        case ::Esito::NonRivendicabile: return "la cartella non lascia rivendicare un intervallo";
         case ::Esito::StatoNonValido: return "ultimo.txt non contiene uno stato valido";
         case ::Esito::InizioNonValido: return "non è l'inizio di un intervallo (0, 1000001, 2000001, ...)";
         case ::Esito::NonRivendicato: return "l'intervallo non è ancora stato rivendicato in ultimo.txt";

@@ -1,9 +1,8 @@
 // La fine dell'intervallo di numeroGrande: fin dove una corsa puo' arrivare.
+// Con Motore.h arriva anche sopra, per l'ultimo intervallo calcolabile.
 #pragma once
 
 #include <cstdint>
-
-#include "Motore.h"
 
 namespace limite {
 
@@ -19,7 +18,8 @@ int64_t FineUltimaPagina(int64_t ultimo);
 // grande della sua ultima pagina. -1 come FineUltimaPagina.
 int64_t UltimoPrimo(int64_t ultimo);
 
-// UltimoIndice (Motore.h): dopo l'ultimo intervallo calcolabile
+// L'indice dell'ultimo intervallo che una corsa puo' calcolare: dopo,
 // FineUltimaPagina e' -1.
+int64_t UltimoIndice();
 
 }  // namespace limite

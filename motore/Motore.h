@@ -1,9 +1,10 @@
 // Il motore visto da fuori: ogni chiamata che finestre/ e programmi/ vi
 // possono fare, con i tipi che ne tornano. Le stanze (corsa/, crivello/,
 // file/, liste/) restano dentro: chi sta sopra vede solo la radice di
-// motore/, cioe' questo, l'indice degli intervalli (Intervalli.h), i nomi
-// dei file (Nomi.h), le misure fisse (Costanti.h) e la via del crivello
-// (Isa.h).
+// motore/, cioe' questo, l'indice degli intervalli (Intervalli.h), la fine
+// dei numeri (Limite.h), i nomi dei file (Nomi.h), le misure fisse
+// (Costanti.h) e la via del crivello (Isa.h). Ogni namespace sta in un
+// header solo: le stanze ne hanno di propri.
 #pragma once
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "Intervalli.h"
+#include "Limite.h"
 #include "Nomi.h"
 
 // ---- I perche' ----
@@ -44,7 +46,7 @@ struct File {
 
 // Il testo di "ultimo.txt" non e' uno stato.
 struct Stato {
-    enum class Difetto {
+    enum class Vizio {
         TroppoLungo,     // oltre quel che uno stato puo' essere
         Vuoto,
         NonComincia,     // il primo carattere non e' una cifra
@@ -53,9 +55,9 @@ struct Stato {
         FuoriPosto,      // un carattere dove va una cifra o la fine
         NonMultiplo,     // il numero non e' un multiplo di 1000000
     };
-    Stato(Difetto difetto = {}, char carattere = 0, std::size_t posizione = 0, std::string numero = {})
-        : difetto(difetto), carattere(carattere), posizione(posizione), numero(std::move(numero)) {}
-    Difetto difetto;
+    Stato(Vizio vizio = {}, char carattere = 0, std::size_t posizione = 0, std::string numero = {})
+        : vizio(vizio), carattere(carattere), posizione(posizione), numero(std::move(numero)) {}
+    Vizio vizio;
     char carattere;         // con NonComincia e FuoriPosto
     std::size_t posizione;  // con FuoriPosto: da 1
     std::string numero;     // con NonMultiplo: le cifre, senza zeri davanti
@@ -64,19 +66,19 @@ struct Stato {
 
 // "saltati.txt" c'e' ma non si capisce.
 struct Saltati {
-    enum class Difetto {
+    enum class Ostacolo {
         Illeggibile,  // `errore`
         TroppoLungo,  // oltre `massimo` byte
         RigaAperta,   // la riga `riga` non finisce con un a capo
         RigaStrana,   // la riga `riga` non e' un tratto di intervalli
     };
-    static Saltati Illeggibile(int errore) { return {Difetto::Illeggibile, errore, 0, 0, {}}; }
-    static Saltati TroppoLungo(std::size_t massimo) { return {Difetto::TroppoLungo, 0, massimo, 0, {}}; }
-    static Saltati RigaAperta(int riga) { return {Difetto::RigaAperta, 0, 0, riga, {}}; }
+    static Saltati Illeggibile(int errore) { return {Ostacolo::Illeggibile, errore, 0, 0, {}}; }
+    static Saltati TroppoLungo(std::size_t massimo) { return {Ostacolo::TroppoLungo, 0, massimo, 0, {}}; }
+    static Saltati RigaAperta(int riga) { return {Ostacolo::RigaAperta, 0, 0, riga, {}}; }
     static Saltati RigaStrana(int riga, std::string testo) {
-        return {Difetto::RigaStrana, 0, 0, riga, std::move(testo)};
+        return {Ostacolo::RigaStrana, 0, 0, riga, std::move(testo)};
     }
-    Difetto difetto{};
+    Ostacolo ostacolo{};
     int errore = 0;
     std::size_t massimo = 0;
     int riga = 0;
@@ -92,10 +94,25 @@ struct BloccoSoloQui {
     bool operator==(const BloccoSoloQui&) const = default;
 };
 
+// Lo stato letto lascia libero un intervallo che una corsa viva calcola
+// gia' (la cache vecchia di un client, un blocco che non ha escluso
+// un'altra macchina), e riletto non e' avanzato: `ultimo` e' quel che dice.
+struct StatoFermo {
+    int64_t ultimo = 0;
+    bool operator==(const StatoFermo&) const = default;
+};
+
+// La cartella corrente non si elenca: `errore` e' l'errno.
+struct ElencoNegato {
+    int errore = 0;
+    bool operator==(const ElencoNegato&) const = default;
+};
+
 }  // namespace motivo
 
-// Nessun perche' (monostate), o uno dei quattro.
-using Motivo = std::variant<std::monostate, motivo::File, motivo::Stato, motivo::Saltati, motivo::BloccoSoloQui>;
+// Nessun perche' (monostate), o uno dei sei.
+using Motivo = std::variant<std::monostate, motivo::File, motivo::Stato, motivo::Saltati, motivo::BloccoSoloQui,
+                            motivo::StatoFermo, motivo::ElencoNegato>;
 
 inline bool Detto(const Motivo& m) { return !std::holds_alternative<std::monostate>(m); }
 
@@ -104,11 +121,11 @@ inline bool Detto(const Motivo& m) { return !std::holds_alternative<std::monosta
 // Come finisce un passo del motore: non lancia eccezioni, lo dice qui.
 enum class Esito {
     InCorso,          // la corsa non e' ancora finita
-    Fatto,            // fatto quel che si chiedeva: uno stato accettato, un salto, una rivendicazione
-    PrimiBase,        // prima corsa: scritti i primi base
-    Scritto,          // scritto il file dell'intervallo
+    Fatto,            // riuscito: uno stato accettato, un salto, una rivendicazione, il file di una
+                      // corsa (i primi base se inizioIntervallo e' 0)
     FuoriIntervallo,  // lo stato non lascia un intervallo entro il massimo
-    ErroreFile,       // un file non si e' potuto leggere o scrivere
+    ErroreFile,       // un file non si e' potuto leggere o scrivere (motivo::File)
+    NonRivendicabile, // la cartella non lascia rivendicare: blocchi solo qui, o lo stato fermo
     StatoNonValido,   // "ultimo.txt" non contiene uno stato: nulla e' cambiato
     InizioNonValido,  // ricalcolo: non e' l'inizio di un intervallo (0 o 1 + k*1000000)
     NonRivendicato,   // ricalcolo: intervallo oltre lo stato, non ancora rivendicato
@@ -118,7 +135,7 @@ enum class Esito {
     ProvaFallita,     // il testo calcolato non ha passato la prova prima del nome: nessun file
 };
 
-inline bool Riuscito(Esito e) { return e == Esito::Scritto || e == Esito::PrimiBase; }
+inline bool Riuscito(Esito e) { return e == Esito::Fatto; }
 
 // Come e' finita una corsa, per chi la guarda.
 struct FineCorsa {
@@ -192,6 +209,7 @@ struct StatoCartella {
 StatoCartella GuardaStato();
 
 // Perche' un salto non si fa.
+// SenzaPrimiBase: lo stato e' tornato a 0 dopo i primi base appena calcolati.
 enum class SaltoRifiutato { NonMultiplo, SenzaPrimiBase, PrimaDelloStato };
 
 namespace saltati {
@@ -204,9 +222,12 @@ struct Scavalcati {
 
 struct Salto {
     Esito esito = Esito::Fatto;
-    int64_t ultimo = 0;        // lo stato di prima
+    int64_t ultimo = 0;        // lo stato di prima (dopo i primi base, se li ha calcolati)
     SaltoRifiutato rifiuto{};  // con SaltoNonValido
     Motivo motivo;             // con StatoNonValido ed ErroreFile
+    // La corsa dei primi base, se lo stato era 0: finita male, il salto non
+    // si e' fatto e `esito` e `motivo` sono i suoi.
+    std::optional<FineCorsa> primiBase;
     // Lo stato non si e' scritto, e nemmeno tolto da "saltati.txt" il salto
     // appena aggiunto: quegli intervalli non si vedranno come lacune.
     std::optional<saltati::Scavalcati> restanoSaltati;
@@ -214,15 +235,12 @@ struct Salto {
 };
 
 // Lo stato portato avanti fino a `da` (un multiplo di 1000000, non prima
-// dello stato, dopo i primi base), come un passo solo con le
-// rivendicazioni: gli intervalli scavalcati vanno prima in "saltati.txt",
-// che li toglie dalle lacune, poi lo stato. Con lo stato gia' a `da`, nulla.
-Salto SaltaA(int64_t da);
-
-// L'indice dell'ultimo intervallo che una corsa puo' calcolare.
-namespace limite {
-int64_t UltimoIndice();
-}
+// dello stato), come un passo solo con le rivendicazioni: gli intervalli
+// scavalcati vanno prima in "saltati.txt", che li toglie dalle lacune, poi
+// lo stato. Con lo stato gia' a `da`, nulla. Con lo stato a 0 (una cartella
+// nuova) prima calcola i primi base, con una corsa che `proprietario`
+// guarda come le altre.
+Salto SaltaA(int64_t da, std::shared_ptr<Proprietario> proprietario = nullptr);
 
 // ---- I file della cartella ----
 
@@ -247,33 +265,50 @@ enum class Difetto {
 
 namespace esame {
 
-// Gli intervalli della cartella corrente, per indice.
-struct Cartella {
+// L'inventario della cartella corrente: gli intervalli, per indice.
+struct Inventario {
     int64_t rivendicati = 0;               // gli indici 0 .. rivendicati - 1
     std::vector<int64_t> presenti;         // gli indici dei nomi che ci sono, crescenti
     std::vector<int64_t> nonFile;          // quelli fra i presenti che non sono file normali
+    std::vector<int64_t> file;             // gli altri presenti: i file normali
+    int64_t fileOltre = 0;                 // fra i file, quelli oltre lo stato
+    int64_t mancanti = 0;                  // rivendicati senza nome, ne' saltati ne' in corso
     std::vector<std::string> estranei;     // numeriPrimi*.txt che nessuna corsa scrive
     std::vector<saltati::Scavalcati> saltati;  // scavalcati da "primi --da": non sono lacune
-    std::optional<motivo::Saltati> saltatiNonValidi;  // allora non si controlla nulla
     // Rivendicati e senza file, ma una corsa viva li sta calcolando: non
     // sono lacune, e nessuno li guarda.
     std::vector<int64_t> inCorso;
-    int erroreElenco = 0;  // errno dell'elenco: senza elenco ogni file sembrerebbe mancare
 };
 
-// La cartella corrente elencata una volta sola, perche' uno stato scritto a
-// mano puo' rivendicare miliardi di intervalli senza file. `stato`: il
-// valore di "ultimo.txt", gia' letto e accettato.
-Cartella Elenca(int64_t stato);
+// La cartella corrente aperta per guardarne i file: lo stato letto, poi
+// l'elenco, fatto una volta sola (uno stato scritto a mano puo' rivendicare
+// miliardi di intervalli senza file).
+struct Apertura {
+    StatoCartella stato;               // "ultimo.txt" com'e'
+    std::optional<Inventario> inventario;  // l'elenco, se si e' fatto
+    // Perche' i file non si guardano, oltre a uno stato non accettato:
+    // l'elenco negato (motivo::ElencoNegato: ogni file sembrerebbe mancare),
+    // o "saltati.txt" che non si capisce (motivo::Saltati: i saltati
+    // sembrerebbero lacune; l'elenco c'e').
+    Motivo motivo;
+
+    // Lo stato e' accettato, l'elenco c'e' e i saltati si capiscono.
+    bool Pronta() const { return stato.Accettato() && inventario && !Detto(motivo); }
+};
+
+// Lo stato e, se una corsa lo accetta, l'elenco. Con `ancheRifiutato`
+// l'elenco si fa comunque (da 0 con uno stato rifiutato), per chi dice
+// com'e' la cartella.
+Apertura Apri(bool ancheRifiutato = false);
 
 // Ogni intervallo da guardare, in ordine di indice: i mancanti a tratti
 // [primo, ultimo] (senza i saltati e quelli in corso), i presenti uno per
 // uno, anche oltre lo stato. Si ferma quando una chiamata torna false.
-void Percorri(const Cartella& c, const std::function<bool(int64_t primo, int64_t ultimo)>& mancanti,
+void Percorri(const Inventario& c, const std::function<bool(int64_t primo, int64_t ultimo)>& mancanti,
               const std::function<bool(int64_t indice)>& presente);
 
 // Quanti intervalli Percorri guarda.
-int64_t DaGuardare(const Cartella& c);
+inline int64_t DaGuardare(const Inventario& c) { return c.mancanti + int64_t(c.presenti.size()); }
 
 // Intervalli consecutivi mancanti o guasti, per indice. La lista dei primi
 // base fa tratto da sola.
@@ -284,7 +319,7 @@ struct Lacuna {
 // Le lacune con il controllo veloce, una alla volta a `ogni` (false
 // ferma). `guasto` sente ogni file presente che ha un difetto; uno che non
 // e' un file normale non e' una lacuna, perche' nessuno lo rifa'.
-void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
+void Lacune(const Inventario& c, const std::function<bool(Lacuna)>& ogni,
             const std::function<void(int64_t indice, controllo::Difetto)>& guasto);
 
 // I temporanei che processi interrotti hanno lasciato nella cartella

@@ -52,8 +52,7 @@ int Ricalcola(const std::string& testo) {
     if (!indice || *indice > limite::UltimoIndice()) return ErroreUso(frasi::primi::RicalcolaVuoleUnInizio(testo));
     const FineCorsa fine = RicalcolaIntervallo(*inizio);
     switch (fine.esito) {
-        case Esito::Scritto:
-        case Esito::PrimiBase:
+        case Esito::Fatto:
             if (fine.sostituito) primi::DiSostituito(*inizio);
             return 0;
         // Lo fara' la corsa che lo rivendica: calcolarlo ora non serve.

@@ -47,19 +47,18 @@ inline std::string cartellaDeiConsigli;
 // Le opzioni sbagliate: il perche', e dove guardare.
 inline int ErroreUso(const std::string& messaggio) { return uso::Errore("primi", messaggio); }
 
-// Lo stato per i comandi che guardano la cartella: il valore, o l'uscita
+// Lo stato per i comandi che guardano la cartella: true, o false e l'uscita
 // con il suo messaggio. Senza "ultimo.txt" non c'e' nulla da controllare, e
 // tacere sembrerebbe un controllo riuscito.
-inline std::optional<int64_t> StatoPerControlli(int& uscita) {
-    const StatoCartella s = GuardaStato();
+inline bool StatoPerControlli(const StatoCartella& s, int& uscita) {
     if (s.senzaFile) {
         std::error_code e;
         uscita = Errore(frasi::NessunLavoro(std::filesystem::current_path(e).string()) + ".");
-        return std::nullopt;
+        return false;
     }
-    if (s.Accettato()) return s.ultimo;
+    if (s.Accettato()) return true;
     uscita = Errore(frasi::StatoNonGuardato(s));
-    return std::nullopt;
+    return false;
 }
 
 }  // namespace primi

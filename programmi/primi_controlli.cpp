@@ -22,24 +22,18 @@ namespace f = frasi::primi;
 
 std::string NomeDi(int64_t indice) { return nomi::Primi(intervalli::Inizio(indice)); }
 
-// La cartella da controllare, o l'uscita se "saltati.txt" non si capisce:
-// senza, gli intervalli saltati sembrerebbero lacune.
-std::optional<esame::Cartella> Cartella(int& uscita) {
-    const auto stato = StatoPerControlli(uscita);
-    if (!stato) return std::nullopt;
-    esame::Cartella c = esame::Elenca(*stato);
-    if (c.erroreElenco) {
-        uscita = Errore(frasi::NienteControllato(frasi::ElencoImpossibile(c.erroreElenco)));
+// La cartella da controllare, o l'uscita con il perche' non si controlla.
+std::optional<esame::Inventario> DaControllare(int& uscita) {
+    esame::Apertura a = esame::Apri();
+    if (!StatoPerControlli(a.stato, uscita)) return std::nullopt;
+    if (!a.Pronta()) {
+        uscita = Errore(frasi::NienteControllato(frasi::Motivo(a.motivo)));
         return std::nullopt;
     }
-    if (c.saltatiNonValidi) {
-        uscita = Errore(frasi::NienteControllato(frasi::Motivo(*c.saltatiNonValidi)));
-        return std::nullopt;
-    }
-    return c;
+    return std::move(a.inventario);
 }
 
-void AvvisaEstranei(const esame::Cartella& c) {
+void AvvisaEstranei(const esame::Inventario& c) {
     for (const std::string& nome : c.estranei) Errore(frasi::NonDiUnIntervallo(nome) + ".");
 }
 
@@ -64,7 +58,7 @@ private:
 
 // Gli intervalli che una corsa viva sta calcolando: detti a parte, non
 // sono lacune e non fanno fallire il controllo.
-void DiInCorso(const esame::Cartella& c) {
+void DiInCorso(const esame::Inventario& c) {
     if (!c.inCorso.empty()) std::cerr << "primi: " << frasi::InCorsoNonLacune(c.inCorso) << ".\n";
 }
 
@@ -72,9 +66,9 @@ void DiInCorso(const esame::Cartella& c) {
 
 int Lacune(bool dettagli) {
     int uscita = 0;
-    const auto trovata = Cartella(uscita);
+    const auto trovata = DaControllare(uscita);
     if (!trovata) return uscita;
-    const esame::Cartella& cartella = *trovata;
+    const esame::Inventario& cartella = *trovata;
     int64_t cattivi = 0, nonFile = 0;
     std::vector<std::string> guasti;
     esame::Lacune(
@@ -100,7 +94,7 @@ int Lacune(bool dettagli) {
     DiInCorso(cartella);
     const int esito = nonFile ? USCITA_ERRORE : 0;
     if (cattivi == 0) {
-        const int64_t guardati = esame::DaGuardare(cartella) - nonFile;
+        const int64_t guardati = int64_t(cartella.file.size());
         if (dettagli && !nonFile)
             std::cerr << "primi: " << f::NessunaLacuna(guardati) << '\n';
         return esito;
@@ -207,7 +201,7 @@ private:
 
 int Verifica(bool ripara, bool mostra, bool dettagli, bool silenzioso) {
     int uscita = 0;
-    const auto trovata = Cartella(uscita);
+    const auto trovata = DaControllare(uscita);
     if (!trovata) return uscita;
     AvvisaEstranei(*trovata);
     DiInCorso(*trovata);

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -76,9 +77,8 @@ private:
     std::thread attesa;
 };
 
-// Il salto di --da: vuoto se e' riuscito, altrimenti il perche'.
-std::string Salta(int64_t da) {
-    const Salto s = SaltaA(da);
+// Perche' il salto di --da non si e' fatto: vuoto se e' riuscito.
+std::string Rifiuto(int64_t da, const Salto& s) {
     switch (s.esito) {
         case Esito::Fatto: return "";
         case Esito::SaltoNonValido: return frasi::primi::DaRifiutato(da, s);
@@ -109,29 +109,34 @@ public:
             if (basta || prossima >= totali) return false;
             i = prossima++;
         }
-        FineCorsa f = Corri(posto);
-        indicatore.CorsaFinita(posto, f);
-        std::lock_guard<std::mutex> g(lucchetto);
-        if (f.sostituito) {
-            try {
-                sostituiti.push_back(f.inizioIntervallo.Intero64());
-            } catch (const std::bad_alloc&) {
-                // Il file e' giusto: si perde solo l'avviso.
-            }
-        }
-        if (!Riuscito(f.esito)) {
-            fallite.emplace_back(i, std::move(f));
-            basta = true;
-        }
+        Finita(i, posto, Corri(posto, CalcolaIntervallo));
         return true;
     }
+
+    // --da: il salto, con la corsa dei primi base nel posto 0 se lo stato e'
+    // 0. Vuoto se e' riuscito, o se quella corsa e' finita male (si dice con
+    // le altre); altrimenti il perche'.
+    std::string Salta(int64_t da) {
+        std::optional<Salto> s;
+        const FineCorsa base = Corri(0, [&s, da](std::shared_ptr<Proprietario> p) {
+            s = SaltaA(da, std::move(p));
+            return s->primiBase.value_or(FineCorsa{});
+        });
+        if (!s || s->primiBase) {
+            int i;
+            {
+                std::lock_guard<std::mutex> g(lucchetto);
+                i = prossima++;
+            }
+            Finita(i, 0, base);
+        }
+        if (!s || (s->primiBase && !Riuscito(s->primiBase->esito))) return "";
+        return Rifiuto(da, *s);
+    }
+
     void Basta() {
         std::lock_guard<std::mutex> g(lucchetto);
         basta = true;
-    }
-    bool Bastano() {
-        std::lock_guard<std::mutex> g(lucchetto);
-        return basta;
     }
 
     // Dopo i thread: i file sostituiti, il `rifiuto` che ha fermato tutto
@@ -152,11 +157,29 @@ public:
     }
 
 private:
+    // La corsa `i`, finita nel posto `posto`: detta all'indicatore, e
+    // tenuta se ha sostituito un file o e' finita male.
+    void Finita(int i, int posto, FineCorsa f) {
+        indicatore.CorsaFinita(posto, f);
+        std::lock_guard<std::mutex> g(lucchetto);
+        if (f.sostituito) {
+            try {
+                sostituiti.push_back(f.inizioIntervallo.Intero64());
+            } catch (const std::bad_alloc&) {
+                // Il file e' giusto: si perde solo l'avviso.
+            }
+        }
+        if (!Riuscito(f.esito)) {
+            fallite.emplace_back(i, std::move(f));
+            basta = true;
+        }
+    }
+
     // Una corsa, anche quando la memoria manca prima che cominci o dopo che
     // e' finita: nessuna eccezione esce da un thread di lavoro.
-    FineCorsa Corri(int posto) {
+    FineCorsa Corri(int posto, const std::function<FineCorsa(std::shared_ptr<Proprietario>)>& corsa) {
         try {
-            return CalcolaIntervallo(indicatore.PerCorsa(posto));
+            return corsa(indicatore.PerCorsa(posto));
         } catch (const std::bad_alloc&) {
             FineCorsa f;
             f.esito = Esito::MemoriaEsaurita;
@@ -202,6 +225,7 @@ void Lavora(Fila& fila, int posti) {
 }  // namespace
 
 int EseguiCorse(const Corse& o) {
+    // Il salto comincia dai primi base se mancano: una corsa in piu' da mostrare.
     const bool primaBase = o.da && GuardaStato().PrimiBaseDaFare();
     const int totali = o.quante + int(primaBase);
     const sigset_t segnali = Segnali();
@@ -211,9 +235,8 @@ int EseguiCorse(const Corse& o) {
     Interruzione interruzione([&indicatore] { return MessaggioInterrotto(indicatore.SenzaFile()); });
     Fila fila(totali, posti, indicatore);
 
-    // --da: i primi base, se mancano, poi il salto; le corse dopo.
-    if (primaBase) fila.Prossima(0);
-    const std::string rifiuto = o.da && !fila.Bastano() ? Salta(*o.da) : "";
+    // --da: il salto (con i primi base, se mancano); le corse dopo.
+    const std::string rifiuto = o.da ? fila.Salta(*o.da) : "";
     if (!rifiuto.empty()) fila.Basta();
     if (totali > 0) Lavora(fila, posti);
     indicatore.Termina();

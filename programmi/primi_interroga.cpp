@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,23 +86,21 @@ std::string Spazio(const std::vector<int64_t>& file) {
 }  // namespace
 
 int Stato() {
-    const StatoCartella l = GuardaStato();
+    const esame::Apertura a = esame::Apri(true);
+    if (!a.inventario) return Errore(frasi::Motivo(a.motivo) + ".");
+    const StatoCartella& l = a.stato;
     const bool valido = l.Accettato();
-    const esame::Cartella c = esame::Elenca(valido ? l.ultimo : 0);
-    if (c.erroreElenco)
-        return Errore(frasi::ElencoImpossibile(c.erroreElenco) + ".");
+    const esame::Inventario& c = *a.inventario;
     // Una FIFO o una cartella con il nome di un file non e' un file presente.
-    std::vector<int64_t> file;
-    std::set_difference(c.presenti.begin(), c.presenti.end(), c.nonFile.begin(), c.nonFile.end(),
-                        std::back_inserter(file));
+    const std::vector<int64_t>& file = c.file;
+    std::optional<motivo::Saltati> saltatiNonValidi;
+    if (const auto* m = std::get_if<motivo::Saltati>(&a.motivo)) saltatiNonValidi = *m;
     namespace f = frasi::primi;
     std::error_code e;
     std::cout << f::RigaCartella(std::filesystem::current_path(e).string()) << f::RigaStato(l)
-              << f::RigaUltimoFile(file.empty() ? -1 : file.back());
-    const int64_t oltre = file.end() - std::lower_bound(file.begin(), file.end(), c.rivendicati);
-    std::cout << f::RigaFile(int64_t(file.size()), valido ? oltre : 0,
-                             valido && !c.saltatiNonValidi ? esame::DaGuardare(c) - int64_t(c.presenti.size()) : -1)
-              << f::RigaAltri(c.estranei) << f::RigaSaltati(c.saltatiNonValidi, c.saltati) << Spazio(file);
+              << f::RigaUltimoFile(file.empty() ? -1 : file.back())
+              << f::RigaFile(int64_t(file.size()), valido ? c.fileOltre : 0, a.Pronta() ? c.mancanti : -1)
+              << f::RigaAltri(c.estranei) << f::RigaSaltati(saltatiNonValidi, c.saltati) << Spazio(file);
     std::cout.flush();
     for (int64_t k : c.nonFile) Errore(frasi::NonFileNormale(nomi::Primi(intervalli::Inizio(k))) + ".");
     return valido && c.nonFile.empty() ? 0 : USCITA_ERRORE;

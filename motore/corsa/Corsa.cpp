@@ -110,7 +110,7 @@ void Corsa::CalcolaEScrivi(bool primiBase, int64_t stato, int64_t fineUltimaPagi
         return Concludi(Esito::ProvaFallita);
     Scrivi(inizio, {testo.data(), testo.size()}, resoconti, attesa);
     if (erroreBase) Errore(nomi::Primi(0), erroreBase);
-    Concludi(primiBase ? Esito::PrimiBase : Esito::Scritto);
+    Concludi(Esito::Fatto);
 }
 
 // Il testo va nel temporaneo mentre la rivendicazione finisce sul disco; poi

@@ -1,12 +1,13 @@
 // L'elenco della cartella, le lacune a tratti e il confronto di un file con
 // il calcolo.
-#include "Motore.h"
+#include "Esame.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #include "AreaTesto.h"
 #include "Controllo.h"
@@ -42,22 +43,11 @@ controllo::Difetto NonLetto(int e) {
     return controllo::Difetto::Illeggibile;
 }
 
-}  // namespace
-
-Cartella Elenca(int64_t stato) {
-    Cartella c;
-    c.rivendicati = intervalli::Rivendicati(stato);
-    // I segni prima dell'elenco: una corsa da' il nome al suo file prima di
-    // lasciare il segno, quindi un intervallo senza segno qui ha gia' il
-    // suo file nell'elenco, o non lo avra'. Nell'ordine inverso un file
-    // nominato fra l'elenco e i segni sembrerebbe mancare.
-    std::vector<int64_t> tenuti;
-    if (c.rivendicati > 0) tenuti = incorso::Tenuti(0, c.rivendicati - 1);
+// I nomi della cartella corrente nella `c`, ordinati: 0 o l'errno
+// dell'elenco.
+int LeggiNomi(Inventario& c) {
     DIR* cartella = ::opendir(".");
-    if (!cartella) {
-        c.erroreElenco = errno;
-        return c;
-    }
+    if (!cartella) return errno;
     for (;;) {
         errno = 0;  // readdir dice la fine e un errore con lo stesso nullptr
         const dirent* voce = ::readdir(cartella);
@@ -79,24 +69,19 @@ Cartella Elenca(int64_t stato) {
         c.presenti.push_back(*k);
         if (NonFile(cartella, *voce)) c.nonFile.push_back(*k);
     }
-    c.erroreElenco = errno;
+    const int errore = errno;
     ::closedir(cartella);
-    if (c.erroreElenco) return c;
+    if (errore) return errore;
     std::sort(c.presenti.begin(), c.presenti.end());
     std::sort(c.nonFile.begin(), c.nonFile.end());
     std::sort(c.estranei.begin(), c.estranei.end());
-    c.saltatiNonValidi = saltati::Leggi(c.saltati);
-    std::sort(c.saltati.begin(), c.saltati.end(),
-              [](const saltati::Scavalcati& a, const saltati::Scavalcati& b) { return a.primo < b.primo; });
-    for (int64_t k : tenuti)
-        if (!std::binary_search(c.presenti.begin(), c.presenti.end(), k)) c.inCorso.push_back(k);
-    return c;
+    std::set_difference(c.presenti.begin(), c.presenti.end(), c.nonFile.begin(), c.nonFile.end(),
+                        std::back_inserter(c.file));
+    return 0;
 }
 
-namespace {
-
 // Da non guardare: i saltati, e quelli che una corsa viva sta calcolando.
-std::vector<saltati::Scavalcati> DaSaltare(const Cartella& c) {
+std::vector<saltati::Scavalcati> DaSaltare(const Inventario& c) {
     std::vector<saltati::Scavalcati> tutti = c.saltati;
     for (int64_t k : c.inCorso) tutti.push_back({k, k});
     std::sort(tutti.begin(), tutti.end(),
@@ -117,7 +102,7 @@ bool SenzaSaltati(const std::vector<saltati::Scavalcati>& salta, int64_t primo, 
 
 }  // namespace
 
-void Percorri(const Cartella& c, const std::function<bool(int64_t, int64_t)>& mancanti,
+void Percorri(const Inventario& c, const std::function<bool(int64_t, int64_t)>& mancanti,
               const std::function<bool(int64_t)>& presente) {
     const std::vector<saltati::Scavalcati> salta = DaSaltare(c);
     int64_t prossimo = 0;  // il primo indice non ancora guardato
@@ -130,7 +115,7 @@ void Percorri(const Cartella& c, const std::function<bool(int64_t, int64_t)>& ma
     if (prossimo < c.rivendicati) SenzaSaltati(salta, prossimo, c.rivendicati - 1, mancanti);
 }
 
-void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
+void Lacune(const Inventario& c, const std::function<bool(Lacuna)>& ogni,
             const std::function<void(int64_t, controllo::Difetto)>& guasto) {
     bool aperto = false;
     Lacuna tratto{};
@@ -156,8 +141,8 @@ void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
     Percorri(c, aggiungi, [&](int64_t k) {
         std::string testo;
         const int64_t inizio = intervalli::Inizio(k);
-        const int e = fileatomico::Leggi(nomi::Primi(inizio).c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
-        const controllo::Difetto d = e ? NonLetto(e) : controllo::Controlla(inizio, testo);
+        const int e = fileatomico::Leggi(nomi::Primi(inizio).c_str(), testo, controllotesto::LunghezzaMassima(inizio) + 1);
+        const controllo::Difetto d = e ? NonLetto(e) : controllotesto::Controlla(inizio, testo);
         if (d != controllo::Difetto::Nessuno) guasto(k, d);
         if (d != controllo::Difetto::Nessuno && d != controllo::Difetto::NonFile) return aggiungi(k, k);
         if (aperto) avanti = ogni(tratto);
@@ -167,16 +152,57 @@ void Lacune(const Cartella& c, const std::function<bool(Lacuna)>& ogni,
     if (aperto && avanti) ogni(tratto);
 }
 
-int64_t DaGuardare(const Cartella& c) {
-    int64_t n = 0;
+namespace {
+
+// I conti della cartella, una volta per elenco.
+void Conta(Inventario& c) {
+    c.fileOltre = c.file.end() - std::lower_bound(c.file.begin(), c.file.end(), c.rivendicati);
     Percorri(
         c,
-        [&n](int64_t primo, int64_t ultimo) {
-            n += ultimo - primo + 1;
+        [&c](int64_t primo, int64_t ultimo) {
+            c.mancanti += ultimo - primo + 1;
             return true;
         },
-        [&n](int64_t) { return ++n, true; });
-    return n;
+        [](int64_t) { return true; });
+}
+
+}  // namespace
+
+}  // namespace esame
+
+esame::Apertura esameinterno::Scorri(int64_t stato) {
+    using namespace esame;
+    Apertura a;
+    Inventario c;
+    c.rivendicati = intervalli::Rivendicati(stato);
+    // I segni prima dell'elenco: una corsa da' il nome al suo file prima di
+    // lasciare il segno, quindi un intervallo senza segno qui ha gia' il
+    // suo file nell'elenco, o non lo avra'. Nell'ordine inverso un file
+    // nominato fra l'elenco e i segni sembrerebbe mancare.
+    std::vector<int64_t> tenuti;
+    if (c.rivendicati > 0) tenuti = incorso::Tenuti(0, c.rivendicati - 1);
+    if (const int e = LeggiNomi(c)) {
+        a.motivo = motivo::ElencoNegato{e};
+        return a;
+    }
+    if (auto nonValidi = filesaltati::Leggi(c.saltati)) a.motivo = *nonValidi;
+    std::sort(c.saltati.begin(), c.saltati.end(),
+              [](const saltati::Scavalcati& x, const saltati::Scavalcati& y) { return x.primo < y.primo; });
+    for (int64_t k : tenuti)
+        if (!std::binary_search(c.presenti.begin(), c.presenti.end(), k)) c.inCorso.push_back(k);
+    Conta(c);
+    a.inventario = std::move(c);
+    return a;
+}
+
+namespace esame {
+
+Apertura Apri(bool ancheRifiutato) {
+    const StatoCartella stato = GuardaStato();
+    Apertura a;
+    if (stato.Accettato() || ancheRifiutato) a = esameinterno::Scorri(stato.Accettato() ? stato.ultimo : 0);
+    a.stato = stato;
+    return a;
 }
 
 void PulisciCartella() { fileatomico::PulisciTemporanei(); }
@@ -186,7 +212,7 @@ controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
     const int64_t inizio = intervalli::Inizio(indice);
     const std::string nome = nomi::Primi(inizio);
     std::string testo;
-    const int letto = fileatomico::Leggi(nome.c_str(), testo, controllo::LunghezzaMassima(inizio) + 1);
+    const int letto = fileatomico::Leggi(nome.c_str(), testo, controllotesto::LunghezzaMassima(inizio) + 1);
     const controllo::Difetto nonLetto = letto ? NonLetto(letto) : controllo::Difetto::Nessuno;
     if (nonLetto == controllo::Difetto::NonFile) return nonLetto;
     TestoIntervallo calcolato;
@@ -196,7 +222,7 @@ controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
         return letto ? nonLetto : controllo::Difetto::Diverso;
     }
     const std::string_view giusto(calcolato.data(), calcolato.size());
-    const controllo::Difetto d = letto ? nonLetto : controllo::Confronta(inizio, testo, giusto);
+    const controllo::Difetto d = letto ? nonLetto : controllotesto::Confronta(inizio, testo, giusto);
     if (ripara && d != controllo::Difetto::Nessuno) {
         fileatomico::Pubblicato come;
         errore = fileatomico::Pubblica(nome.c_str(), giusto, come);

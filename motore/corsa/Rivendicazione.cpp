@@ -4,6 +4,7 @@
 #include "StatoCartella.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "Blocco.h"
 #include "Cartella.h"
@@ -44,10 +45,10 @@ Rivendicazione Ammessa(const stato::Lettura& l) {
 
 // Dove il blocco non arriva alle altre macchine non si rivendica: due
 // macchine prenderebbero lo stesso intervallo.
-bool BloccoSoloQui(Rivendicazione& r, const cartella::Natura& n) {
-    if (!n.bloccoSoloQui) return false;
-    r.esito = Esito::ErroreFile;
-    r.motivo = *n.bloccoSoloQui;
+bool RifiutoPerIBlocchi(Rivendicazione& r, const cartella::Natura& n) {
+    if (!n.blocchiLocali) return false;
+    r.esito = Esito::NonRivendicabile;
+    r.motivo = *n.blocchiLocali;
     return true;
 }
 
@@ -79,9 +80,10 @@ int Prendi(Rivendicazione& r, bool condivisa, const std::shared_ptr<BloccoCartel
         return r.segno->Altrui() ? EAGAIN : 0;
     });
     if (altrui) {
+        const int64_t fermo = r.ultimo;
         r = {};
-        r.esito = Esito::ErroreFile;
-        r.motivo = motivo::File{Azione::Bloccare, nomi::BLOCCO_CORSE, altrui};
+        r.esito = Esito::NonRivendicabile;
+        r.motivo = motivo::StatoFermo{fermo};
     }
     if (r.esito != Esito::Fatto) return 0;
     if (!concesso(r.ultimo == 0 ? 0 : r.ultimo + 1)) {
@@ -108,7 +110,7 @@ Rivendicazione Rivendica(const std::function<bool(int64_t inizio)>& concesso) {
     // Il file system della cartella, guardato una volta per rivendicazione.
     const cartella::Natura natura = cartella::Corrente();
     if (Rivendicazione r; RifiutoSenzaBlocco(r, true, natura.condivisa)) return r;
-    if (Rivendicazione r; BloccoSoloQui(r, natura)) return r;
+    if (Rivendicazione r; RifiutoPerIBlocchi(r, natura)) return r;
     auto blocco = std::make_shared<BloccoCartella>(nomi::BLOCCO_ULTIMO, CorseFermate);
     // Fermati mentre si aspettava il blocco: rivendicare lascerebbe solo
     // un intervallo in piu' senza file.
@@ -133,7 +135,11 @@ Rivendicazione Rivendica(const std::function<bool(int64_t inizio)>& concesso) {
     return r;
 }
 
-Salto SaltaA(int64_t da) {
+namespace {
+
+// Il salto sotto il blocco. Nessuno, e nulla e' cambiato, se lo stato e' 0:
+// prima vanno i primi base.
+std::optional<Salto> SaltaDalloStato(int64_t da) {
     constexpr int64_t L = costanti::LUNGHEZZA_INTERVALLO;
     Salto s;
     const auto esce = [&s](Esito esito, Motivo motivo = {}) {
@@ -147,7 +153,7 @@ Salto SaltaA(int64_t da) {
         return s;
     };
     const cartella::Natura natura = cartella::Corrente();
-    if (Rivendicazione r; BloccoSoloQui(r, natura)) return esce(r.esito, r.motivo);
+    if (Rivendicazione r; RifiutoPerIBlocchi(r, natura)) return esce(r.esito, r.motivo);
     BloccoCartella blocco(nomi::BLOCCO_ULTIMO, CorseFermate);
     stato::Aperto letto = stato::Apri(natura.condivisa);
     const StatoCartella stato = Significato(letto.lettura);
@@ -155,21 +161,45 @@ Salto SaltaA(int64_t da) {
     if (!stato.Accettato()) return esce(stato.esito, stato.motivo);
     if (int e = blocco.Errore()) return esce(Esito::ErroreFile, motivo::File{Azione::Bloccare, nomi::BLOCCO_ULTIMO, e});
     if (da % L != 0) return rifiuta(SaltoRifiutato::NonMultiplo);
-    if (stato.PrimiBaseDaFare()) return rifiuta(SaltoRifiutato::SenzaPrimiBase);
-    if (da < s.ultimo) return rifiuta(SaltoRifiutato::PrimaDelloStato);
     if (limite::FineUltimaPagina(da) < 0) return esce(Esito::FuoriIntervallo);
+    if (stato.PrimiBaseDaFare()) return std::nullopt;
+    if (da < s.ultimo) return rifiuta(SaltoRifiutato::PrimaDelloStato);
     if (da == s.ultimo) return s;
     const saltati::Scavalcati tratto{s.ultimo / L, da / L - 1};
-    if (int e = saltati::Aggiungi(tratto))
+    if (int e = filesaltati::Aggiungi(tratto))
         return esce(Esito::ErroreFile, motivo::File{Azione::Scrivere, nomi::SALTATI, e});
     std::string dati;
     testoprimi::AccodaNumero(numeroGrande::Da64(da), dati);
     if (int e = stato::Scrivi(letto, dati, nullptr)) {
         esce(Esito::ErroreFile, motivo::File{Azione::Scrivere, nomi::ULTIMO, e});
-        if (int t = saltati::Togli(tratto)) {
+        if (int t = filesaltati::Togli(tratto)) {
             s.restanoSaltati = tratto;
             s.erroreRestanoSaltati = t;
         }
     }
+    return s;
+}
+
+}  // namespace
+
+Salto SaltaA(int64_t da, std::shared_ptr<Proprietario> proprietario) {
+    if (auto s = SaltaDalloStato(da)) return *s;
+    // I primi base come una corsa qualunque, fuori dal blocco, che la
+    // rivendicazione prende da se'.
+    FineCorsa base = CalcolaIntervallo(std::move(proprietario));
+    Salto s;
+    if (Riuscito(base.esito)) {
+        if (auto dopo = SaltaDalloStato(da)) {
+            s = std::move(*dopo);
+        } else {
+            // Lo stato e' tornato a 0 mentre si calcolavano.
+            s.esito = Esito::SaltoNonValido;
+            s.rifiuto = SaltoRifiutato::SenzaPrimiBase;
+        }
+    } else {
+        s.esito = base.esito;
+        s.motivo = base.motivo;
+    }
+    s.primiBase = std::move(base);
     return s;
 }

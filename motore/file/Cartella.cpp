@@ -68,7 +68,7 @@ std::optional<Montaggio> LeggiMontaggio(const std::string& riga) {
     return m;
 }
 
-std::optional<motivo::BloccoSoloQui> BloccoSoloQui(const std::string& tipo, const std::string& opzioni) {
+std::optional<motivo::BloccoSoloQui> BlocchiLocali(const std::string& tipo, const std::string& opzioni) {
     using Perche = motivo::BloccoSoloQui::Perche;
     static const char* senzaBlocchi[] = {"fuse.sshfs",  "fuse.rclone", "fuse.s3fs",   "fuse.gcsfuse",
                                          "fuse.goofys", "fuse.curlftpfs", "fuse.davfs", "davfs"};
@@ -98,7 +98,7 @@ std::optional<Natura> Calcola() {
     std::string opzioni;
     DaMountinfo(s.st_dev, n.tipo, opzioni);
     n.condivisa = Condiviso(f.f_type);
-    n.bloccoSoloQui = BloccoSoloQui(n.tipo, opzioni);
+    n.blocchiLocali = BlocchiLocali(n.tipo, opzioni);
     return n;
 }
 

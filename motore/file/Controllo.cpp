@@ -5,7 +5,9 @@
 #include "Costanti.h"
 #include "Limite.h"
 
-namespace controllo {
+namespace controllotesto {
+
+using controllo::Difetto;
 
 namespace {
 
@@ -76,4 +78,4 @@ Difetto Confronta(int64_t inizio, std::string_view testo, std::string_view calco
     return d == Difetto::Nessuno ? Difetto::Diverso : d;
 }
 
-}  // namespace controllo
+}  // namespace controllotesto

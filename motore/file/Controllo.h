@@ -11,8 +11,7 @@
 
 #include "Motore.h"
 
-namespace controllo {
-
+namespace controllotesto {
 
 // Un file giusto che comincia a `inizio` non e' mai piu' lungo di cosi':
 // chi lo controlla non legge oltre un byte in piu', qualunque cosa ci sia.
@@ -20,10 +19,10 @@ std::size_t LunghezzaMassima(int64_t inizio);
 
 // Il controllo veloce del testo del file che comincia a `inizio` (0 per i
 // primi base): Nessuno, Vuoto, Troncato o Malformato.
-Difetto Controlla(int64_t inizio, std::string_view testo);
+controllo::Difetto Controlla(int64_t inizio, std::string_view testo);
 
 // Il confronto con il testo calcolato: Nessuno se uguale, altrimenti il
 // difetto che lo spiega meglio.
-Difetto Confronta(int64_t inizio, std::string_view testo, std::string_view calcolato);
+controllo::Difetto Confronta(int64_t inizio, std::string_view testo, std::string_view calcolato);
 
-}  // namespace controllo
+}  // namespace controllotesto

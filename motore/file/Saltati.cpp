@@ -12,7 +12,10 @@
 #include "Lettura.h"
 #include "Nomi.h"
 
-namespace saltati {
+namespace filesaltati {
+
+using saltati::Scavalcati;
+
 namespace {
 
 // L'indice di un inizio scritto con sole cifre (1000001, 2000001, ...; non
@@ -87,4 +90,4 @@ int Togli(Scavalcati t) {
     return fileatomico::Sostituisci(nomi::SALTATI, Testo(salti));
 }
 
-}  // namespace saltati
+}  // namespace filesaltati

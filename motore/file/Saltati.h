@@ -11,20 +11,20 @@
 
 #include "Motore.h"
 
-namespace saltati {
+namespace filesaltati {
 
 // I salti del file della cartella corrente; nessuno se manca. Il perche',
 // se il file c'e' ma non si capisce.
-std::optional<motivo::Saltati> Leggi(std::vector<Scavalcati>& salti);
+std::optional<motivo::Saltati> Leggi(std::vector<saltati::Scavalcati>& salti);
 
 // Aggiunge un salto e riscrive il file intero (fdatasync, rename, cartella
 // sul disco). 0 o l'errno; NON_CAPITO se il file che c'e' non si capisce.
-int Aggiungi(Scavalcati t);
+int Aggiungi(saltati::Scavalcati t);
 
 // Toglie il salto `t` aggiunto per ultimo, se c'e', e riscrive il file.
 // Per un salto che non e' arrivato in "ultimo.txt": lasciato li', nasconderebbe
 // le lacune degli intervalli che le corse rivendicheranno. 0 o l'errno,
 // come Aggiungi.
-int Togli(Scavalcati t);
+int Togli(saltati::Scavalcati t);
 
-}  // namespace saltati
+}  // namespace filesaltati

@@ -12,29 +12,29 @@
 namespace stato {
 namespace {
 
-using Difetto = motivo::Stato::Difetto;
+using Vizio = motivo::Stato::Vizio;
 
 Lettura NonValido(motivo::Stato m) { return {Tipo::NonValido, 0, std::move(m)}; }
 
 }  // namespace
 
 Lettura Interpreta(const std::string& testo) {
-    if (testo.size() > LETTURA) return NonValido({Difetto::TroppoLungo});
-    if (testo.empty()) return NonValido({Difetto::Vuoto});
+    if (testo.size() > LETTURA) return NonValido({Vizio::TroppoLungo});
+    if (testo.empty()) return NonValido({Vizio::Vuoto});
     std::size_t cifre = 0;
     while (cifre < testo.size() && testo[cifre] >= '0' && testo[cifre] <= '9') ++cifre;
-    if (cifre == 0) return NonValido({Difetto::NonComincia, testo[0]});
+    if (cifre == 0) return NonValido({Vizio::NonComincia, testo[0]});
     const std::string resto = testo.substr(cifre);
     if (!resto.empty() && resto != "\n" && resto != "\r\n") {
-        if (resto[0] == '\r' && resto.size() == 1) return NonValido({Difetto::CRSenzaLF});
-        if (resto[0] == '\n' || (resto[0] == '\r' && resto[1] == '\n')) return NonValido({Difetto::AltroDopoACapo});
-        return NonValido({Difetto::FuoriPosto, resto[0], cifre + 1});
+        if (resto[0] == '\r' && resto.size() == 1) return NonValido({Vizio::CRSenzaLF});
+        if (resto[0] == '\n' || (resto[0] == '\r' && resto[1] == '\n')) return NonValido({Vizio::AltroDopoACapo});
+        return NonValido({Vizio::FuoriPosto, resto[0], cifre + 1});
     }
     std::size_t primo = 0;
     while (primo + 1 < cifre && testo[primo] == '0') ++primo;
     const std::string numero = testo.substr(primo, cifre - primo);
     const bool multiplo = numero == "0" || (numero.size() > 6 && numero.compare(numero.size() - 6, 6, "000000") == 0);
-    if (!multiplo) return NonValido({Difetto::NonMultiplo, 0, 0, numero});
+    if (!multiplo) return NonValido({Vizio::NonMultiplo, 0, 0, numero});
     if (numero.size() > 18) return {Tipo::Oltre, 0, {}};
     const int64_t valore = std::stoll(numero);
     if (valore > costanti::MASSIMO) return {Tipo::Oltre, 0, {}};

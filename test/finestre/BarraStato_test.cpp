@@ -155,7 +155,7 @@ TEST_F(Barra, CartellaConCaratteriDiControllo) {
     ASSERT_TRUE(Attendi([&] { return lacune->isVisible(); }));
     EXPECT_EQ(lacune->text().toStdString(), "1 intervallo senza un file giusto (1000001): \"primi -C $'" + percorso +
                                                 "/a\\x0ab\\x1b]0;x\\x07' --ripara\" lo rifà.");
-    EXPECT_EQ(TestoCorsaFinita({1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Difetto::Vuoto}},
+    EXPECT_EQ(TestoCorsaFinita({1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Vizio::Vuoto}},
                                nome),
               "Nella cartella \"" + percorso + "/a\\x0ab\\x1b]0;x\\x07\" ultimo.txt non è valido (il file è vuoto).");
 }
@@ -282,9 +282,9 @@ TEST(TestiBarra, FineDiUnaCorsa) {
         FineCorsa fine;
         std::string testo;
     } casi[] = {
-        {{1, Esito::Scritto, numeroGrande::Da64(5000001), {}, false, true, 1},
+        {{1, Esito::Fatto, numeroGrande::Da64(5000001), {}, false, true, 1},
          "Corsa finita: intervallo 5000001 - 6000000, 1 primo in numeriPrimi5000001.txt."},
-        {{1, Esito::Scritto, numeroGrande::Da64(5000001), {}, true, true, 70000},
+        {{1, Esito::Fatto, numeroGrande::Da64(5000001), {}, true, true, 70000},
          "Corsa finita: intervallo 5000001 - 6000000, 70000 primi in numeriPrimi5000001.txt. Il file c'era già, "
          "diverso dal calcolo: ora è giusto."},
         {{1, Esito::ErroreFile, numeroGrande(0), motivo::File{Azione::Bloccare, ".ultimo.lock", EACCES}},
@@ -293,7 +293,7 @@ TEST(TestiBarra, FineDiUnaCorsa) {
           motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}, false, false, 0, true},
          "Nella cartella \"/dati\" la corsa dell'intervallo 3000001 non ha scritto il suo file: impossibile scrivere "
          "numeriPrimi3000001.txt: spazio esaurito sul disco."},
-        {{1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Difetto::Vuoto}},
+        {{1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Vizio::Vuoto}},
          "Nella cartella \"/dati\" ultimo.txt non è valido (il file è vuoto)."},
         {{1, Esito::FuoriIntervallo, numeroGrande(0), {}},
          std::string("Nella cartella \"/dati\" ") + frasi::Esito(Esito::FuoriIntervallo) + "."},

@@ -101,15 +101,16 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
         {Esito::ErroreFile, true, true, ": il file è vuoto.\nL'intervallo resta rivendicato.", "Nessun intervallo"},
         // Fallita prima di rivendicare: nessun intervallo da nominare.
         {Esito::ErroreFile, false, true, ": il file è vuoto.\nNessun intervallo è stato rivendicato.", "3000001"},
+        // Lo stato che non avanza non e' un errore di file, ma si dice lo stesso.
+        {Esito::NonRivendicabile, false, true, "Nessun intervallo è stato rivendicato.", "3000001"},
         {Esito::InCorso, false, false, "", ""},
-        {Esito::Scritto, true, false, "", ""},
-        {Esito::PrimiBase, true, false, "", ""},
+        {Esito::Fatto, true, false, "", ""},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(int(c.esito));
         auto registro = cornice->Registro();
         std::thread([registro, &c] {
-            FineCorsa f{0, c.esito, numeroGrande(3000001), motivo::Stato{motivo::Stato::Difetto::Vuoto}};
+            FineCorsa f{0, c.esito, numeroGrande(3000001), motivo::Stato{motivo::Stato::Vizio::Vuoto}};
             f.rivendicato = c.rivendicato;
             registro->FineEsecuzione(f);
         }).join();

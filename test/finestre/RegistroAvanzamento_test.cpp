@@ -53,12 +53,12 @@ TEST(RegistroAvanzamento, DopoChiudiNienteCambiaENessunAggancioSiChiama) {
     Inoltra(r, [&] { ++ridisegni; });
     r.ImpostaAvvisoFine([&](const FineCorsa&) { ++fini; });
     r.ImpostaAvanzamento(2, numeroGrande(10), numeroGrande(20), numeroGrande(30));
-    r.FineEsecuzione({2, Esito::Scritto, numeroGrande(10), {}});
+    r.FineEsecuzione({2, Esito::Fatto, numeroGrande(10), {}});
     r.Chiudi();
     EXPECT_TRUE(r.Chiuso());
 
     r.ImpostaAvanzamento(9, numeroGrande(90), numeroGrande(91), numeroGrande(92));
-    r.FineEsecuzione({9, Esito::Scritto, numeroGrande(90), {}});
+    r.FineEsecuzione({9, Esito::Fatto, numeroGrande(90), {}});
     Inoltra(r, [&] { ridisegni += 100; });
     r.ImpostaAvanzamento(9, numeroGrande(90), numeroGrande(91), numeroGrande(92));
 

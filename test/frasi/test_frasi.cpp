@@ -18,7 +18,7 @@
 
 namespace {
 
-using DS = motivo::Stato::Difetto;
+using DS = motivo::Stato::Vizio;
 using BP = motivo::BloccoSoloQui::Perche;
 
 TEST(Frasi, OgniMotivoLaSuaFrase) {
@@ -66,6 +66,21 @@ TEST(Frasi, OgniMotivoLaSuaFrase) {
               "nfs4 montato con local_lock: i blocchi restano su questa macchina");
     EXPECT_EQ(frasi::Dettaglio(motivo::BloccoSoloQui{"nfs", BP::NoLock}),
               "nfs montato con nolock: i blocchi restano su questa macchina");
+}
+
+// Una corsa che non parte perche' lo stato non avanza lo dice, e non parla
+// di un file che non si blocca.
+TEST(Frasi, StatoFermoNonEUnErroreDiFile) {
+    FineCorsa f;
+    f.esito = Esito::NonRivendicabile;
+    f.motivo = motivo::StatoFermo{1000000};
+    const std::string frase =
+        "una corsa non è partita: ultimo.txt resta a 1000000, ma l'intervallo che segue è già di una corsa viva: lo "
+        "stato che si legge qui non avanza (la cache di un'altra macchina, o un blocco che non la tiene fuori).";
+    EXPECT_EQ(frasi::CorsaFallita(f, frasi::Cornice::Primi, ""), frase + " Nessun intervallo è stato rivendicato.");
+    EXPECT_EQ(frasi::CorsaFallita(f, frasi::Cornice::Messaggio, "/dati"),
+              "Nella cartella \"/dati\" " + frase + "\nNessun intervallo è stato rivendicato.");
+    EXPECT_EQ(frasi::Perche(Esito::NonRivendicabile, {}), "la cartella non lascia rivendicare un intervallo");
 }
 
 // Senza motivo si dice l'esito; il dettaglio toglie solo la cornice.
@@ -237,10 +252,9 @@ TEST(Frasi, Controlli) {
 // Le frasi della barra: com'e' finita una corsa, le lacune trovate.
 TEST(Frasi, BarraDiStato) {
     using frasi::barra::TestoCorsaFinita;
-    FineCorsa f{1, Esito::Scritto, numeroGrande::Da64(3000001), {}};
+    FineCorsa f{1, Esito::Fatto, numeroGrande::Da64(3000001), {}};
     f.primiScritti = 1;
     EXPECT_EQ(TestoCorsaFinita(f, "/d"), "Corsa finita: intervallo 3000001 - 4000000, 1 primo in numeriPrimi3000001.txt.");
-    f.esito = Esito::PrimiBase;
     f.inizioIntervallo = numeroGrande(0);
     f.primiScritti = 78498;
     f.sostituito = true;

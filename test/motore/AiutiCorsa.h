@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Esame.h"
 #include "Frasi.h"
 #include "Atteso.h"
 #include "Motore.h"
@@ -93,7 +94,7 @@ inline std::vector<int64_t> Lacune() {
     const stato::Lettura l = stato::Leggi();
     std::vector<int64_t> inizi;
     esame::Lacune(
-        esame::Elenca(l.valore),
+        *esameinterno::Scorri(l.valore).inventario,
         [&](esame::Lacuna t) {
             for (int64_t k = t.primo; k <= t.ultimo; ++k) inizi.push_back(intervalli::Inizio(k));
             return true;

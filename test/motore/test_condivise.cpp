@@ -19,6 +19,7 @@
 #include <string_view>
 #include <thread>
 
+#include "Esame.h"
 #include "Frasi.h"
 #include "AiutiCorsa.h"
 #include "Cartella.h"
@@ -52,7 +53,7 @@ TEST(Condivise, StatoRiscrittoAlSuoPosto) {
     for (int corsa = 2; corsa <= 4; ++corsa) {
         NumeriPrimi motore;
         motore.Esegui();
-        EXPECT_EQ(motore.OttieniEsito(), Esito::Scritto) << corsa;
+        EXPECT_EQ(motore.OttieniEsito(), Esito::Fatto) << corsa;
         EXPECT_EQ(Inode("ultimo.txt"), primo) << corsa;
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "4000000");
@@ -104,7 +105,7 @@ TEST(Condivise, EstaleRiprovatoPoiDetto) {
         stantii = 2;
         NumeriPrimi riuscita;
         riuscita.Esegui();
-        EXPECT_EQ(riuscita.OttieniEsito(), Esito::Scritto);
+        EXPECT_EQ(riuscita.OttieniEsito(), Esito::Fatto);
         EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
 
         stantii = 1000;
@@ -134,7 +135,7 @@ TEST(Condivise, SincroniaFallitaRimetteLoStato) {
     EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
     NumeriPrimi dopo;
     dopo.Esegui();
-    EXPECT_EQ(dopo.OttieniEsito(), Esito::Scritto);
+    EXPECT_EQ(dopo.OttieniEsito(), Esito::Fatto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
 }
 
@@ -161,7 +162,7 @@ TEST(Condivise, ChiavettaSenzaCollegamenti) {
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
     // Un file rotto al posto di uno giusto: sostituito intero.
     riferimento::ScriviFile(atteso::Nome(1000001), "2\t3\t");
-    EXPECT_EQ(RicalcolaIntervallo(1000001, nullptr).esito, Esito::Scritto);
+    EXPECT_EQ(RicalcolaIntervallo(1000001, nullptr).esito, Esito::Fatto);
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
@@ -213,7 +214,7 @@ TEST(Condivise, BloccoCheNonArrivaAgliAltri) {
         const auto m = cartella::LeggiMontaggio(c.riga);
         ASSERT_TRUE(m) << c.riga;
         EXPECT_EQ(m->tipo, c.tipo) << c.riga;
-        const auto soloQui = cartella::BloccoSoloQui(m->tipo, m->opzioni);
+        const auto soloQui = cartella::BlocchiLocali(m->tipo, m->opzioni);
         EXPECT_EQ(soloQui ? std::optional(soloQui->perche) : std::nullopt, c.perche) << c.riga;
         if (soloQui) EXPECT_EQ(soloQui->tipo, c.tipo);
     }
@@ -227,7 +228,7 @@ TEST(Condivise, BloccoCheNonArrivaAgliAltri) {
 
 namespace {
 
-std::set<int64_t> Lacune(const esame::Cartella& cartella) {
+std::set<int64_t> Lacune(const esame::Inventario& cartella) {
     std::set<int64_t> trovate;
     esame::Lacune(
         cartella,
@@ -249,11 +250,11 @@ TEST(InCorso, LacuneAccantoAUnaCorsaViva) {
     riferimento::ScriviFile("ultimo.txt", "5000000");  // 3000001 e 4000001 senza file
     {
         incorso::Segno viva(4);
-        EXPECT_EQ(esame::Elenca(5000000).inCorso, (std::vector<int64_t>{4}));
-        EXPECT_EQ(Lacune(esame::Elenca(5000000)), (std::set<int64_t>{3}));
+        EXPECT_EQ(esameinterno::Scorri(5000000).inventario->inCorso, (std::vector<int64_t>{4}));
+        EXPECT_EQ(Lacune(*esameinterno::Scorri(5000000).inventario), (std::set<int64_t>{3}));
     }
-    EXPECT_TRUE(esame::Elenca(5000000).inCorso.empty());
-    EXPECT_EQ(Lacune(esame::Elenca(5000000)), (std::set<int64_t>{3, 4}));
+    EXPECT_TRUE(esameinterno::Scorri(5000000).inventario->inCorso.empty());
+    EXPECT_EQ(Lacune(*esameinterno::Scorri(5000000).inventario), (std::set<int64_t>{3, 4}));
 }
 
 // Una corsa da' il nome al suo file e lascia il segno proprio fra l'elenco
@@ -275,7 +276,7 @@ TEST(InCorso, NomeFraElencoESegni) {
         }
         return 0;
     });
-    const esame::Cartella c = esame::Elenca(2000000);
+    const esame::Inventario c = *esameinterno::Scorri(2000000).inventario;
     EXPECT_EQ(passi, 2);
     EXPECT_EQ(Lacune(c), (std::set<int64_t>{}));
 }
@@ -288,11 +289,11 @@ TEST(InCorso, LaCorsaTieneIlSuoSegno) {
     struct Guarda : Proprietario {
         std::vector<int64_t> visti;
         void ImpostaAvanzamento(int, numeroGrande, numeroGrande, numeroGrande) override {
-            if (visti.empty()) visti = esame::Elenca(2000000).inCorso;
+            if (visti.empty()) visti = esameinterno::Scorri(2000000).inventario->inCorso;
         }
     };
     auto guarda = std::make_shared<Guarda>();
-    EXPECT_EQ(CalcolaIntervallo(guarda).esito, Esito::Scritto);
+    EXPECT_EQ(CalcolaIntervallo(guarda).esito, Esito::Fatto);
     EXPECT_EQ(guarda->visti, (std::vector<int64_t>{1}));
     EXPECT_TRUE(incorso::Tenuti(0, 10).empty());
 }
@@ -321,13 +322,13 @@ TEST(InCorso, NonRivendicaUnIntervalloGiaInCorso) {
         const FineCorsa fine = CalcolaIntervallo(std::make_shared<aiuti::Registratore>());
         altra.reset();
         if (avanza) {
-            EXPECT_EQ(fine.esito, Esito::Scritto) << frasi::Motivo(fine.motivo);
+            EXPECT_EQ(fine.esito, Esito::Fatto) << frasi::Motivo(fine.motivo);
             EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "3000000");
             EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
             EXPECT_FALSE(std::filesystem::exists("numeriPrimi1000001.txt"));
         } else {
-            EXPECT_EQ(fine.esito, Esito::ErroreFile);
-            EXPECT_EQ(frasi::Motivo(fine.motivo), "impossibile bloccare .corse.lock: " + frasi::DescriviErrore(EAGAIN));
+            EXPECT_EQ(fine.esito, Esito::NonRivendicabile);
+            EXPECT_EQ(fine.motivo, Motivo(motivo::StatoFermo{1000000})) << frasi::Motivo(fine.motivo);
             EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "1000000");
             EXPECT_FALSE(std::filesystem::exists("numeriPrimi1000001.txt"));
         }

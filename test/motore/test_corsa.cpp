@@ -87,7 +87,7 @@ TEST(Corsa, InMemoriaComeSulDisco) {
     for (uint64_t u = 1000000; u < 5000000; u += 1000000) EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", u + 1)) << u;
     for (const auto& r : registri) {
         ASSERT_EQ(r->Fini().size(), 1u);
-        EXPECT_EQ(r->Fini()[0].esito, Esito::Scritto);
+        EXPECT_EQ(r->Fini()[0].esito, Esito::Fatto);
         const int64_t ultimo = r->Fini()[0].inizio - 1;
         EXPECT_TRUE(r->Resoconti() ==
                     ResocontiIntervallo(0, ultimo, int64_t(atteso::FineUltimaPagina(uint64_t(ultimo)))));
@@ -110,7 +110,7 @@ TEST(Corsa, TrePrimeCorse) {
 
     // 1: i primi base.
     auto r1 = osserva(std::make_shared<Registratore>());
-    EXPECT_EQ(EsitoDi(r1), Esito::PrimiBase);
+    EXPECT_EQ(EsitoDi(r1), Esito::Fatto);
     EXPECT_EQ(statoAlPrimoResoconto, "1000000");
     EXPECT_EQ(LeggiFile("ultimo.txt"), "1000000");
     EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
@@ -123,7 +123,7 @@ TEST(Corsa, TrePrimeCorse) {
 
     // 2: da 1000001, con i primi base letti.
     auto r2 = osserva(std::make_shared<Registratore>());
-    EXPECT_EQ(EsitoDi(r2), Esito::Scritto);
+    EXPECT_EQ(EsitoDi(r2), Esito::Fatto);
     EXPECT_EQ(r2->Fini()[0].inizio, 1000001);
     EXPECT_EQ(statoAlPrimoResoconto, "2000000");
     EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
@@ -142,7 +142,7 @@ TEST(Corsa, TrePrimeCorse) {
 
     // 3: da 2000001; i suoi primi 69 sono gli ultimi 69 del file prima.
     auto r3 = osserva(std::make_shared<Registratore>());
-    EXPECT_EQ(EsitoDi(r3), Esito::Scritto);
+    EXPECT_EQ(EsitoDi(r3), Esito::Fatto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
     auto terzo = NumeriDelFile(atteso::Nome(2000001));
@@ -166,7 +166,7 @@ TEST(Corsa, NumeroDellaCorsaNeiResoconti) {
     NumeriPrimi motore(7);
     motore.ImpostaProprietario(r);
     motore.Esegui();
-    EXPECT_EQ(motore.OttieniEsito(), Esito::Scritto);
+    EXPECT_EQ(motore.OttieniEsito(), Esito::Fatto);
     EXPECT_EQ(motore.OttieniNumeroIntervallo(), 7);
     EXPECT_EQ(motore.OttieniInizioIntervallo().Intero64(), 1000001);
     EXPECT_EQ(motore.OttieniFineIntervallo().Intero64(), 2000000);
@@ -188,8 +188,8 @@ TEST(Corsa, DueCorseInsiemeIntervalliConsecutivi) {
     std::thread tb([&] { b = Corsa(); });
     ta.join();
     tb.join();
-    EXPECT_EQ(EsitoDi(a), Esito::Scritto);
-    EXPECT_EQ(EsitoDi(b), Esito::Scritto);
+    EXPECT_EQ(EsitoDi(a), Esito::Fatto);
+    EXPECT_EQ(EsitoDi(b), Esito::Fatto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
@@ -227,8 +227,8 @@ TEST(Corsa, AspettaIPrimiBaseCheUnAltraCalcola) {
     };
     CalcolaIntervallo(prima);
     seconda.join();
-    EXPECT_EQ(EsitoDi(prima), Esito::PrimiBase);
-    EXPECT_EQ(EsitoDi(b), Esito::Scritto);
+    EXPECT_EQ(EsitoDi(prima), Esito::Fatto);
+    EXPECT_EQ(EsitoDi(b), Esito::Fatto);
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0)) << "primi base scritti due volte?";
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     EXPECT_TRUE(b->Resoconti() == ResocontiIntervallo(0, 1000000, 2001001));
@@ -255,7 +255,7 @@ TEST(Corsa, ListaBaseAssenteONonIntera) {
         if (c.presente) ScriviFile("numeriPrimi0.txt", c.testo);
         ScriviFile("ultimo.txt", "1000000");
         auto r = Corsa();
-        EXPECT_EQ(EsitoDi(r), Esito::Scritto) << c.nome;
+        EXPECT_EQ(EsitoDi(r), Esito::Fatto) << c.nome;
         EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001)) << c.nome;
         EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == (c.presente ? c.testo : atteso::File(0))) << c.nome;
         EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, 1000000, 2001001)) << c.nome;
@@ -293,7 +293,7 @@ TEST(Corsa, ListaBaseGuastaAQualunqueAltezza) {
             riferimento::CartellaTemporanea cartella;
             ScriviFile("numeriPrimi0.txt", g.testo);
             ScriviFile("ultimo.txt", std::to_string(stato));
-            EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto) << g.nome << " da " << stato;
+            EXPECT_EQ(EsitoDi(Corsa()), Esito::Fatto) << g.nome << " da " << stato;
             EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", stato + 1)) << g.nome << " da " << stato;
             EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == g.testo) << g.nome << " da " << stato;
         }
@@ -307,15 +307,15 @@ TEST(Corsa, CopiaDeiPrimiBaseNelProcesso) {
     std::string composto = atteso::File(0);
     composto.replace(composto.find("\t997\t"), 5, "\t999\t");
     riferimento::CartellaTemporanea cartella;
-    ASSERT_EQ(EsitoDi(Corsa()), Esito::PrimiBase);
-    ASSERT_EQ(EsitoDi(Corsa()), Esito::Scritto);  // qui nasce la copia
+    ASSERT_EQ(EsitoDi(Corsa()), Esito::Fatto);
+    ASSERT_EQ(EsitoDi(Corsa()), Esito::Fatto);  // qui nasce la copia
 
     std::filesystem::remove("numeriPrimi0.txt");
-    EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto);
+    EXPECT_EQ(EsitoDi(Corsa()), Esito::Fatto);
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0));
 
     ScriviFile("numeriPrimi0.txt", composto);
-    EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto);
+    EXPECT_EQ(EsitoDi(Corsa()), Esito::Fatto);
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == composto);
 
     for (uint64_t ultimo : {1000000, 2000000, 3000000})
@@ -335,7 +335,7 @@ TEST(Corsa, CopiaDeiPrimiBaseCheNonBastaPiu) {
     ScriviFile("numeriPrimi0.txt", guasta);
     for (uint64_t stato : {uint64_t(1000000), uint64_t(100000000), uint64_t(3000000), uint64_t(1000000000000)}) {
         ScriviFile("ultimo.txt", std::to_string(stato));
-        EXPECT_EQ(EsitoDi(Corsa()), Esito::Scritto) << stato;
+        EXPECT_EQ(EsitoDi(Corsa()), Esito::Fatto) << stato;
         EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", stato + 1)) << stato;
     }
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == guasta);
@@ -349,7 +349,7 @@ TEST(Corsa, InizioAltoOltreIPrimiBase) {
         ScriviFile("numeriPrimi0.txt", atteso::File(0));
         ScriviFile("ultimo.txt", std::to_string(stato));
         auto r = Corsa();
-        EXPECT_EQ(EsitoDi(r), Esito::Scritto) << stato;
+        EXPECT_EQ(EsitoDi(r), Esito::Fatto) << stato;
         EXPECT_EQ(LeggiFile("ultimo.txt"), std::to_string(stato + 1000000));
         EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", stato + 1)) << stato;
     }
@@ -363,7 +363,7 @@ TEST(Corsa, InCimaAllIntervallo) {
     const int64_t stato = 214748364798000000;
     ScriviFile("ultimo.txt", std::to_string(stato));
     auto r = Corsa();
-    ASSERT_EQ(EsitoDi(r), Esito::Scritto);
+    ASSERT_EQ(EsitoDi(r), Esito::Fatto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "214748364799000000");
     std::vector<uint64_t> attesi;
     for (int64_t n = stato + 1; n <= limite::FineUltimaPagina(stato); ++n)
@@ -456,7 +456,7 @@ TEST(Rivendicazione, AspettaIlBloccoDiUnAltro) {
     ScriviFile("ultimo.txt", "4000000");  // come lo lascerebbe l'altro
     close(fd);
     corsa.join();
-    EXPECT_EQ(EsitoDi(r), Esito::Scritto);
+    EXPECT_EQ(EsitoDi(r), Esito::Fatto);
     EXPECT_EQ(LeggiFile("ultimo.txt"), "5000000");
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 4000001));
 }
@@ -483,7 +483,7 @@ TEST(Rivendicazione, ProcessiInsiemeIntervalliDiversi) {
             std::thread t([&] { a.Esegui(); });
             b.Esegui();
             t.join();
-            _exit(a.OttieniEsito() == Esito::Scritto && b.OttieniEsito() == Esito::Scritto ? 0 : 1);
+            _exit(a.OttieniEsito() == Esito::Fatto && b.OttieniEsito() == Esito::Fatto ? 0 : 1);
         }
         figli.push_back(pid);
     }
@@ -508,7 +508,7 @@ TEST(Corsa, SecondaCorsaRifiutataSenzaIntervalloVecchio) {
     ScriviFile("ultimo.txt", "1000000");
     NumeriPrimi n;
     n.Esegui();
-    ASSERT_EQ(n.Fine().esito, Esito::Scritto);
+    ASSERT_EQ(n.Fine().esito, Esito::Fatto);
     EXPECT_EQ(n.Fine().inizioIntervallo.Intero64(), 1000001);
     ScriviFile("ultimo.txt", "2000000x");
     n.Esegui();
@@ -544,8 +544,8 @@ TEST(Rivendicazione, IntervalloConcessoONo) {
     } casi[] = {
         {nullptr, false, 0, Esito::Interrotta, "-"},
         {"1000000", false, 1000001, Esito::Interrotta, "1000000"},
-        {nullptr, true, 0, Esito::PrimiBase, "1000000"},
-        {"1000000", true, 1000001, Esito::Scritto, "2000000"},
+        {nullptr, true, 0, Esito::Fatto, "1000000"},
+        {"1000000", true, 1000001, Esito::Fatto, "2000000"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.stato ? c.stato : "nuova") + (c.si ? " si" : " no"));
@@ -652,7 +652,7 @@ TEST(Rivendicazione, UccisoInUnIstanteQualunque) {
     const std::vector<int64_t> lacune = aiuti::Lacune();
     EXPECT_EQ(lacune, mancanti);
     for (int64_t inizio : lacune) {
-        EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande::Da64(inizio)), Esito::Scritto);
+        EXPECT_EQ(NumeriPrimi().Ricalcola(numeroGrande::Da64(inizio)), Esito::Fatto);
         EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", inizio)) << inizio;
     }
     EXPECT_TRUE(aiuti::Lacune().empty());
@@ -696,8 +696,8 @@ TEST(Ricalcola, RiempieLaLacunaSenzaToccareLoStato) {
         NumeriPrimi motore;
         auto r = std::make_shared<Registratore>();
         motore.ImpostaProprietario(r);
-        EXPECT_EQ(motore.Ricalcola(numeroGrande::Da64(2000001)), Esito::Scritto);
-        EXPECT_EQ(motore.OttieniEsito(), Esito::Scritto);
+        EXPECT_EQ(motore.Ricalcola(numeroGrande::Da64(2000001)), Esito::Fatto);
+        EXPECT_EQ(motore.OttieniEsito(), Esito::Fatto);
         EXPECT_TRUE(r->Resoconti() == ResocontiIntervallo(0, 2000000, 3001001));
     }
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
@@ -713,9 +713,9 @@ TEST(Ricalcola, RiempieLaLacunaSenzaToccareLoStato) {
         int64_t inizio;
         Esito atteso;
     } casi[] = {
-        {2000001, Esito::Scritto},
-        {1000001, Esito::Scritto},
-        {0, Esito::PrimiBase},
+        {2000001, Esito::Fatto},
+        {1000001, Esito::Fatto},
+        {0, Esito::Fatto},
         {3000001, Esito::NonRivendicato},
         {1, Esito::InizioNonValido},
         {2000002, Esito::InizioNonValido},
@@ -740,7 +740,7 @@ TEST(Ricalcola, PrimiBaseMancanti) {
     auto r = std::make_shared<Registratore>();
     NumeriPrimi motore;
     motore.ImpostaProprietario(r);
-    EXPECT_EQ(motore.Ricalcola(numeroGrande(0)), Esito::PrimiBase);
+    EXPECT_EQ(motore.Ricalcola(numeroGrande(0)), Esito::Fatto);
     EXPECT_TRUE(LeggiFile("numeriPrimi0.txt") == atteso::File(0));
     EXPECT_TRUE(r->Resoconti() == ResocontiBase(0, 0));
     EXPECT_TRUE(aiuti::Lacune().empty());

@@ -17,6 +17,7 @@
 
 #include <thread>
 
+#include "Esame.h"
 #include "Attese.h"
 #include "FileListe.h"
 #include "Frasi.h"
@@ -93,7 +94,7 @@ public:
 
 bool Riuscita(NumeriPrimi& m, std::string& motivo) {
     motivo = frasi::Motivo(m.OttieniMotivo());
-    return m.OttieniEsito() == Esito::Scritto || m.OttieniEsito() == Esito::PrimiBase;
+    return m.OttieniEsito() == Esito::Fatto;
 }
 
 const std::string& Giusto(int64_t inizio) {
@@ -208,7 +209,7 @@ void Prova(const Scenario& s, const std::string& funzione, int volta, int errore
     // unlink fallito ha lasciato, una corsa, poi la riparazione.
     fileatomico::PulisciTemporanei();
     NumeriPrimi().Esegui();
-    const esame::Cartella c = esame::Elenca(StatoOra());
+    const esame::Inventario c = *esameinterno::Scorri(StatoOra()).inventario;
     esame::Percorri(
         c,
         [](int64_t primo, int64_t ultimo) {

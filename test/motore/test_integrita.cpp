@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Esame.h"
 #include "Frasi.h"
 #include "AiutiCorsa.h"
 #include "Controllo.h"
@@ -131,7 +132,7 @@ TEST(Stato, AccettatiConAcapoRivendicanoLIntervalloGiusto) {
         ScriviFile("numeriPrimi0.txt", atteso::File(0));
         ScriviFile("ultimo.txt", testo);
         auto r = Corsa();
-        EXPECT_EQ(r->Fini()[0].esito, Esito::Scritto);
+        EXPECT_EQ(r->Fini()[0].esito, Esito::Fatto);
         EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
         EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
         EXPECT_EQ(atteso::FileVisibili(),
@@ -168,7 +169,7 @@ TEST(MaiAccodare, FileSullaStradaDellaCorsa) {
         if (c.stato) ScriviFile("ultimo.txt", c.stato);
         NumeriPrimi motore;
         motore.Esegui();
-        EXPECT_EQ(motore.OttieniEsito(), c.inizio == 0 ? Esito::PrimiBase : Esito::Scritto);
+        EXPECT_EQ(motore.OttieniEsito(), Esito::Fatto);
         EXPECT_EQ(motore.Sostituito(), c.sostituito);
         EXPECT_TRUE(LeggiFile(atteso::Nome(c.inizio)) == (c.inizio == 0 ? atteso::File(0) : giusto));
         EXPECT_FALSE(atteso::CiSonoTemporanei());
@@ -235,19 +236,19 @@ TEST(Controllo, DifettiDelTesto) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(controllo::Controlla(c.inizio, c.testo), c.atteso);
+        EXPECT_EQ(controllotesto::Controlla(c.inizio, c.testo), c.atteso);
     }
     // Solo il confronto con il calcolo vede una cifra cambiata che lascia il
     // file in ordine.
     std::string diverso = giusto;
     const size_t p = diverso.find('\t', 100) - 1;  // l'ultima cifra di un numero
     diverso[p] = diverso[p] == '1' ? '3' : '1';
-    EXPECT_EQ(controllo::Controlla(1000001, diverso), Difetto::Nessuno);
-    EXPECT_EQ(controllo::Confronta(1000001, diverso, giusto), Difetto::Diverso);
-    EXPECT_EQ(controllo::Confronta(1000001, giusto.substr(0, 5000), giusto), Difetto::Troncato);
-    EXPECT_EQ(controllo::Confronta(1000001, "", giusto), Difetto::Vuoto);
-    EXPECT_EQ(controllo::Confronta(1000001, giusto + "x", giusto), Difetto::Malformato);
-    EXPECT_EQ(controllo::Confronta(1000001, giusto, giusto), Difetto::Nessuno);
+    EXPECT_EQ(controllotesto::Controlla(1000001, diverso), Difetto::Nessuno);
+    EXPECT_EQ(controllotesto::Confronta(1000001, diverso, giusto), Difetto::Diverso);
+    EXPECT_EQ(controllotesto::Confronta(1000001, giusto.substr(0, 5000), giusto), Difetto::Troncato);
+    EXPECT_EQ(controllotesto::Confronta(1000001, "", giusto), Difetto::Vuoto);
+    EXPECT_EQ(controllotesto::Confronta(1000001, giusto + "x", giusto), Difetto::Malformato);
+    EXPECT_EQ(controllotesto::Confronta(1000001, giusto, giusto), Difetto::Nessuno);
 }
 
 // Le lacune a tratti dall'elenco della cartella: mancanti e guasti insieme,
@@ -262,8 +263,11 @@ TEST(Esame, LacuneATratti) {
     ScriviFile(atteso::Nome(k(13)), atteso::File(k(13)));                // oltre lo stato, giusto
     ScriviFile("numeriPrimi1234568.txt", "");                            // estraneo
     ScriviFile("numeriPrimi01000001.txt", "");                           // estraneo
-    const esame::Cartella c = esame::Elenca(10000000);
+    const esame::Inventario c = *esameinterno::Scorri(10000000).inventario;
     EXPECT_EQ(c.rivendicati, 10);
+    EXPECT_EQ(c.file, c.presenti);
+    EXPECT_EQ(c.fileOltre, 2);
+    EXPECT_EQ(c.mancanti, 5);  // 2, 3, 6, 8, 9
     EXPECT_EQ(c.estranei, (std::vector<std::string>{"numeriPrimi01000001.txt", "numeriPrimi1234568.txt"}));
     std::vector<std::pair<int64_t, int64_t>> tratti;
     std::map<int64_t, Difetto> guasti;
@@ -281,7 +285,7 @@ TEST(Esame, LacuneATratti) {
     fs::remove("numeriPrimi0.txt");
     tratti.clear();
     esame::Lacune(
-        esame::Elenca(3000000),
+        *esameinterno::Scorri(3000000).inventario,
         [&](esame::Lacuna t) {
             tratti.push_back({t.primo, t.ultimo});
             return tratti.size() < 2;  // e ci si ferma quando si vuole
@@ -298,7 +302,7 @@ TEST(Esame, StatoLontanoUnTratto) {
     ScriviFile(atteso::Nome(1000001), atteso::File(1000001));
     std::vector<std::pair<int64_t, int64_t>> tratti;
     esame::Lacune(
-        esame::Elenca(214748364700000000),
+        *esameinterno::Scorri(214748364700000000).inventario,
         [&](esame::Lacuna t) {
             tratti.push_back({t.primo, t.ultimo});
             return true;
@@ -376,7 +380,7 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
         lacune.clear();
         std::map<int64_t, Difetto> visti;
         esame::Lacune(
-            esame::Elenca(2000000),
+            *esameinterno::Scorri(2000000).inventario,
             [&](esame::Lacuna t) {
                 for (int64_t k = t.primo; k <= t.ultimo; ++k) lacune.push_back(k);
                 return true;
@@ -391,7 +395,7 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
     EXPECT_TRUE(fs::is_directory(nome));
     EXPECT_EQ(guasti(), (std::map<int64_t, Difetto>{{1, Difetto::NonFile}}));
     EXPECT_TRUE(lacune.empty()) << "nessuno la rifa'";
-    EXPECT_EQ(esame::Elenca(2000000).nonFile, std::vector<int64_t>{1});
+    EXPECT_EQ(esameinterno::Scorri(2000000).inventario->nonFile, std::vector<int64_t>{1});
     fs::remove(nome);
     ScriviFile(nome, atteso::File(1000001));
     {
@@ -400,7 +404,7 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
         EXPECT_EQ(guasti(), (std::map<int64_t, Difetto>{{1, Difetto::Illeggibile}}));
         EXPECT_EQ(lacune, std::vector<int64_t>{1});
     }
-    EXPECT_TRUE(esame::Elenca(2000000).nonFile.empty());
+    EXPECT_TRUE(esameinterno::Scorri(2000000).inventario->nonFile.empty());
     fs::remove(nome);
     ScriviFile(nome, "x");
 
@@ -410,7 +414,7 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
     const std::string oltre = atteso::Nome(intervalli::Inizio(ultimo + 1));
     ScriviFile(oltre, "214748364799000003\t");
     ScriviFile(atteso::Nome(intervalli::Inizio(ultimo)), "x");
-    const esame::Cartella c = esame::Elenca(2000000);
+    const esame::Inventario c = *esameinterno::Scorri(2000000).inventario;
     EXPECT_EQ(c.estranei, std::vector<std::string>{oltre});
     EXPECT_EQ(c.presenti, (std::vector<int64_t>{0, 1, ultimo}));
     EXPECT_EQ(LeggiFile(oltre), "214748364799000003\t");
@@ -423,11 +427,11 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &poche), 0);
     std::vector<int> occupati;
     for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) occupati.push_back(fd);
-    const esame::Cartella senza = esame::Elenca(5000000);
+    const esame::Apertura senza = esameinterno::Scorri(5000000);
     for (int fd : occupati) ::close(fd);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &prima), 0);
-    EXPECT_EQ(senza.erroreElenco, EMFILE);
-    EXPECT_TRUE(senza.presenti.empty());
+    EXPECT_EQ(senza.motivo, Motivo(motivo::ElencoNegato{EMFILE}));
+    EXPECT_FALSE(senza.inventario);
 }
 
 }  // namespace
@@ -460,7 +464,7 @@ TEST(Saltati, LettiSoloEsatti) {
         riferimento::CartellaTemporanea cartella;
         if (c.testo) ScriviFile("saltati.txt", c.testo);
         std::vector<saltati::Scavalcati> tratti;
-        const auto motivo = saltati::Leggi(tratti);
+        const auto motivo = filesaltati::Leggi(tratti);
         EXPECT_EQ(!motivo, c.buono) << (motivo ? frasi::Motivo(*motivo) : "");
         std::vector<std::pair<int64_t, int64_t>> letti;
         for (const auto& t : tratti) letti.push_back({t.primo, t.ultimo});
@@ -477,14 +481,72 @@ TEST(Saltati, NonSonoLacune) {
     ScriviFile("saltati.txt", "2000001-4000001\n");
     ScriviFile(atteso::Nome(3000001), "rotto");
     std::vector<std::pair<int64_t, int64_t>> tratti;
+    const esame::Inventario c = *esameinterno::Scorri(7000000).inventario;
+    EXPECT_EQ(c.mancanti, 3);  // 1, 5, 6: i saltati senza file non mancano
     esame::Lacune(
-        esame::Elenca(7000000),
+        c,
         [&](esame::Lacuna t) {
             tratti.push_back({t.primo, t.ultimo});
             return true;
         },
         [](int64_t, Difetto) {});
     EXPECT_EQ(tratti, (std::vector<std::pair<int64_t, int64_t>>{{1, 1}, {3, 3}, {5, 6}}));
+}
+
+// Un salto da una cartella nuova calcola prima i primi base, con una corsa
+// che il proprietario vede come le altre; un salto rifiutato non calcola
+// nulla.
+TEST(Saltati, DaUnaCartellaNuovaPrimaIPrimiBase) {
+    riferimento::CartellaTemporanea cartella;
+    EXPECT_EQ(SaltaA(5000001).rifiuto, SaltoRifiutato::NonMultiplo);
+    EXPECT_FALSE(fs::exists("numeriPrimi0.txt"));
+    EXPECT_FALSE(fs::exists("ultimo.txt"));
+
+    auto guarda = std::make_shared<Registratore>();
+    const Salto s = SaltaA(5000000, guarda);
+    EXPECT_EQ(s.esito, Esito::Fatto) << frasi::Motivo(s.motivo);
+    ASSERT_TRUE(s.primiBase);
+    EXPECT_TRUE(Riuscito(s.primiBase->esito));
+    EXPECT_EQ(s.ultimo, 1000000);
+    ASSERT_EQ(guarda->Fini().size(), 1u);
+    EXPECT_EQ(guarda->Fini()[0].inizio, 0);
+    EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 0));
+    EXPECT_EQ(LeggiFile("ultimo.txt"), "5000000");
+    EXPECT_EQ(LeggiFile("saltati.txt"), "1000001-4000001\n");
+
+    // Con i primi base gia' fatti, nessuna corsa.
+    const Salto poi = SaltaA(7000000);
+    EXPECT_EQ(poi.esito, Esito::Fatto);
+    EXPECT_FALSE(poi.primiBase);
+}
+
+// Apri dice se i file si guardano: con uno stato rifiutato non elenca, se
+// non glielo si chiede; un "saltati.txt" che non si capisce lascia l'elenco
+// ma ferma i controlli.
+TEST(Esame, ApriDiceSeSiGuarda) {
+    riferimento::CartellaTemporanea cartella;
+    ScriviFile("numeriPrimi0.txt", atteso::File(0));
+    ScriviFile(atteso::Nome(1000001), "x");
+    ScriviFile("ultimo.txt", "3000000");
+    esame::Apertura a = esame::Apri();
+    ASSERT_TRUE(a.Pronta()) << frasi::Motivo(a.motivo);
+    EXPECT_EQ(a.inventario->rivendicati, 3);
+    EXPECT_EQ(a.inventario->mancanti, 1);
+
+    ScriviFile("saltati.txt", "boh\n");
+    a = esame::Apri();
+    EXPECT_FALSE(a.Pronta());
+    EXPECT_TRUE(std::holds_alternative<motivo::Saltati>(a.motivo)) << frasi::Motivo(a.motivo);
+    EXPECT_TRUE(a.inventario);
+
+    ScriviFile("ultimo.txt", "3000001");
+    a = esame::Apri();
+    EXPECT_EQ(a.stato.esito, Esito::StatoNonValido);
+    EXPECT_FALSE(a.inventario);
+    a = esame::Apri(true);
+    ASSERT_TRUE(a.inventario);
+    EXPECT_EQ(a.inventario->rivendicati, 0);
+    EXPECT_EQ(a.inventario->file, (std::vector<int64_t>{0, 1}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Esame.h"
 #include "AiutiCorsa.h"
 #include "Controllo.h"
 #include "Motore.h"
@@ -219,7 +220,7 @@ void Controlla(const std::map<std::string, std::string>& stato, const std::strin
         << "ultimo.txt: \"" << atteso::Visibile(stato.count("ultimo.txt") ? stato.at("ultimo.txt") : "") << "\"";
 
     // --lacune trova ogni file che non e' giusto fra i rivendicati e i presenti.
-    const esame::Cartella c = esame::Elenca(l.valore);
+    const esame::Inventario c = *esameinterno::Scorri(l.valore).inventario;
     std::set<int64_t> attese, trovate;
     for (int64_t k = 0; k < c.rivendicati; ++k) {
         const std::string nome = atteso::Nome(uint64_t(intervalli::Inizio(k)));

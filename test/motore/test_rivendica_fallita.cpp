@@ -58,7 +58,7 @@ TEST(RivendicazioneFallita, NienteResocontiNientePrimiStatoIntatto) {
         // Il blocco e' libero: la corsa seguente prende lo stesso intervallo.
         NumeriPrimi dopo;
         dopo.Esegui();
-        EXPECT_EQ(dopo.OttieniEsito(), Esito::Scritto);
+        EXPECT_EQ(dopo.OttieniEsito(), Esito::Fatto);
         EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "2000000");
         EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     }
@@ -108,7 +108,7 @@ TEST(RivendicazioneFallita, DiscoLentoResocontiDopoIlRename) {
             EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "1000000");
             EXPECT_EQ(atteso::FileVisibili(), (std::set<std::string>{"ultimo.txt", "numeriPrimi0.txt"}));
         } else {
-            EXPECT_EQ(r->Fini()[0].esito, Esito::Scritto);
+            EXPECT_EQ(r->Fini()[0].esito, Esito::Fatto);
             EXPECT_EQ(statoAlPrimoResoconto, "2000000");
             EXPECT_TRUE(r->Resoconti() ==
                         aiuti::ResocontiIntervallo(0, 1000000, 2001001))

@@ -54,7 +54,7 @@ TEST(RigaDiAvanzamento, FraDueCorseEConti) {
     Indicatore indicatore(2, 2, false);
     Corsa(indicatore, 0, 1000000, 1001);
     FineCorsa f;
-    f.esito = Esito::Scritto;
+    f.esito = Esito::Fatto;
     f.fileScritto = true;
     f.primiScritti = 70504;
     indicatore.CorsaFinita(0, f);
@@ -81,7 +81,7 @@ TEST(RigaDiAvanzamento, FraDueCorseEConti) {
 TEST(RigaDiAvanzamento, SenzaFileAncheDopoLaFine) {
     Indicatore indicatore(5, 2, false);
     FineCorsa scritta, fermata, rifiutata, senzaBase;
-    scritta.esito = Esito::Scritto;
+    scritta.esito = Esito::Fatto;
     scritta.fileScritto = true;
     senzaBase.esito = Esito::ErroreFile;  // il file c'e', i primi base no
     senzaBase.fileScritto = true;
@@ -114,7 +114,7 @@ TEST(RigaDiAvanzamento, TanteCorsePochiPosti) {
     for (int k = 0; k < 3; ++k) {
         Corsa(indicatore, k % 2, 1000000 * (k + 1), 1001);
         FineCorsa f;
-        f.esito = Esito::Scritto;
+        f.esito = Esito::Fatto;
         f.fileScritto = true;
         indicatore.CorsaFinita(k % 2, f);
     }
