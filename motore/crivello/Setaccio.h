@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ParametriCrivello.h"
@@ -39,12 +40,22 @@ public:
     };
 
 private:
+    // Ogni tenuto nuovo si scrive subito dopo: azzerarlo prima costava
+    // quanto il resto di Attiva.
+    template <class T>
+    struct SenzaZeri : std::allocator<T> {
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+    };
+
     // Tiene i primi da prossimo a fine (escluso), dal primo multiplo utile.
     void Attiva(std::size_t fine);
 
     const std::vector<uint32_t>& primi;
     const uint32_t limiteSrotolato;
-    std::vector<Tenuto> tenuti;  // crescenti
+    std::vector<Tenuto, SenzaZeri<Tenuto>> tenuti;  // crescenti
     std::size_t piccoli = 0;      // i primi tenuti sotto limiteSrotolato
     std::size_t prossimo = 0;  // in primi, il prossimo da attivare
     uint64_t base = 0;
