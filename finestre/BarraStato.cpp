@@ -16,7 +16,7 @@ std::variant<esame::Inventario, std::string> CartellaDaGuardare() {
         case Esito::FuoriIntervallo: return frasi::OltreIlMassimo();
         default: return frasi::Perche(stato.esito, stato.motivo);
     }
-    if (!a.Pronta()) return frasi::Motivo(a.motivo);
+    if (!a.Pronta()) return frasi::Spiega(a.motivo);
     return std::move(*a.inventario);
 }
 

@@ -27,7 +27,7 @@ Riparazione Ripara(const std::atomic<bool>& ferma,
         if (!errore) {
             ++r.rifatti;
         } else if (r.nonRifatti++ == 0) {
-            r.perche = frasi::Motivo(motivo::File{Azione::Rifare, nomi::Primi(intervalli::Inizio(k)), errore});
+            r.perche = frasi::Spiega(motivi::File{Azione::Rifare, nomi::Primi(intervalli::Inizio(k)), errore});
         }
         return true;
     };

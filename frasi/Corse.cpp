@@ -11,7 +11,7 @@ std::vector<std::string> Racconto(const FineCorsa& f, const std::string& cartell
     const std::string perche = Perche(f.esito, f.motivo);
     switch (f.esito) {
         case ::Esito::FuoriIntervallo:
-        case ::Esito::StatoNonValido: return StatoRifiutato(f.esito, Motivo(f.motivo), NESSUNO_CAMBIATO);
+        case ::Esito::StatoNonValido: return StatoRifiutato(f.esito, Spiega(f.motivo), NESSUNO_CAMBIATO);
         case ::Esito::InCorso: return {"la corsa " + std::to_string(indice + 1) + " non è finita: " + perche + "."};
         default: break;
     }

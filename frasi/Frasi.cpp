@@ -34,8 +34,8 @@ const char* Verbo(Azione a) {
     return "usare";
 }
 
-std::string DelloStato(const motivo::Stato& m) {
-    using D = motivo::Stato::Vizio;
+std::string DelloStato(const motivi::Stato& m) {
+    using D = motivi::Stato::Vizio;
     switch (m.vizio) {
         case D::TroppoLungo: return "è troppo lungo per essere uno stato";
         case D::Vuoto: return "il file è vuoto";
@@ -50,8 +50,8 @@ std::string DelloStato(const motivo::Stato& m) {
     return "";
 }
 
-std::string DeiSaltati(const motivo::Saltati& m) {
-    using D = motivo::Saltati::Ostacolo;
+std::string DeiSaltati(const motivi::Saltati& m) {
+    using D = motivi::Saltati::Ostacolo;
     switch (m.ostacolo) {
         case D::Illeggibile: return "non si legge: " + DescriviErrore(m.errore);
         case D::TroppoLungo:
@@ -63,8 +63,8 @@ std::string DeiSaltati(const motivo::Saltati& m) {
     return "";
 }
 
-std::string DelBlocco(const motivo::BloccoSoloQui& m) {
-    using P = motivo::BloccoSoloQui::Perche;
+std::string DelBlocco(const motivi::BloccoSoloQui& m) {
+    using P = motivi::BloccoSoloQui::Perche;
     switch (m.perche) {
         case P::SenzaBlocchi: return m.tipo + " non passa i blocchi dei file alle altre macchine";
         case P::LocalLock: return m.tipo + " montato con local_lock: i blocchi restano su questa macchina";
@@ -73,7 +73,7 @@ std::string DelBlocco(const motivo::BloccoSoloQui& m) {
     return m.tipo;
 }
 
-std::string DelloStatoFermo(const motivo::StatoFermo& m) {
+std::string DelloStatoFermo(const motivi::StatoFermo& m) {
     return std::string(nomi::ULTIMO) + " resta a " + std::to_string(m.ultimo) +
            ", ma l'intervallo che segue è già di una corsa viva: lo stato che si legge qui non avanza (la "
            "cache di un'altra macchina, o un blocco che non la tiene fuori)";
@@ -107,35 +107,35 @@ std::vector<std::string> StatoRifiutato(::Esito esito, const std::string& motivo
 
 std::string Dettaglio(const ::Motivo& motivo) {
     return std::visit(PerTipo{[](std::monostate) { return std::string(); },
-                              [](const motivo::File& m) { return DescriviErrore(m.errore); },
-                              [](const motivo::Stato& m) { return DelloStato(m); },
-                              [](const motivo::Saltati& m) { return DeiSaltati(m); },
-                              [](const motivo::BloccoSoloQui& m) { return DelBlocco(m); },
-                              [](const motivo::StatoFermo& m) { return DelloStatoFermo(m); },
-                              [](const motivo::ElencoNegato& m) { return DescriviErrore(m.errore); }},
+                              [](const motivi::File& m) { return DescriviErrore(m.errore); },
+                              [](const motivi::Stato& m) { return DelloStato(m); },
+                              [](const motivi::Saltati& m) { return DeiSaltati(m); },
+                              [](const motivi::BloccoSoloQui& m) { return DelBlocco(m); },
+                              [](const motivi::StatoFermo& m) { return DelloStatoFermo(m); },
+                              [](const motivi::ElencoNegato& m) { return DescriviErrore(m.errore); }},
                       motivo);
 }
 
-std::string Motivo(const ::Motivo& motivo) {
+std::string Spiega(const ::Motivo& motivo) {
     return std::visit(
         PerTipo{[](std::monostate) { return std::string(); },
-                [](const motivo::File& m) {
+                [](const motivi::File& m) {
                     return std::string("impossibile ") + Verbo(m.azione) + " " + m.nome + ": " + DescriviErrore(m.errore);
                 },
-                [](const motivo::Stato& m) { return DelloStato(m); },
-                [](const motivo::Saltati& m) { return std::string(nomi::SALTATI) + " non è valido: " + DeiSaltati(m); },
-                [](const motivo::BloccoSoloQui& m) {
+                [](const motivi::Stato& m) { return DelloStato(m); },
+                [](const motivi::Saltati& m) { return std::string(nomi::SALTATI) + " non è valido: " + DeiSaltati(m); },
+                [](const motivi::BloccoSoloQui& m) {
                     return "la cartella è su un file system condiviso (" + DelBlocco(m) + "), e " +
                            nomi::BLOCCO_ULTIMO +
                            " non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su "
                            "un file system che condivide i blocchi (GlusterFS, CephFS, NFSv4)";
                 },
-                [](const motivo::StatoFermo& m) { return DelloStatoFermo(m); },
-                [](const motivo::ElencoNegato& m) { return ElencoImpossibile(m.errore); }},
+                [](const motivi::StatoFermo& m) { return DelloStatoFermo(m); },
+                [](const motivi::ElencoNegato& m) { return ElencoImpossibile(m.errore); }},
         motivo);
 }
 
-std::string Perche(::Esito esito, const ::Motivo& motivo) { return Detto(motivo) ? Motivo(motivo) : Esito(esito); }
+std::string Perche(::Esito esito, const ::Motivo& motivo) { return Detto(motivo) ? Spiega(motivo) : Esito(esito); }
 
 const char* Difetto(controllo::Difetto d) {
     switch (d) {
@@ -200,11 +200,11 @@ std::string ElencoImpossibile(int errore) {
 std::string StatoNonValido(const ::Motivo& motivo) { return StatoNonValido(Dettaglio(motivo)); }
 
 std::string StatoNonAccettato(::Esito esito, const ::Motivo& motivo) {
-    return NonAccettato(esito, Motivo(motivo), NESSUNO_CAMBIATO);
+    return NonAccettato(esito, Spiega(motivo), NESSUNO_CAMBIATO);
 }
 
 std::string StatoNonGuardato(const StatoCartella& s) {
-    return NonAccettato(s.esito, Motivo(s.motivo), NESSUNO_CONTROLLATO);
+    return NonAccettato(s.esito, Spiega(s.motivo), NESSUNO_CONTROLLATO);
 }
 
 std::string SaltoRifiutato(int64_t da, const Salto& salto) {
@@ -218,7 +218,7 @@ std::string SaltoRifiutato(int64_t da, const Salto& salto) {
 }
 
 std::string SaltoFallito(const Salto& salto) {
-    std::string motivo = Motivo(salto.motivo);
+    std::string motivo = Spiega(salto.motivo);
     if (const auto& t = salto.restanoSaltati)
         motivo += std::string("; e ") + nomi::SALTATI + " conta ancora come saltati gli intervalli da " +
                   std::to_string(intervalli::Inizio(t->primo)) + " a " + std::to_string(intervalli::Inizio(t->ultimo)) +

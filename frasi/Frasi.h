@@ -40,7 +40,7 @@ std::string DescriviErrore(int codice);
 
 // Il perche' intero, senza il punto: "impossibile scrivere ultimo.txt:
 // spazio esaurito sul disco", "saltati.txt non è valido: ...".
-std::string Motivo(const ::Motivo& motivo);
+std::string Spiega(const ::Motivo& motivo);
 
 // Il perche' senza la sua cornice, per chi la dice da se': l'errno di un
 // file, che cosa non va in uno stato o in "saltati.txt".

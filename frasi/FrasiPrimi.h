@@ -104,7 +104,7 @@ std::string RigaUltimoFile(int64_t k);
 std::string RigaFile(int64_t presenti, int64_t oltre, int64_t mancanti);
 // Vuota se non ce ne sono.
 std::string RigaAltri(const std::vector<std::string>& estranei);
-std::string RigaSaltati(const std::optional<motivo::Saltati>& nonValidi, const std::vector<saltati::Scavalcati>& tratti);
+std::string RigaSaltati(const std::optional<motivi::Saltati>& nonValidi, const std::vector<saltati::Scavalcati>& tratti);
 std::string RigaSpazio(int64_t byte, int64_t disco);
 
 // ---- La riga di avanzamento e il riassunto delle corse ----

@@ -14,7 +14,7 @@ std::string RigaStato(const StatoCartella& s) {
                 Quanti(intervalli::Rivendicati(s.ultimo), "intervallo rivendicato", "intervalli rivendicati");
     else if (s.esito == ::Esito::FuoriIntervallo) riga += OltreIlMassimo();
     else if (s.esito == ::Esito::StatoNonValido) riga += StatoNonValido(s.motivo);
-    else riga += Motivo(s.motivo);
+    else riga += Spiega(s.motivo);
     return riga + "\n";
 }
 
@@ -36,8 +36,8 @@ std::string RigaAltri(const std::vector<std::string>& estranei) {
     return "altri file: " + std::to_string(estranei.size()) + " (" + Elenco(estranei, 1) + ") che nessuna corsa scrive\n";
 }
 
-std::string RigaSaltati(const std::optional<motivo::Saltati>& nonValidi, const std::vector<saltati::Scavalcati>& tratti) {
-    if (nonValidi) return "saltati: " + Motivo(*nonValidi) + "\n";
+std::string RigaSaltati(const std::optional<motivi::Saltati>& nonValidi, const std::vector<saltati::Scavalcati>& tratti) {
+    if (nonValidi) return "saltati: " + Spiega(*nonValidi) + "\n";
     if (tratti.empty()) return "saltati: nessuno\n";
     int64_t quanti = 0;
     std::vector<std::string> voci;

@@ -34,7 +34,7 @@ enum class Azione { Leggere, Scrivere, Bloccare, Rifare };
 constexpr int NON_FILE = EMEDIUMTYPE;
 constexpr int NON_CAPITO = EBADMSG;
 
-namespace motivo {
+namespace motivi {
 
 // `azione` su `nome` non e' riuscita: `errore` e' l'errno.
 struct File {
@@ -108,11 +108,11 @@ struct ElencoNegato {
     bool operator==(const ElencoNegato&) const = default;
 };
 
-}  // namespace motivo
+}  // namespace motivi
 
 // Nessun perche' (monostate), o uno dei sei.
-using Motivo = std::variant<std::monostate, motivo::File, motivo::Stato, motivo::Saltati, motivo::BloccoSoloQui,
-                            motivo::StatoFermo, motivo::ElencoNegato>;
+using Motivo = std::variant<std::monostate, motivi::File, motivi::Stato, motivi::Saltati, motivi::BloccoSoloQui,
+                            motivi::StatoFermo, motivi::ElencoNegato>;
 
 inline bool Detto(const Motivo& m) { return !std::holds_alternative<std::monostate>(m); }
 
@@ -124,7 +124,7 @@ enum class Esito {
     Fatto,            // riuscito: uno stato accettato, un salto, una rivendicazione, il file di una
                       // corsa (i primi base se inizioIntervallo e' 0)
     FuoriIntervallo,  // lo stato non lascia un intervallo entro il massimo
-    ErroreFile,       // un file non si e' potuto leggere o scrivere (motivo::File)
+    ErroreFile,       // un file non si e' potuto leggere o scrivere (motivi::File)
     NonRivendicabile, // la cartella non lascia rivendicare: blocchi solo qui, o lo stato fermo
     StatoNonValido,   // "ultimo.txt" non contiene uno stato: nulla e' cambiato
     InizioNonValido,  // ricalcolo: non e' l'inizio di un intervallo (0 o 1 + k*1000000)
@@ -195,8 +195,8 @@ struct StatoCartella {
     Esito esito = Esito::Fatto;  // Fatto: uno stato da cui una corsa parte
     int64_t ultimo = 0;          // con Fatto: la fine dell'ultimo intervallo rivendicato; 0 senza file
     bool senzaFile = false;      // "ultimo.txt" non c'e': la cartella e' nuova
-    // Con StatoNonValido: che cosa non va nel testo (motivo::Stato); con
-    // ErroreFile: perche' non si e' letto (motivo::File).
+    // Con StatoNonValido: che cosa non va nel testo (motivi::Stato); con
+    // ErroreFile: perche' non si e' letto (motivi::File).
     Motivo motivo;
 
     bool Accettato() const { return esito == Esito::Fatto; }
@@ -287,8 +287,8 @@ struct Apertura {
     StatoCartella stato;               // "ultimo.txt" com'e'
     std::optional<Inventario> inventario;  // l'elenco, se si e' fatto
     // Perche' i file non si guardano, oltre a uno stato non accettato:
-    // l'elenco negato (motivo::ElencoNegato: ogni file sembrerebbe mancare),
-    // o "saltati.txt" che non si capisce (motivo::Saltati: i saltati
+    // l'elenco negato (motivi::ElencoNegato: ogni file sembrerebbe mancare),
+    // o "saltati.txt" che non si capisce (motivi::Saltati: i saltati
     // sembrerebbero lacune; l'elenco c'e').
     Motivo motivo;
 

@@ -27,7 +27,7 @@ std::optional<esame::Inventario> DaControllare(int& uscita) {
     esame::Apertura a = esame::Apri();
     if (!StatoPerControlli(a.stato, uscita)) return std::nullopt;
     if (!a.Pronta()) {
-        uscita = Errore(frasi::NienteControllato(frasi::Motivo(a.motivo)));
+        uscita = Errore(frasi::NienteControllato(frasi::Spiega(a.motivo)));
         return std::nullopt;
     }
     return std::move(a.inventario);
@@ -185,7 +185,7 @@ private:
         if (errore) {
             ++nonRiparati;
             riga.Pulisci();
-            Errore(frasi::Motivo(motivo::File{Azione::Rifare, NomeDi(k), errore}) + ".");
+            Errore(frasi::Spiega(motivi::File{Azione::Rifare, NomeDi(k), errore}) + ".");
             return false;
         }
         return ripara;

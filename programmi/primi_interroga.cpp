@@ -87,14 +87,14 @@ std::string Spazio(const std::vector<int64_t>& file) {
 
 int Stato() {
     const esame::Apertura a = esame::Apri(true);
-    if (!a.inventario) return Errore(frasi::Motivo(a.motivo) + ".");
+    if (!a.inventario) return Errore(frasi::Spiega(a.motivo) + ".");
     const StatoCartella& l = a.stato;
     const bool valido = l.Accettato();
     const esame::Inventario& c = *a.inventario;
     // Una FIFO o una cartella con il nome di un file non e' un file presente.
     const std::vector<int64_t>& file = c.file;
-    std::optional<motivo::Saltati> saltatiNonValidi;
-    if (const auto* m = std::get_if<motivo::Saltati>(&a.motivo)) saltatiNonValidi = *m;
+    std::optional<motivi::Saltati> saltatiNonValidi;
+    if (const auto* m = std::get_if<motivi::Saltati>(&a.motivo)) saltatiNonValidi = *m;
     namespace f = frasi::primi;
     std::error_code e;
     std::cout << f::RigaCartella(std::filesystem::current_path(e).string()) << f::RigaStato(l)

@@ -144,6 +144,6 @@ void Corsa::Concludi(Esito esito, Motivo motivo) {
 }
 
 void Corsa::Errore(const std::string& nome, int codice) {
-    Concludi(Esito::ErroreFile, motivo::File{Azione::Scrivere, nome, codice});
+    Concludi(Esito::ErroreFile, motivi::File{Azione::Scrivere, nome, codice});
 }
 

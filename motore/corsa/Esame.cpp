@@ -182,7 +182,7 @@ esame::Apertura esameinterno::Scorri(int64_t stato) {
     std::vector<int64_t> tenuti;
     if (c.rivendicati > 0) tenuti = incorso::Tenuti(0, c.rivendicati - 1);
     if (const int e = LeggiNomi(c)) {
-        a.motivo = motivo::ElencoNegato{e};
+        a.motivo = motivi::ElencoNegato{e};
         return a;
     }
     if (auto nonValidi = filesaltati::Leggi(c.saltati)) a.motivo = *nonValidi;

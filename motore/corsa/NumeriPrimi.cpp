@@ -98,5 +98,5 @@ void NumeriPrimi::LeggiNumero(const char* riga, int& posizione, numeroGrande& nu
 void NumeriPrimi::Errore(const std::string& nome, int codice) {
     if (fine.esito != Esito::InCorso) return;
     fine.esito = Esito::ErroreFile;
-    fine.motivo = motivo::File{Azione::Scrivere, nome, codice};
+    fine.motivo = motivi::File{Azione::Scrivere, nome, codice};
 }

@@ -83,7 +83,7 @@ int Prendi(Rivendicazione& r, bool condivisa, const std::shared_ptr<BloccoCartel
         const int64_t fermo = r.ultimo;
         r = {};
         r.esito = Esito::NonRivendicabile;
-        r.motivo = motivo::StatoFermo{fermo};
+        r.motivo = motivi::StatoFermo{fermo};
     }
     if (r.esito != Esito::Fatto) return 0;
     if (!concesso(r.ultimo == 0 ? 0 : r.ultimo + 1)) {
@@ -122,7 +122,7 @@ Rivendicazione Rivendica(const std::function<bool(int64_t inizio)>& concesso) {
     if (int e = blocco->Errore()) {
         Rivendicazione r;
         r.esito = Esito::ErroreFile;
-        r.motivo = motivo::File{Azione::Bloccare, nomi::BLOCCO_ULTIMO, e};
+        r.motivo = motivi::File{Azione::Bloccare, nomi::BLOCCO_ULTIMO, e};
         return r;
     }
     Rivendicazione r;
@@ -130,7 +130,7 @@ Rivendicazione Rivendica(const std::function<bool(int64_t inizio)>& concesso) {
                                   [&](int) { return Prendi(r, natura.condivisa, blocco, concesso); });
     if (e) {
         r.esito = Esito::ErroreFile;
-        r.motivo = motivo::File{Azione::Scrivere, nomi::ULTIMO, e};
+        r.motivo = motivi::File{Azione::Scrivere, nomi::ULTIMO, e};
     }
     return r;
 }
@@ -159,7 +159,7 @@ std::optional<Salto> SaltaDalloStato(int64_t da) {
     const StatoCartella stato = Significato(letto.lettura);
     s.ultimo = stato.ultimo;
     if (!stato.Accettato()) return esce(stato.esito, stato.motivo);
-    if (int e = blocco.Errore()) return esce(Esito::ErroreFile, motivo::File{Azione::Bloccare, nomi::BLOCCO_ULTIMO, e});
+    if (int e = blocco.Errore()) return esce(Esito::ErroreFile, motivi::File{Azione::Bloccare, nomi::BLOCCO_ULTIMO, e});
     if (da % L != 0) return rifiuta(SaltoRifiutato::NonMultiplo);
     if (limite::FineUltimaPagina(da) < 0) return esce(Esito::FuoriIntervallo);
     if (stato.PrimiBaseDaFare()) return std::nullopt;
@@ -167,11 +167,11 @@ std::optional<Salto> SaltaDalloStato(int64_t da) {
     if (da == s.ultimo) return s;
     const saltati::Scavalcati tratto{s.ultimo / L, da / L - 1};
     if (int e = filesaltati::Aggiungi(tratto))
-        return esce(Esito::ErroreFile, motivo::File{Azione::Scrivere, nomi::SALTATI, e});
+        return esce(Esito::ErroreFile, motivi::File{Azione::Scrivere, nomi::SALTATI, e});
     std::string dati;
     testoprimi::AccodaNumero(numeroGrande::Da64(da), dati);
     if (int e = stato::Scrivi(letto, dati, nullptr)) {
-        esce(Esito::ErroreFile, motivo::File{Azione::Scrivere, nomi::ULTIMO, e});
+        esce(Esito::ErroreFile, motivi::File{Azione::Scrivere, nomi::ULTIMO, e});
         if (int t = filesaltati::Togli(tratto)) {
             s.restanoSaltati = tratto;
             s.erroreRestanoSaltati = t;

@@ -68,19 +68,19 @@ std::optional<Montaggio> LeggiMontaggio(const std::string& riga) {
     return m;
 }
 
-std::optional<motivo::BloccoSoloQui> BlocchiLocali(const std::string& tipo, const std::string& opzioni) {
-    using Perche = motivo::BloccoSoloQui::Perche;
+std::optional<motivi::BloccoSoloQui> BlocchiLocali(const std::string& tipo, const std::string& opzioni) {
+    using Perche = motivi::BloccoSoloQui::Perche;
     static const char* senzaBlocchi[] = {"fuse.sshfs",  "fuse.rclone", "fuse.s3fs",   "fuse.gcsfuse",
                                          "fuse.goofys", "fuse.curlftpfs", "fuse.davfs", "davfs"};
     for (const char* t : senzaBlocchi)
-        if (tipo == t) return motivo::BloccoSoloQui{tipo, Perche::SenzaBlocchi};
+        if (tipo == t) return motivi::BloccoSoloQui{tipo, Perche::SenzaBlocchi};
     // Con nolock mountinfo dice anche local_lock=all: si nomina nolock, che
     // e' l'opzione data. local_lock=posix lascerebbe qui i blocchi OFD dei
     // segni delle corse, flock quello di .ultimo.lock.
     if (tipo.starts_with("nfs")) {
-        if (HaOpzione(opzioni, "nolock")) return motivo::BloccoSoloQui{tipo, Perche::NoLock};
+        if (HaOpzione(opzioni, "nolock")) return motivi::BloccoSoloQui{tipo, Perche::NoLock};
         for (const char* l : {"local_lock=all", "local_lock=flock", "local_lock=posix"})
-            if (HaOpzione(opzioni, l)) return motivo::BloccoSoloQui{tipo, Perche::LocalLock};
+            if (HaOpzione(opzioni, l)) return motivi::BloccoSoloQui{tipo, Perche::LocalLock};
     }
     return std::nullopt;
 }

@@ -15,7 +15,7 @@ struct Natura {
     std::string tipo;     // come lo dice mountinfo: "ext4", "fuse.glusterfs", "nfs4"...
     bool condivisa = false;  // piu' client, ciascuno con le sue cache
     // Il blocco resta su questa macchina, e perche'.
-    std::optional<motivo::BloccoSoloQui> blocchiLocali;
+    std::optional<motivi::BloccoSoloQui> blocchiLocali;
 };
 
 // Della cartella corrente; si ricorda per dispositivo. Se non si lascia
@@ -33,7 +33,7 @@ std::optional<Montaggio> LeggiMontaggio(const std::string& riga);
 
 // Dal tipo e dalle opzioni di un mount: nulla se il blocco arriva a tutti i
 // client, altrimenti il perche'.
-std::optional<motivo::BloccoSoloQui> BlocchiLocali(const std::string& tipo, const std::string& opzioni);
+std::optional<motivi::BloccoSoloQui> BlocchiLocali(const std::string& tipo, const std::string& opzioni);
 
 // Per le prove: la cartella corrente trattata come condivisa o no,
 // qualunque sia il suo file system. Vale finche' non si richiama; l'una e

@@ -45,19 +45,19 @@ namespace {
 constexpr std::size_t LETTURA = 4 << 20;
 }  // namespace
 
-std::optional<motivo::Saltati> Leggi(std::vector<Scavalcati>& salti) {
+std::optional<motivi::Saltati> Leggi(std::vector<Scavalcati>& salti) {
     salti.clear();
     std::string testo;
     if (int e = fileatomico::Leggi(nomi::SALTATI, testo, LETTURA + 1)) {
         if (e == ENOENT) return std::nullopt;
-        return motivo::Saltati::Illeggibile(e);
+        return motivi::Saltati::Illeggibile(e);
     }
-    if (testo.size() > LETTURA) return motivo::Saltati::TroppoLungo(LETTURA);
+    if (testo.size() > LETTURA) return motivi::Saltati::TroppoLungo(LETTURA);
     int riga = 0;
     for (std::size_t p = 0; p < testo.size();) {
         ++riga;
         const std::size_t fine = testo.find('\n', p);
-        if (fine == std::string::npos) return motivo::Saltati::RigaAperta(riga);
+        if (fine == std::string::npos) return motivi::Saltati::RigaAperta(riga);
         const std::string r = testo.substr(p, fine - p);
         const std::size_t trattino = r.find('-');
         Scavalcati t{};
@@ -65,7 +65,7 @@ std::optional<motivo::Saltati> Leggi(std::vector<Scavalcati>& salti) {
                                ? Indice(r, t.primo) && (t.ultimo = t.primo, true)
                                : Indice(r.substr(0, trattino), t.primo) && Indice(r.substr(trattino + 1), t.ultimo);
         if (!buono || t.ultimo < t.primo)
-            return motivo::Saltati::RigaStrana(riga, r.substr(0, 40));
+            return motivi::Saltati::RigaStrana(riga, r.substr(0, 40));
         salti.push_back(t);
         p = fine + 1;
     }

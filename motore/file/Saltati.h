@@ -15,7 +15,7 @@ namespace filesaltati {
 
 // I salti del file della cartella corrente; nessuno se manca. Il perche',
 // se il file c'e' ma non si capisce.
-std::optional<motivo::Saltati> Leggi(std::vector<saltati::Scavalcati>& salti);
+std::optional<motivi::Saltati> Leggi(std::vector<saltati::Scavalcati>& salti);
 
 // Aggiunge un salto e riscrive il file intero (fdatasync, rename, cartella
 // sul disco). 0 o l'errno; NON_CAPITO se il file che c'e' non si capisce.

@@ -12,9 +12,9 @@
 namespace stato {
 namespace {
 
-using Vizio = motivo::Stato::Vizio;
+using Vizio = motivi::Stato::Vizio;
 
-Lettura NonValido(motivo::Stato m) { return {Tipo::NonValido, 0, std::move(m)}; }
+Lettura NonValido(motivi::Stato m) { return {Tipo::NonValido, 0, std::move(m)}; }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ Lettura Interpreta(const std::string& testo) {
 
 Lettura DaLettura(int errore, const std::string& testo) {
     if (errore == ENOENT) return {};
-    if (errore) return {Tipo::Illeggibile, 0, motivo::File{Azione::Leggere, nomi::ULTIMO, errore}};
+    if (errore) return {Tipo::Illeggibile, 0, motivi::File{Azione::Leggere, nomi::ULTIMO, errore}};
     return Interpreta(testo);
 }
 

@@ -22,7 +22,7 @@ enum class Tipo {
 struct Lettura {
     Tipo tipo = Tipo::Assente;
     int64_t valore = 0;  // con Valore; 0 con Assente
-    Motivo motivo;       // con Illeggibile (motivo::File) e NonValido (motivo::Stato)
+    Motivo motivo;       // con Illeggibile (motivi::File) e NonValido (motivi::Stato)
 };
 
 // Uno stato vero ha al piu' 18 cifre e il suo a capo: oltre non serve leggere.

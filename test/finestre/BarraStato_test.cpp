@@ -155,7 +155,7 @@ TEST_F(Barra, CartellaConCaratteriDiControllo) {
     ASSERT_TRUE(Attendi([&] { return lacune->isVisible(); }));
     EXPECT_EQ(lacune->text().toStdString(), "1 intervallo senza un file giusto (1000001): \"primi -C $'" + percorso +
                                                 "/a\\x0ab\\x1b]0;x\\x07' --ripara\" lo rifà.");
-    EXPECT_EQ(TestoCorsaFinita({1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Vizio::Vuoto}},
+    EXPECT_EQ(TestoCorsaFinita({1, Esito::StatoNonValido, numeroGrande(0), motivi::Stato{motivi::Stato::Vizio::Vuoto}},
                                nome),
               "Nella cartella \"" + percorso + "/a\\x0ab\\x1b]0;x\\x07\" ultimo.txt non è valido (il file è vuoto).");
 }
@@ -287,13 +287,13 @@ TEST(TestiBarra, FineDiUnaCorsa) {
         {{1, Esito::Fatto, numeroGrande::Da64(5000001), {}, true, true, 70000},
          "Corsa finita: intervallo 5000001 - 6000000, 70000 primi in numeriPrimi5000001.txt. Il file c'era già, "
          "diverso dal calcolo: ora è giusto."},
-        {{1, Esito::ErroreFile, numeroGrande(0), motivo::File{Azione::Bloccare, ".ultimo.lock", EACCES}},
+        {{1, Esito::ErroreFile, numeroGrande(0), motivi::File{Azione::Bloccare, ".ultimo.lock", EACCES}},
          "Nella cartella \"/dati\" una corsa non è partita: impossibile bloccare .ultimo.lock: permesso negato."},
         {{1, Esito::ErroreFile, numeroGrande::Da64(3000001),
-          motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}, false, false, 0, true},
+          motivi::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}, false, false, 0, true},
          "Nella cartella \"/dati\" la corsa dell'intervallo 3000001 non ha scritto il suo file: impossibile scrivere "
          "numeriPrimi3000001.txt: spazio esaurito sul disco."},
-        {{1, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{motivo::Stato::Vizio::Vuoto}},
+        {{1, Esito::StatoNonValido, numeroGrande(0), motivi::Stato{motivi::Stato::Vizio::Vuoto}},
          "Nella cartella \"/dati\" ultimo.txt non è valido (il file è vuoto)."},
         {{1, Esito::FuoriIntervallo, numeroGrande(0), {}},
          std::string("Nella cartella \"/dati\" ") + frasi::Esito(Esito::FuoriIntervallo) + "."},
@@ -359,7 +359,7 @@ TEST(TestiBarra, AccorciaSenzaTagliareNumeriONomi) {
              "\" li rifà.",
          frasi::PerLaShell(cartella)},
         {TestoCorsaFinita({1, Esito::ErroreFile, numeroGrande::Da64(3000001),
-                           motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}},
+                           motivi::File{Azione::Scrivere, "numeriPrimi3000001.txt", ENOSPC}},
                           cartella),
          cartella},
         {TestoCartella(cartella, 0), cartella},

@@ -110,7 +110,7 @@ TEST_F(Cornice, QualiFiniSiDiconoAllUtente) {
         SCOPED_TRACE(int(c.esito));
         auto registro = cornice->Registro();
         std::thread([registro, &c] {
-            FineCorsa f{0, c.esito, numeroGrande(3000001), motivo::Stato{motivo::Stato::Vizio::Vuoto}};
+            FineCorsa f{0, c.esito, numeroGrande(3000001), motivi::Stato{motivi::Stato::Vizio::Vuoto}};
             f.rivendicato = c.rivendicato;
             registro->FineEsecuzione(f);
         }).join();

@@ -83,7 +83,7 @@ TEST(RegistroAvanzamento, AvvisoFineRiceveIValoriDellaCorsa) {
         inizio = V(f.inizioIntervallo);
         motivo = f.motivo;
     });
-    const Motivo perche = motivo::File{Azione::Scrivere, "numeriPrimi3000001.txt", EIO};
+    const Motivo perche = motivi::File{Azione::Scrivere, "numeriPrimi3000001.txt", EIO};
     r.FineEsecuzione({7, Esito::FuoriIntervallo, numeroGrande::Da64(3000001), perche});
     EXPECT_EQ(numero, 7);
     EXPECT_EQ(esito, Esito::FuoriIntervallo);

@@ -18,8 +18,8 @@
 
 namespace {
 
-using DS = motivo::Stato::Vizio;
-using BP = motivo::BloccoSoloQui::Perche;
+using DS = motivi::Stato::Vizio;
+using BP = motivi::BloccoSoloQui::Perche;
 
 TEST(Frasi, OgniMotivoLaSuaFrase) {
     const std::string quaranta(40, '7');
@@ -27,44 +27,44 @@ TEST(Frasi, OgniMotivoLaSuaFrase) {
         Motivo motivo;
         std::string frase;
     } casi[] = {
-        {motivo::File{Azione::Scrivere, "ultimo.txt", ENOSPC},
+        {motivi::File{Azione::Scrivere, "ultimo.txt", ENOSPC},
          "impossibile scrivere ultimo.txt: spazio esaurito sul disco"},
-        {motivo::File{Azione::Leggere, "ultimo.txt", ESTALE},
+        {motivi::File{Azione::Leggere, "ultimo.txt", ESTALE},
          "impossibile leggere ultimo.txt: riferimento non più valido al file (un'altra macchina lo ha sostituito)"},
-        {motivo::File{Azione::Bloccare, ".ultimo.lock", ENOLCK},
+        {motivi::File{Azione::Bloccare, ".ultimo.lock", ENOLCK},
          "impossibile bloccare .ultimo.lock: nessun blocco disponibile"},
-        {motivo::File{Azione::Rifare, "numeriPrimi1000001.txt", NON_FILE},
+        {motivi::File{Azione::Rifare, "numeriPrimi1000001.txt", NON_FILE},
          "impossibile rifare numeriPrimi1000001.txt: non è un file normale (una FIFO, un dispositivo o un socket)"},
-        {motivo::File{Azione::Scrivere, "saltati.txt", NON_CAPITO},
+        {motivi::File{Azione::Scrivere, "saltati.txt", NON_CAPITO},
          "impossibile scrivere saltati.txt: il file che c'è non si capisce"},
-        {motivo::Stato{DS::TroppoLungo}, "è troppo lungo per essere uno stato"},
-        {motivo::Stato{DS::Vuoto}, "il file è vuoto"},
-        {motivo::Stato{DS::NonComincia, 'a'}, "comincia con \"a\" invece che con una cifra"},
-        {motivo::Stato{DS::NonComincia, '\n'}, "comincia con un a capo invece che con una cifra"},
-        {motivo::Stato{DS::CRSenzaLF}, "dopo le cifre c'è un CR senza il suo LF"},
-        {motivo::Stato{DS::AltroDopoACapo}, "dopo il numero e il suo a capo c'è dell'altro"},
-        {motivo::Stato{DS::FuoriPosto, '\t', 8}, "al carattere 8 c'è un TAB dove va una cifra o la fine"},
-        {motivo::Stato{DS::FuoriPosto, '\x01', 8}, "al carattere 8 c'è il byte 0x01 dove va una cifra o la fine"},
-        {motivo::Stato{DS::FuoriPosto, ' ', 2}, "al carattere 2 c'è uno spazio dove va una cifra o la fine"},
-        {motivo::Stato{DS::NonMultiplo, 0, 0, "1234567"}, "1234567 non è un multiplo di 1000000"},
-        {motivo::Stato{DS::NonMultiplo, 0, 0, quaranta + "12"}, quaranta + "... non è un multiplo di 1000000"},
-        {motivo::Saltati::Illeggibile(EACCES), "saltati.txt non è valido: non si legge: permesso negato"},
-        {motivo::Saltati::TroppoLungo(4194304),
+        {motivi::Stato{DS::TroppoLungo}, "è troppo lungo per essere uno stato"},
+        {motivi::Stato{DS::Vuoto}, "il file è vuoto"},
+        {motivi::Stato{DS::NonComincia, 'a'}, "comincia con \"a\" invece che con una cifra"},
+        {motivi::Stato{DS::NonComincia, '\n'}, "comincia con un a capo invece che con una cifra"},
+        {motivi::Stato{DS::CRSenzaLF}, "dopo le cifre c'è un CR senza il suo LF"},
+        {motivi::Stato{DS::AltroDopoACapo}, "dopo il numero e il suo a capo c'è dell'altro"},
+        {motivi::Stato{DS::FuoriPosto, '\t', 8}, "al carattere 8 c'è un TAB dove va una cifra o la fine"},
+        {motivi::Stato{DS::FuoriPosto, '\x01', 8}, "al carattere 8 c'è il byte 0x01 dove va una cifra o la fine"},
+        {motivi::Stato{DS::FuoriPosto, ' ', 2}, "al carattere 2 c'è uno spazio dove va una cifra o la fine"},
+        {motivi::Stato{DS::NonMultiplo, 0, 0, "1234567"}, "1234567 non è un multiplo di 1000000"},
+        {motivi::Stato{DS::NonMultiplo, 0, 0, quaranta + "12"}, quaranta + "... non è un multiplo di 1000000"},
+        {motivi::Saltati::Illeggibile(EACCES), "saltati.txt non è valido: non si legge: permesso negato"},
+        {motivi::Saltati::TroppoLungo(4194304),
          "saltati.txt non è valido: è più lungo di 4194304 byte, troppo per gli intervalli saltati"},
-        {motivo::Saltati::RigaAperta(3), "saltati.txt non è valido: la riga 3 non finisce con un a capo"},
-        {motivo::Saltati::RigaStrana(2, "0"),
+        {motivi::Saltati::RigaAperta(3), "saltati.txt non è valido: la riga 3 non finisce con un a capo"},
+        {motivi::Saltati::RigaStrana(2, "0"),
          "saltati.txt non è valido: la riga 2 non è un tratto di intervalli (\"0\")"},
-        {motivo::Saltati::RigaStrana(2, "\x1b[2J"),
+        {motivi::Saltati::RigaStrana(2, "\x1b[2J"),
          "saltati.txt non è valido: la riga 2 non è un tratto di intervalli (\"\\x1b[2J\")"},
-        {motivo::BloccoSoloQui{"fuse.sshfs", BP::SenzaBlocchi},
+        {motivi::BloccoSoloQui{"fuse.sshfs", BP::SenzaBlocchi},
          "la cartella è su un file system condiviso (fuse.sshfs non passa i blocchi dei file alle altre macchine), "
          "e .ultimo.lock non terrebbe fuori le altre macchine: si rivendica solo in una cartella locale, o su un "
          "file system che condivide i blocchi (GlusterFS, CephFS, NFSv4)"},
     };
-    for (const auto& c : casi) EXPECT_EQ(frasi::Motivo(c.motivo), c.frase);
-    EXPECT_EQ(frasi::Dettaglio(motivo::BloccoSoloQui{"nfs4", BP::LocalLock}),
+    for (const auto& c : casi) EXPECT_EQ(frasi::Spiega(c.motivo), c.frase);
+    EXPECT_EQ(frasi::Dettaglio(motivi::BloccoSoloQui{"nfs4", BP::LocalLock}),
               "nfs4 montato con local_lock: i blocchi restano su questa macchina");
-    EXPECT_EQ(frasi::Dettaglio(motivo::BloccoSoloQui{"nfs", BP::NoLock}),
+    EXPECT_EQ(frasi::Dettaglio(motivi::BloccoSoloQui{"nfs", BP::NoLock}),
               "nfs montato con nolock: i blocchi restano su questa macchina");
 }
 
@@ -73,7 +73,7 @@ TEST(Frasi, OgniMotivoLaSuaFrase) {
 TEST(Frasi, StatoFermoNonEUnErroreDiFile) {
     FineCorsa f;
     f.esito = Esito::NonRivendicabile;
-    f.motivo = motivo::StatoFermo{1000000};
+    f.motivo = motivi::StatoFermo{1000000};
     const std::string frase =
         "una corsa non è partita: ultimo.txt resta a 1000000, ma l'intervallo che segue è già di una corsa viva: lo "
         "stato che si legge qui non avanza (la cache di un'altra macchina, o un blocco che non la tiene fuori).";
@@ -86,10 +86,10 @@ TEST(Frasi, StatoFermoNonEUnErroreDiFile) {
 // Senza motivo si dice l'esito; il dettaglio toglie solo la cornice.
 TEST(Frasi, PercheEDettaglio) {
     EXPECT_EQ(frasi::Perche(Esito::MemoriaEsaurita, {}), "memoria esaurita");
-    EXPECT_EQ(frasi::Perche(Esito::ErroreFile, motivo::File{Azione::Scrivere, "x", EIO}),
+    EXPECT_EQ(frasi::Perche(Esito::ErroreFile, motivi::File{Azione::Scrivere, "x", EIO}),
               "impossibile scrivere x: errore di lettura o scrittura sul disco");
-    EXPECT_EQ(frasi::Dettaglio(motivo::File{Azione::Leggere, "ultimo.txt", EACCES}), "permesso negato");
-    EXPECT_EQ(frasi::Dettaglio(motivo::Saltati::RigaAperta(1)),
+    EXPECT_EQ(frasi::Dettaglio(motivi::File{Azione::Leggere, "ultimo.txt", EACCES}), "permesso negato");
+    EXPECT_EQ(frasi::Dettaglio(motivi::Saltati::RigaAperta(1)),
               "la riga 1 non finisce con un a capo");
 }
 
@@ -98,7 +98,7 @@ TEST(Frasi, PercheEDettaglio) {
 TEST(Frasi, SaltoFallitoDiceISaltatiRimasti) {
     Salto s;
     s.esito = Esito::ErroreFile;
-    s.motivo = motivo::File{Azione::Scrivere, "ultimo.txt", EIO};
+    s.motivo = motivi::File{Azione::Scrivere, "ultimo.txt", EIO};
     EXPECT_EQ(frasi::SaltoFallito(s), "impossibile scrivere ultimo.txt: errore di lettura o scrittura sul disco.");
     s.restanoSaltati = saltati::Scavalcati{2, 8};
     s.erroreRestanoSaltati = ENOSPC;
@@ -147,7 +147,7 @@ TEST(Frasi, StatoRifiutato) {
     EXPECT_EQ(frasi::OltreIlMassimo(), "lo stato in ultimo.txt non lascia un intervallo intero entro " + massimo);
     EXPECT_EQ(frasi::Esito(Esito::FuoriIntervallo), frasi::OltreIlMassimo());
     EXPECT_EQ(frasi::IntervalloOltreIlMassimo(214748364800000001), "l'intervallo 214748364800000001 andrebbe oltre " + massimo);
-    const Motivo vuoto = motivo::Stato{DS::Vuoto};
+    const Motivo vuoto = motivi::Stato{DS::Vuoto};
     EXPECT_EQ(frasi::StatoNonValido(vuoto), "ultimo.txt non è valido (il file è vuoto)");
     const std::string contenuto =
         "Deve contenere solo la fine dell'ultimo intervallo rivendicato, un multiplo di 1000000 come 2000000, al più "
@@ -183,13 +183,13 @@ TEST(Frasi, CorsaFallita) {
         f.fileScritto = scritto;
         return f;
     };
-    const Motivo file = motivo::File{Azione::Scrivere, "x", ENOSPC};
+    const Motivo file = motivi::File{Azione::Scrivere, "x", ENOSPC};
     const FineCorsa nonPartita = fine(Esito::ErroreFile, 3000001, file, false, false);
     const FineCorsa nonScritto = fine(Esito::ErroreFile, 3000001, file, true, false);
     const FineCorsa senzaBase = fine(Esito::ErroreFile, 3000001, file, true, true);
     const FineCorsa base = fine(Esito::MemoriaEsaurita, 0, {}, true, false);
     const FineCorsa inCorso = fine(Esito::InCorso, 0, {}, false, false);
-    const FineCorsa statoVuoto = fine(Esito::StatoNonValido, 0, motivo::Stato{DS::Vuoto}, false, false);
+    const FineCorsa statoVuoto = fine(Esito::StatoNonValido, 0, motivi::Stato{DS::Vuoto}, false, false);
     const FineCorsa fuori = fine(Esito::FuoriIntervallo, 0, {}, false, false);
     const std::string qui = "Nella cartella \"/d\" ";
     const struct {
@@ -468,7 +468,7 @@ TEST(FrasiPrimi, OpzioniSbagliate) {
 
 TEST(FrasiPrimi, RicalcoloSaltoEInterruzione) {
     namespace f = frasi::primi;
-    FineCorsa fine{0, Esito::ErroreFile, numeroGrande(0), motivo::File{Azione::Scrivere, "numeriPrimi0.txt", EIO}};
+    FineCorsa fine{0, Esito::ErroreFile, numeroGrande(0), motivi::File{Azione::Scrivere, "numeriPrimi0.txt", EIO}};
     Salto salto;
     salto.esito = Esito::SaltoNonValido;
     salto.rifiuto = SaltoRifiutato::NonMultiplo;
@@ -483,8 +483,8 @@ TEST(FrasiPrimi, RicalcoloSaltoEInterruzione) {
          "sul disco."},
         {f::RicalcoloFallito(214748364800000001, {0, Esito::FuoriIntervallo, numeroGrande(0), {}}),
          frasi::IntervalloOltreIlMassimo(214748364800000001) + "."},
-        {f::RicalcoloFallito(1, {0, Esito::StatoNonValido, numeroGrande(0), motivo::Stato{DS::Vuoto}}),
-         frasi::StatoNonAccettato(Esito::StatoNonValido, motivo::Stato{DS::Vuoto})},
+        {f::RicalcoloFallito(1, {0, Esito::StatoNonValido, numeroGrande(0), motivi::Stato{DS::Vuoto}}),
+         frasi::StatoNonAccettato(Esito::StatoNonValido, motivi::Stato{DS::Vuoto})},
         {f::DaRifiutato(5, salto), "--da 5: 5 non è un multiplo di 1000000. Nulla è cambiato."},
         {f::Interrotto({}, ""), "interrotto."},
         {f::Interrotto({5000001}, ""),
@@ -543,10 +543,10 @@ TEST(FrasiPrimi, RigheDiStato) {
         {f::RigaStato(Stato(Esito::Fatto, 3000000)), "stato: 3000000, 3 intervalli rivendicati\n"},
         {f::RigaStato(Stato(Esito::Fatto, 0, {}, true)),
          "stato: nessuno (ultimo.txt non c'è): la prima corsa calcola i primi base\n"},
-        {f::RigaStato(Stato(Esito::StatoNonValido, 0, motivo::Stato{DS::Vuoto})),
+        {f::RigaStato(Stato(Esito::StatoNonValido, 0, motivi::Stato{DS::Vuoto})),
          "stato: ultimo.txt non è valido (il file è vuoto)\n"},
         {f::RigaStato(Stato(Esito::FuoriIntervallo, 0)), "stato: " + frasi::OltreIlMassimo() + "\n"},
-        {f::RigaStato(Stato(Esito::ErroreFile, 0, motivo::File{Azione::Leggere, "ultimo.txt", EACCES})),
+        {f::RigaStato(Stato(Esito::ErroreFile, 0, motivi::File{Azione::Leggere, "ultimo.txt", EACCES})),
          "stato: impossibile leggere ultimo.txt: permesso negato\n"},
         {f::RigaUltimoFile(-1), "ultimo file: nessuno\n"},
         {f::RigaUltimoFile(2), "ultimo file: numeriPrimi2000001.txt, intervallo 2000001-3000000\n"},
@@ -557,7 +557,7 @@ TEST(FrasiPrimi, RigheDiStato) {
          "altri file: 2 (numeriPrimi5.txt, ...) che nessuna corsa scrive\n"},
         {f::RigaSaltati(std::nullopt, {}), "saltati: nessuno\n"},
         {f::RigaSaltati(std::nullopt, {{1, 1}, {3, 4}}), "saltati: 3 intervalli in saltati.txt (1000001, 3000001-4000001)\n"},
-        {f::RigaSaltati(motivo::Saltati::RigaAperta(2), {}),
+        {f::RigaSaltati(motivi::Saltati::RigaAperta(2), {}),
          "saltati: saltati.txt non è valido: la riga 2 non finisce con un a capo\n"},
         {f::RigaSpazio(1000, 3145728), "spazio: 1000 byte nei file dei primi, 3145728 sul disco (3,0 MiB)\n"},
     });

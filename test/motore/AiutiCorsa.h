@@ -56,7 +56,7 @@ public:
     }
     void FineEsecuzione(const FineCorsa& f) override {
         std::lock_guard l(lucchetto);
-        fini.push_back({f.numeroIntervallo, f.esito, f.inizioIntervallo.Intero64(), frasi::Motivo(f.motivo)});
+        fini.push_back({f.numeroIntervallo, f.esito, f.inizioIntervallo.Intero64(), frasi::Spiega(f.motivo)});
     }
 
     struct Fine {

@@ -113,7 +113,7 @@ TEST(Condivise, EstaleRiprovatoPoiDetto) {
         stantii = 0;
         EXPECT_EQ(f.esito, Esito::ErroreFile);
         EXPECT_FALSE(f.rivendicato);
-        EXPECT_EQ(f.motivo, Motivo(motivo::File{Azione::Leggere, "ultimo.txt", ESTALE})) << frasi::Motivo(f.motivo);
+        EXPECT_EQ(f.motivo, Motivo(motivi::File{Azione::Leggere, "ultimo.txt", ESTALE})) << frasi::Spiega(f.motivo);
         EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");
         cartella::SmettiDiFingere();
     }
@@ -155,7 +155,7 @@ TEST(Condivise, ChiavettaSenzaCollegamenti) {
     for (int corsa = 0; corsa < 3; ++corsa) {
         NumeriPrimi motore;
         motore.Esegui();
-        EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << corsa << ": " << frasi::Motivo(motore.Fine().motivo);
+        EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << corsa << ": " << frasi::Spiega(motore.Fine().motivo);
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "3000000");
     EXPECT_TRUE(LeggiFile(atteso::Nome(0)) == atteso::File(0));
@@ -170,7 +170,7 @@ TEST(Condivise, ChiavettaSenzaCollegamenti) {
 // Dove il blocco resta su questa macchina non si rivendica: la decisione
 // presa da righe di /proc/self/mountinfo come le scrive il kernel.
 TEST(Condivise, BloccoCheNonArrivaAgliAltri) {
-    using P = motivo::BloccoSoloQui::Perche;
+    using P = motivi::BloccoSoloQui::Perche;
     const std::string nfs4 = "95 29 0:53 / /mnt/nfs rw,relatime shared:50 - nfs4 server:/dati "
                              "rw,vers=4.2,rsize=1048576,wsize=1048576,namlen=255,hard,";
     const std::string nfs4Fine = "proto=tcp,timeo=600,retrans=2,sec=sys,clientaddr=10.0.0.2,";
@@ -322,13 +322,13 @@ TEST(InCorso, NonRivendicaUnIntervalloGiaInCorso) {
         const FineCorsa fine = CalcolaIntervallo(std::make_shared<aiuti::Registratore>());
         altra.reset();
         if (avanza) {
-            EXPECT_EQ(fine.esito, Esito::Fatto) << frasi::Motivo(fine.motivo);
+            EXPECT_EQ(fine.esito, Esito::Fatto) << frasi::Spiega(fine.motivo);
             EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "3000000");
             EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 2000001));
             EXPECT_FALSE(std::filesystem::exists("numeriPrimi1000001.txt"));
         } else {
             EXPECT_EQ(fine.esito, Esito::NonRivendicabile);
-            EXPECT_EQ(fine.motivo, Motivo(motivo::StatoFermo{1000000})) << frasi::Motivo(fine.motivo);
+            EXPECT_EQ(fine.motivo, Motivo(motivi::StatoFermo{1000000})) << frasi::Spiega(fine.motivo);
             EXPECT_EQ(riferimento::LeggiFile("ultimo.txt"), "1000000");
             EXPECT_FALSE(std::filesystem::exists("numeriPrimi1000001.txt"));
         }
@@ -378,7 +378,7 @@ TEST(Condivise, TemporaneiSenzaBlocco) {
     for (int corsa = 0; corsa < 2; ++corsa) {
         NumeriPrimi motore;
         motore.Esegui();
-        EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << frasi::Motivo(motore.Fine().motivo);
+        EXPECT_TRUE(Riuscito(motore.OttieniEsito())) << frasi::Spiega(motore.Fine().motivo);
     }
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     EXPECT_FALSE(atteso::CiSonoTemporanei());

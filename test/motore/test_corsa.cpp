@@ -669,8 +669,8 @@ TEST(ErroreFile, StatoNonScrivibileNonRivendicaNulla) {
     NumeriPrimi motore;
     motore.Esegui();
     EXPECT_EQ(motore.OttieniEsito(), Esito::ErroreFile);
-    EXPECT_NE(frasi::Motivo(motore.OttieniMotivo()).find("ultimo.txt"), std::string::npos)
-        << frasi::Motivo(motore.OttieniMotivo());
+    EXPECT_NE(frasi::Spiega(motore.OttieniMotivo()).find("ultimo.txt"), std::string::npos)
+        << frasi::Spiega(motore.OttieniMotivo());
     EXPECT_EQ(atteso::FileVisibili(), std::set<std::string>{"ultimo.txt"});
     EXPECT_FALSE(atteso::CiSonoTemporanei());
 }

@@ -83,7 +83,7 @@ TEST(ScriviPrimi, FormatoByteperByte) {
         NumeriPrimi motore;
         motore.ScriviPrimi(numeroGrande::Da64(1000001), lista.testa);
         EXPECT_EQ(LeggiFile("numeriPrimi1000001.txt"), FormatoFile(valori)) << valori.size() << " numeri";
-        EXPECT_FALSE(Detto(motore.OttieniMotivo())) << frasi::Motivo(motore.OttieniMotivo());
+        EXPECT_FALSE(Detto(motore.OttieniMotivo())) << frasi::Spiega(motore.OttieniMotivo());
         EXPECT_FALSE(atteso::CiSonoTemporanei());
     }
 }
@@ -162,8 +162,8 @@ TEST(ScriviPrimi, UnaScritturaCheFallisceNonESuccesso) {
     Lista lista({2, 3});
     NumeriPrimi motore;
     motore.ScriviPrimi(numeroGrande(5), lista.testa);
-    EXPECT_NE(frasi::Motivo(motore.OttieniMotivo()).find("numeriPrimi5.txt"), std::string::npos)
-        << frasi::Motivo(motore.OttieniMotivo());
+    EXPECT_NE(frasi::Spiega(motore.OttieniMotivo()).find("numeriPrimi5.txt"), std::string::npos)
+        << frasi::Spiega(motore.OttieniMotivo());
     EXPECT_FALSE(atteso::CiSonoTemporanei());
 }
 

@@ -93,7 +93,7 @@ public:
 };
 
 bool Riuscita(NumeriPrimi& m, std::string& motivo) {
-    motivo = frasi::Motivo(m.OttieniMotivo());
+    motivo = frasi::Spiega(m.OttieniMotivo());
     return m.OttieniEsito() == Esito::Fatto;
 }
 
@@ -166,7 +166,7 @@ std::map<std::string, std::string> FileDiPrimi() {
 
 int64_t StatoOra() {
     const stato::Lettura l = stato::Leggi();
-    EXPECT_TRUE(l.tipo == stato::Tipo::Valore || l.tipo == stato::Tipo::Assente) << frasi::Motivo(l.motivo);
+    EXPECT_TRUE(l.tipo == stato::Tipo::Valore || l.tipo == stato::Tipo::Assente) << frasi::Spiega(l.motivo);
     return l.valore;
 }
 
@@ -293,7 +293,7 @@ TEST(GuastiIO, PrimiBaseNonScrittiIntervalloSi) {
     EXPECT_EQ(f.esito, Esito::ErroreFile);
     EXPECT_TRUE(f.fileScritto);
     EXPECT_EQ(f.inizioIntervallo.Intero64(), 1000001);
-    EXPECT_EQ(f.motivo, Motivo(motivo::File{Azione::Scrivere, "numeriPrimi0.txt", ENOSPC})) << frasi::Motivo(f.motivo);
+    EXPECT_EQ(f.motivo, Motivo(motivi::File{Azione::Scrivere, "numeriPrimi0.txt", ENOSPC})) << frasi::Spiega(f.motivo);
     EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", 1000001));
     EXPECT_FALSE(fs::exists("numeriPrimi0.txt"));
     EXPECT_FALSE(atteso::CiSonoTemporanei());
@@ -314,7 +314,7 @@ TEST(GuastiIO, SaltoSenzaStatoNonLasciaSaltati) {
         });
         const Salto r = SaltaA(9000000);
         EXPECT_EQ(r.esito, Esito::ErroreFile);
-        EXPECT_EQ(r.motivo, Motivo(motivo::File{Azione::Scrivere, "ultimo.txt", EIO})) << frasi::Motivo(r.motivo);
+        EXPECT_EQ(r.motivo, Motivo(motivi::File{Azione::Scrivere, "ultimo.txt", EIO})) << frasi::Spiega(r.motivo);
         EXPECT_FALSE(r.restanoSaltati);
     }
     EXPECT_EQ(LeggiFile("ultimo.txt"), "2000000");

@@ -85,7 +85,7 @@ TEST(Stato, AccettatiERifiutati) {
         const stato::Lettura l = stato::Interpreta(c.testo);
         EXPECT_EQ(l.tipo, c.tipo);
         EXPECT_EQ(l.valore, c.valore);
-        EXPECT_NE(frasi::Motivo(l.motivo).find(c.motivo), std::string::npos) << frasi::Motivo(l.motivo);
+        EXPECT_NE(frasi::Spiega(l.motivo).find(c.motivo), std::string::npos) << frasi::Spiega(l.motivo);
     }
 }
 
@@ -430,7 +430,7 @@ TEST(Esame, IlleggibiliEOltreLaFine) {
     const esame::Apertura senza = esameinterno::Scorri(5000000);
     for (int fd : occupati) ::close(fd);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &prima), 0);
-    EXPECT_EQ(senza.motivo, Motivo(motivo::ElencoNegato{EMFILE}));
+    EXPECT_EQ(senza.motivo, Motivo(motivi::ElencoNegato{EMFILE}));
     EXPECT_FALSE(senza.inventario);
 }
 
@@ -465,7 +465,7 @@ TEST(Saltati, LettiSoloEsatti) {
         if (c.testo) ScriviFile("saltati.txt", c.testo);
         std::vector<saltati::Scavalcati> tratti;
         const auto motivo = filesaltati::Leggi(tratti);
-        EXPECT_EQ(!motivo, c.buono) << (motivo ? frasi::Motivo(*motivo) : "");
+        EXPECT_EQ(!motivo, c.buono) << (motivo ? frasi::Spiega(*motivo) : "");
         std::vector<std::pair<int64_t, int64_t>> letti;
         for (const auto& t : tratti) letti.push_back({t.primo, t.ultimo});
         if (c.buono) {
@@ -504,7 +504,7 @@ TEST(Saltati, DaUnaCartellaNuovaPrimaIPrimiBase) {
 
     auto guarda = std::make_shared<Registratore>();
     const Salto s = SaltaA(5000000, guarda);
-    EXPECT_EQ(s.esito, Esito::Fatto) << frasi::Motivo(s.motivo);
+    EXPECT_EQ(s.esito, Esito::Fatto) << frasi::Spiega(s.motivo);
     ASSERT_TRUE(s.primiBase);
     EXPECT_TRUE(Riuscito(s.primiBase->esito));
     EXPECT_EQ(s.ultimo, 1000000);
@@ -529,14 +529,14 @@ TEST(Esame, ApriDiceSeSiGuarda) {
     ScriviFile(atteso::Nome(1000001), "x");
     ScriviFile("ultimo.txt", "3000000");
     esame::Apertura a = esame::Apri();
-    ASSERT_TRUE(a.Pronta()) << frasi::Motivo(a.motivo);
+    ASSERT_TRUE(a.Pronta()) << frasi::Spiega(a.motivo);
     EXPECT_EQ(a.inventario->rivendicati, 3);
     EXPECT_EQ(a.inventario->mancanti, 1);
 
     ScriviFile("saltati.txt", "boh\n");
     a = esame::Apri();
     EXPECT_FALSE(a.Pronta());
-    EXPECT_TRUE(std::holds_alternative<motivo::Saltati>(a.motivo)) << frasi::Motivo(a.motivo);
+    EXPECT_TRUE(std::holds_alternative<motivi::Saltati>(a.motivo)) << frasi::Spiega(a.motivo);
     EXPECT_TRUE(a.inventario);
 
     ScriviFile("ultimo.txt", "3000001");

@@ -134,7 +134,7 @@ TEST(RivendicazioneFallita, PrimaCorsaFermataAMetaDiceIlPerche) {
         ritardoMs = 0;
         guasto = Guasto::Nessuno;
         EXPECT_EQ(f.esito, Esito::ErroreFile);
-        const auto* m = std::get_if<motivo::File>(&f.motivo);
+        const auto* m = std::get_if<motivi::File>(&f.motivo);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->nome, nomi::ULTIMO);
         EXPECT_EQ(m->errore, EIO);
@@ -152,7 +152,7 @@ TEST(RivendicazioneFallita, BloccoNonCreatoDiceIlPerche) {
     });
     const FineCorsa f = CalcolaIntervallo(nullptr);
     EXPECT_EQ(f.esito, Esito::ErroreFile);
-    const auto* m = std::get_if<motivo::File>(&f.motivo);
+    const auto* m = std::get_if<motivi::File>(&f.motivo);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->errore, EROFS);
     EXPECT_EQ(m->nome, nomi::BLOCCO_ULTIMO);
