@@ -583,10 +583,17 @@ TEST(Rivendicazione, FermataMentreAspettaIlBlocco) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        struct sigaction a {};
-        a.sa_handler = [](int) { FermaLeCorse(); };
-        a.sa_flags = SA_RESTART;
-        sigaction(SIGUSR1, &a, nullptr);
+        // Il segnale lo prende un thread che lo aspetta, come fa primi: un
+        // gestore potrebbe toccare a un thread fermo in un futex, e sotto
+        // ThreadSanitizer girerebbe solo quando quel thread si sveglia.
+        sigset_t s;
+        sigemptyset(&s);
+        sigaddset(&s, SIGUSR1);
+        pthread_sigmask(SIG_BLOCK, &s, nullptr);
+        std::thread([s] {
+            int arrivato = 0;
+            if (sigwait(&s, &arrivato) == 0) FermaLeCorse();
+        }).detach();
         NumeriPrimi n;
         n.Esegui();
         _exit(n.OttieniEsito() == Esito::Interrotta ? 0 : 1);
