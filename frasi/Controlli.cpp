@@ -46,7 +46,7 @@ std::string NomiDi(int64_t primo, int64_t ultimo) {
     return NomeDi(primo) + " - " + NomeDi(ultimo) + " (" + std::to_string(ultimo - primo + 1) + " file)";
 }
 
-std::string Guasto(int64_t k, controllo::Difetto d) { return NomeDi(k) + " " + Difetto(d); }
+std::string Guasto(int64_t k, controllo::Difetto d) { return NomeDi(k) + " " + Spiega(d); }
 
 std::string LacuneTrovate(int64_t senzaFile, const std::vector<std::string>& guasti, const std::string& cartella) {
     const int64_t cattivi = senzaFile + int64_t(guasti.size());
@@ -69,7 +69,7 @@ std::string MancantiRifatti(int64_t primo, int64_t ultimo, bool tutti) {
 }
 
 std::string Difettoso(int64_t k, controllo::Difetto d, bool rifatto) {
-    return NomeDi(k) + ": " + Difetto(d) + (rifatto ? ", rifatto" : "");
+    return NomeDi(k) + ": " + Spiega(d) + (rifatto ? ", rifatto" : "");
 }
 
 std::string Verificando(bool ripara, int64_t fatti, int64_t totali, int64_t k) {

@@ -135,9 +135,9 @@ std::string Spiega(const ::Motivo& motivo) {
         motivo);
 }
 
-std::string Perche(::Esito esito, const ::Motivo& motivo) { return Detto(motivo) ? Spiega(motivo) : Esito(esito); }
+std::string Perche(::Esito esito, const ::Motivo& motivo) { return Detto(motivo) ? Spiega(motivo) : Spiega(esito); }
 
-const char* Difetto(controllo::Difetto d) {
+const char* Spiega(controllo::Difetto d) {
     switch (d) {
         case controllo::Difetto::Nessuno: return "giusto";
         case controllo::Difetto::Manca: return "manca";
@@ -155,7 +155,7 @@ std::string NonFileNormale(const std::string& nome) {
     return nome + " non è un file normale: nessun comando lo tocca; tolto quel nome, \"primi --ripara\" rifà il file";
 }
 
-const char* Esito(::Esito esito) {
+const char* Spiega(::Esito esito) {
     switch (esito) {
         case ::Esito::InCorso: return "corsa non ancora finita";
         case ::Esito::Fatto: return "fatto";

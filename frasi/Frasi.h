@@ -11,8 +11,8 @@
 
 namespace frasi {
 
-// Una frase per ogni esito.
-const char* Esito(::Esito esito);
+// Una frase per ogni esito; ogni Spiega mette in parole una cosa del motore.
+const char* Spiega(::Esito esito);
 
 // "1 intervallo", "3 intervalli".
 std::string Quanti(int64_t n, const char* uno, const char* piu);
@@ -49,7 +49,7 @@ std::string Dettaglio(const ::Motivo& motivo);
 // Una parola per ogni difetto di un file di primi: "manca", "vuoto",
 // "troncato", "malformato", "diverso", "illeggibile", "non è un file
 // normale" (e "giusto").
-const char* Difetto(controllo::Difetto d);
+const char* Spiega(controllo::Difetto d);
 
 // Il nome di un file di primi che e' una FIFO, un socket, una cartella...,
 // senza il punto: non si conta, non si legge, non si sostituisce.

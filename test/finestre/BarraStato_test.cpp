@@ -296,7 +296,7 @@ TEST(TestiBarra, FineDiUnaCorsa) {
         {{1, Esito::StatoNonValido, numeroGrande(0), motivi::Stato{motivi::Stato::Vizio::Vuoto}},
          "Nella cartella \"/dati\" ultimo.txt non è valido (il file è vuoto)."},
         {{1, Esito::FuoriIntervallo, numeroGrande(0), {}},
-         std::string("Nella cartella \"/dati\" ") + frasi::Esito(Esito::FuoriIntervallo) + "."},
+         std::string("Nella cartella \"/dati\" ") + frasi::Spiega(Esito::FuoriIntervallo) + "."},
     };
     for (const auto& c : casi) EXPECT_EQ(TestoCorsaFinita(c.fine, qui), c.testo);
 }
@@ -311,7 +311,9 @@ const QString PUNTINI = QStringLiteral("…");
 void NonInganna(const QString& mostrato, const QString& intero, const QFontMetrics& metrica, int larghezza) {
     SCOPED_TRACE(intero.toStdString() + " in " + std::to_string(larghezza) + " -> " + mostrato.toStdString());
     EXPECT_LE(metrica.horizontalAdvance(mostrato), std::max(larghezza, metrica.horizontalAdvance(PUNTINI)));
-    if (mostrato != intero) EXPECT_TRUE(mostrato.contains(PUNTINI));
+    if (mostrato != intero) {
+        EXPECT_TRUE(mostrato.contains(PUNTINI));
+    }
     static const QRegularExpression pezzo(QStringLiteral("numeriPrimi[0-9]*(\\.txt)?|[0-9]+"));
     QSet<QString> interi;
     for (const auto& m : pezzo.globalMatch(intero)) interi.insert(m.captured());

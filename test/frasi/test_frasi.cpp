@@ -145,7 +145,7 @@ TEST(Frasi, StatoRifiutato) {
     const std::string massimo = "214748364799999999, il numero più grande che il programma sa trattare";
     EXPECT_EQ(frasi::IlMassimo(), massimo);
     EXPECT_EQ(frasi::OltreIlMassimo(), "lo stato in ultimo.txt non lascia un intervallo intero entro " + massimo);
-    EXPECT_EQ(frasi::Esito(Esito::FuoriIntervallo), frasi::OltreIlMassimo());
+    EXPECT_EQ(frasi::Spiega(Esito::FuoriIntervallo), frasi::OltreIlMassimo());
     EXPECT_EQ(frasi::IntervalloOltreIlMassimo(214748364800000001), "l'intervallo 214748364800000001 andrebbe oltre " + massimo);
     const Motivo vuoto = motivi::Stato{DS::Vuoto};
     EXPECT_EQ(frasi::StatoNonValido(vuoto), "ultimo.txt non è valido (il file è vuoto)");

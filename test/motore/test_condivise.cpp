@@ -216,7 +216,9 @@ TEST(Condivise, BloccoCheNonArrivaAgliAltri) {
         EXPECT_EQ(m->tipo, c.tipo) << c.riga;
         const auto soloQui = cartella::BlocchiLocali(m->tipo, m->opzioni);
         EXPECT_EQ(soloQui ? std::optional(soloQui->perche) : std::nullopt, c.perche) << c.riga;
-        if (soloQui) EXPECT_EQ(soloQui->tipo, c.tipo);
+        if (soloQui) {
+            EXPECT_EQ(soloQui->tipo, c.tipo);
+        }
     }
     EXPECT_EQ(cartella::LeggiMontaggio(casi[0].riga)->dispositivo, "0:53");
     // Righe senza il "-" o senza il tipo dopo: non sono di mountinfo.
