@@ -23,11 +23,13 @@ Riparazione Ripara(const std::atomic<bool>& ferma,
         }
         avanza(fatti++, totali, k);
         int errore = 0;
-        if (esame::Verifica(k, true, errore) == controllo::Difetto::Nessuno) return true;
-        if (!errore) {
+        const auto d = esame::Verifica(k, true, errore);
+        if (d == controllo::Difetto::Nessuno) return true;
+        const std::string nome = nomi::Primi(intervalli::Inizio(k));
+        if (d && !errore) {
             ++r.rifatti;
         } else if (r.nonRifatti++ == 0) {
-            r.perche = frasi::Spiega(motivi::File{Azione::Rifare, nomi::Primi(intervalli::Inizio(k)), errore});
+            r.perche = d ? frasi::Spiega(motivi::File{Azione::Rifare, nome, errore}) : frasi::NonVerificato(nome, true);
         }
         return true;
     };

@@ -3,6 +3,10 @@
 namespace frasi {
 namespace {
 
+// Che cosa puo' non passare la prova di un testo di primi.
+constexpr const char* PROVA = "il calcolo non ha passato la prova";
+constexpr const char* PROVA_PERCHE = "(un numero non primo, o divisori che non arrivano alla radice)";
+
 std::string NonMultiplo(const std::string& numero) {
     return numero + " non è un multiplo di " + std::to_string(intervalli::L);
 }
@@ -151,6 +155,11 @@ const char* Spiega(controllo::Difetto d) {
     return "?";
 }
 
+std::string NonVerificato(const std::string& nome, bool ripara) {
+    return "impossibile verificare " + nome + ": " + PROVA + " " + PROVA_PERCHE +
+           (ripara ? ", e il file resta com'è" : "");
+}
+
 std::string NonFileNormale(const std::string& nome) {
     return nome + " non è un file normale: nessun comando lo tocca; tolto quel nome, \"primi --ripara\" rifà il file";
 }
@@ -171,9 +180,11 @@ const char* Spiega(::Esito esito) {
         case ::Esito::SaltoNonValido: return "non si può saltare lì";
         case ::Esito::Interrotta: return "corsa interrotta prima di scrivere il suo file";
         case ::Esito::MemoriaEsaurita: return "memoria esaurita";
-        case ::Esito::ProvaFallita:
-            return "il calcolo non ha passato la prova prima del nome (un numero non primo, o divisori che non "
-                   "arrivano alla radice), e il file non l'ha preso";
+        case ::Esito::ProvaFallita: {
+            static const std::string frase =
+                std::string(PROVA) + " prima del nome " + PROVA_PERCHE + ", e il file non l'ha preso";
+            return frase.c_str();
+        }
     }
     return "esito sconosciuto";
 }

@@ -55,6 +55,10 @@ const char* Spiega(controllo::Difetto d);
 // senza il punto: non si conta, non si legge, non si sostituisce.
 std::string NonFileNormale(const std::string& nome);
 
+// Un file che --verifica o --ripara non ha giudicato, senza il punto: il
+// calcolo con cui confrontarlo non ha passato la prova.
+std::string NonVerificato(const std::string& nome, bool ripara);
+
 // Il motivo, o la frase dell'esito se il motore non ne da' uno.
 std::string Perche(::Esito esito, const ::Motivo& motivo);
 

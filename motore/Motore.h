@@ -335,8 +335,8 @@ int ProvaScrittura();
 // Con `ripara` uno che manca o non e' giusto si rifa', intero; `errore` e'
 // allora l'errno che l'ha impedito, o 0. Un nome che non e' un file
 // normale resta com'e'. Un calcolo che non passa la prova prima del nome,
-// come quello di una corsa, non rifa' nulla: `errore` e' ECANCELED.
-controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore);
+// come quello di una corsa, non giudica il file e non lo rifa': nullopt.
+std::optional<controllo::Difetto> Verifica(int64_t indice, bool ripara, int& errore);
 
 }  // namespace esame
 

@@ -122,19 +122,19 @@ public:
         }
         int64_t rifatti = 0;
         for (int64_t k = primo; k <= ultimo; ++k) {
-            controllo::Difetto d;
+            std::optional<controllo::Difetto> d;
             rifatti += Uno(k, d);
         }
         return Rifatti(f::MancantiRifatti(primo, ultimo, rifatti == ultimo - primo + 1));
     }
 
     bool Presente(int64_t k) {
-        controllo::Difetto d;
+        std::optional<controllo::Difetto> d;
         const bool bene = Uno(k, d);
-        if (d == controllo::Difetto::Nessuno) return true;
-        if (ripara) return Rifatti(f::Difettoso(k, d, bene));
+        if (!d || d == controllo::Difetto::Nessuno) return true;
+        if (ripara) return Rifatti(f::Difettoso(k, *d, bene));
         riga.Pulisci();
-        std::cout << f::Difettoso(k, d) << '\n';
+        std::cout << f::Difettoso(k, *d) << '\n';
         return bool(std::cout);
     }
 
@@ -142,17 +142,18 @@ public:
         riga.Pulisci();
         std::cout.flush();
         if (!std::cout) return ErroreScrittura(ErroreStdout());
-        const int esito = nonFile ? USCITA_ERRORE : 0;
+        const bool taciuti = nonFile || nonGiudicati;
+        const int esito = taciuti ? USCITA_ERRORE : 0;
         if (ripara) {
             if (nonRiparati > 0) return Errore(f::NonRifatti(nonRiparati));
             if (sbagliati > 0 && (!silenzioso || dettagli))
                 std::cerr << "primi: " << f::Rifatti(sbagliati) << '\n';
-            else if (dettagli && !nonFile)
+            else if (dettagli && !taciuti)
                 std::cerr << "primi: " << f::TuttiGiusti(totali, true) << '\n';
             return esito;
         }
         if (sbagliati == 0) {
-            if (dettagli && !nonFile) std::cerr << "primi: " << f::TuttiGiusti(totali, false) << '\n';
+            if (dettagli && !taciuti) std::cerr << "primi: " << f::TuttiGiusti(totali, false) << '\n';
             return esito;
         }
         return Errore(f::NonGiusti(sbagliati, totali, cartellaDeiConsigli));
@@ -168,12 +169,19 @@ private:
         return bool(std::cout);
     }
 
-    // Un file confrontato, e se serve rifatto. true se giusto, o rifatto.
-    bool Uno(int64_t k, controllo::Difetto& d) {
+    // Un file confrontato, e se serve rifatto. true se giusto, o rifatto;
+    // `d` vuoto se non si e' potuto giudicarlo (ed e' gia' detto).
+    bool Uno(int64_t k, std::optional<controllo::Difetto>& d) {
         riga.Mostra(f::Verificando(ripara, fatti, totali, k));
         int errore = 0;
         d = esame::Verifica(k, ripara, errore);
         ++fatti;
+        if (!d) {
+            ++nonGiudicati;
+            riga.Pulisci();
+            Errore(frasi::NonVerificato(NomeDi(k), ripara) + ".");
+            return false;
+        }
         if (d == controllo::Difetto::Nessuno) return true;
         if (d == controllo::Difetto::NonFile) {
             ++nonFile;
@@ -194,7 +202,7 @@ private:
     const bool ripara, dettagli, silenzioso;
     Riga riga;
     const int64_t totali;
-    int64_t fatti = 0, sbagliati = 0, nonRiparati = 0, nonFile = 0;
+    int64_t fatti = 0, sbagliati = 0, nonRiparati = 0, nonFile = 0, nonGiudicati = 0;
 };
 
 }  // namespace

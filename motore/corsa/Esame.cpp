@@ -207,7 +207,7 @@ Apertura Apri(bool ancheRifiutato) {
 
 void PulisciCartella() { fileatomico::PulisciTemporanei(); }
 
-controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
+std::optional<controllo::Difetto> Verifica(int64_t indice, bool ripara, int& errore) {
     errore = 0;
     const int64_t inizio = intervalli::Inizio(indice);
     const std::string nome = nomi::Primi(inizio);
@@ -216,11 +216,7 @@ controllo::Difetto Verifica(int64_t indice, bool ripara, int& errore) {
     const controllo::Difetto nonLetto = letto ? NonLetto(letto) : controllo::Difetto::Nessuno;
     if (nonLetto == controllo::Difetto::NonFile) return nonLetto;
     TestoIntervallo calcolato;
-    // Un calcolo che non passa la prova non giudica il file e non lo rifa'.
-    if (!pagine::Calcola(inizio, calcolato)) {
-        errore = ECANCELED;
-        return letto ? nonLetto : controllo::Difetto::Diverso;
-    }
+    if (!pagine::Calcola(inizio, calcolato)) return std::nullopt;
     const std::string_view giusto(calcolato.data(), calcolato.size());
     const controllo::Difetto d = letto ? nonLetto : controllotesto::Confronta(inizio, testo, giusto);
     if (ripara && d != controllo::Difetto::Nessuno) {

@@ -112,7 +112,8 @@ std::atomic<int> finta{-1};  // -1: nessuna; 0 o 1: condivisa
 
 Natura Corrente() {
     struct stat s;
-    Natura n{.condivisa = true};
+    Natura n;
+    n.condivisa = true;
     if (::stat(".", &s) == 0) {
         std::lock_guard chiave(lucchetto);
         if (!haRicordo || ricordato != s.st_dev) {

@@ -247,6 +247,16 @@ TEST(Frasi, Controlli) {
               "troppi da rifare tutti con \"primi --ripara\", una corsa ciascuno. \"primi --ricalcola INIZIO\" rifà "
               "soltanto quelli che servono; per cominciare lontano, \"primi --da N\" in una cartella nuova segna come "
               "saltati gli intervalli prima di N, che non sono lacune");
+    // Non giudicato non vuol dire sbagliato: la frase non dice "diverso".
+    EXPECT_EQ(frasi::NonVerificato("numeriPrimi1000001.txt", false),
+              "impossibile verificare numeriPrimi1000001.txt: il calcolo non ha passato la prova (un numero non primo, "
+              "o divisori che non arrivano alla radice)");
+    EXPECT_EQ(frasi::NonVerificato("numeriPrimi1000001.txt", true),
+              "impossibile verificare numeriPrimi1000001.txt: il calcolo non ha passato la prova (un numero non primo, "
+              "o divisori che non arrivano alla radice), e il file resta com'è");
+    EXPECT_EQ(std::string(frasi::Spiega(Esito::ProvaFallita)),
+              "il calcolo non ha passato la prova prima del nome (un numero non primo, o divisori che non arrivano "
+              "alla radice), e il file non l'ha preso");
 }
 
 // Le frasi della barra: com'e' finita una corsa, le lacune trovate.

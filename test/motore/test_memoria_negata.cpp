@@ -94,23 +94,24 @@ TEST(MemoriaNegata, LaRiparazioneNonNominaUnTestoSbagliato) {
         const uint64_t inizio = uint64_t(intervalli::Inizio(indice));
         DepositoVuoto vuoto;
         int errore = 0;
+        std::optional<controllo::Difetto> d;
         {
             int chiamate = 0;
             interposte::Con regola([&chiamate, k](const interposte::Chiamata& c) {
                 return std::string_view(c.funzione) == "mmap" && ++chiamate == k ? ENOMEM : 0;
             });
             try {
-                esame::Verifica(indice, true, errore);
+                d = esame::Verifica(indice, true, errore);
             } catch (const std::bad_alloc&) {
                 ++fallite;
             }
         }
-        if (!std::filesystem::exists(atteso::Nome(inizio))) esame::Verifica(indice, true, errore);
-        if (errore == 0) {
+        if (!std::filesystem::exists(atteso::Nome(inizio))) d = esame::Verifica(indice, true, errore);
+        // Rifatto, e allora esatto; o non giudicato, e allora non toccato.
+        if (std::filesystem::exists(atteso::Nome(inizio))) {
             EXPECT_TRUE(atteso::FileDiPrimiEsatto(".", inizio));
         } else {
-            EXPECT_EQ(errore, ECANCELED);
-            EXPECT_FALSE(std::filesystem::exists(atteso::Nome(inizio)));
+            EXPECT_FALSE(d.has_value()) << errore;
         }
     }
     EXPECT_GT(fallite, 0) << "nessun mmap e' fallito a meta' di una riparazione";
