@@ -1,8 +1,8 @@
 // Le pagine escono da un segmento della ruota grande quanto un intervallo
 // intero: il primo segmento si crivella alla prima pagina, le pagine dopo
 // ne leggono solo i bit. I divisori tenuti portano il loro prossimo multiplo
-// al segmento seguente; quelli oltre aspettano nei secchi, presi dal
-// deposito del processo e resi alla fine.
+// al segmento seguente; quelli oltre aspettano nei secchi. Tenuti e secchi
+// si prendono dal deposito del processo e si rendono alla fine.
 #include "Crivello.h"
 
 #include <algorithm>
@@ -33,11 +33,15 @@ struct Crivello::Stato {
     uint64_t basso = 0;  // il segmento copre [basso, alto]
     uint64_t alto = 0;
     bool pronto = false;
+    bool ripresi = false;  // i tenuti, dal deposito
     uint64_t divisoriFino = UINT64_MAX;  // dell'ultimo segmento, 0 se uno non li aveva
     std::unique_ptr<Secchi> secchi;
     std::unique_ptr<Cesti> cesti;  // fra i tenuti e i secchi, se ci sono
 
-    ~Stato() { deposito::Rendi(std::move(secchi)); }
+    ~Stato() {
+        deposito::Rendi(std::move(secchi));
+        deposito::Rendi(setaccio.Lascia());
+    }
 
     // Crivella il segmento che comincia a setaccio.Base().
     // Senza memoria a meta', il segmento non vale: la prossima pagina riparte.
@@ -71,6 +75,10 @@ struct Crivello::Stato {
     }
 
     void Riparti(uint64_t da) {
+        // Un crivello nuovo riprende i tenuti di una corsa finita, di solito
+        // quella dell'intervallo prima.
+        if (!ripresi) setaccio.Riprendi(deposito::PrendiTenuti(da / 30));
+        ripresi = true;
         setaccio.Inizia(da / 30);
         Segmento();
     }
