@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Memoria.h"
 #include "ParametriCrivello.h"
 #include "Ruota.h"
 
@@ -40,9 +41,21 @@ public:
     };
 
     // Ogni tenuto nuovo si scrive subito dopo: azzerarlo prima costava
-    // quanto il resto di Attiva.
+    // quanto il resto di Attiva. I tanti tenuti di una corsa alta (650 KB
+    // da 10^12 in su) stanno su una pagina grande: un fault invece di 160.
     template <class T>
     struct SenzaZeri : std::allocator<T> {
+        static constexpr std::size_t GRANDE = std::size_t(256) << 10;
+        T* allocate(std::size_t n) {
+            return n * sizeof(T) < GRANDE ? std::allocator<T>::allocate(n)
+                                          : static_cast<T*>(memoria::Prendi(n * sizeof(T)));
+        }
+        void deallocate(T* p, std::size_t n) {
+            if (n * sizeof(T) < GRANDE)
+                std::allocator<T>::deallocate(p, n);
+            else
+                memoria::Rendi(p, n * sizeof(T));
+        }
         template <class U>
         void construct(U* p) noexcept {
             ::new (static_cast<void*>(p)) U;
