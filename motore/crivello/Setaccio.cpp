@@ -3,6 +3,7 @@
 #include "Setaccio.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "RadiceIntera.h"
@@ -90,6 +91,32 @@ inline void Croce(Setaccio::Tenuto& t, uint8_t* s, uint32_t fine) {
     }
     t.indice = ind;
     t.giro = i;
+}
+
+// MINIMO[r]: i passi della ruota piu' corti, r di seguito (r < 8). Otto
+// passi fanno sempre un giro, 30.
+constexpr std::array<uint32_t, 8> MINIMO = [] {
+    std::array<uint32_t, 8> m{};
+    for (std::size_t r = 1; r < 8; ++r) {
+        m[r] = UINT32_MAX;
+        for (std::size_t i = 0; i < 8; ++i) {
+            uint32_t somma = 0;
+            for (std::size_t j = 0; j < r; ++j) somma += uint32_t(ruota::PASSO[(i + j) % 8]);
+            m[r] = std::min(m[r], somma);
+        }
+    }
+    return m;
+}();
+
+inline uint32_t PassiMinimi(uint32_t k) { return 30 * (k / 8) + MINIMO[k % 8]; }
+
+// Quanti multipli di un primo di quoziente q, al piu', in lun byte: fra
+// uno e quello k passi dopo ci sono almeno q * PassiMinimi(k) byte.
+inline uint32_t GiriMassimi(uint32_t lun, uint32_t q) {
+    const uint32_t l = (lun - 1) / q;
+    uint32_t giri = 8 * (l / 30);
+    for (const uint32_t m : MINIMO) giri += m <= l % 30;
+    return giri;
 }
 
 inline uint32_t Primo(const Setaccio::Tenuto& t) { return 30 * t.quoziente + uint32_t(RESIDUI[t.classe]); }
@@ -247,9 +274,8 @@ void Setaccio::Crivella(uint8_t* s, uint32_t lun) {
     for (; t < fineTenuti; ++t) {
         const uint32_t q = t->quoziente;
         if (q > qMassimo) {
-            // Fra due multipli ci sono almeno 2q byte.
-            giri = lun / (2 * q) + 1;
-            qMassimo = giri > 1 ? lun / (2 * (giri - 1)) : UINT32_MAX;
+            giri = GiriMassimi(lun, q);
+            qMassimo = giri > 1 ? (lun - 1) / PassiMinimi(giri - 1) : UINT32_MAX;
         }
         const uint8_t* maschera = TAVOLE.maschera[t->classe];
         const uint8_t* riporto = TAVOLE.riporto[t->classe];

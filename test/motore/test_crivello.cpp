@@ -318,6 +318,39 @@ TEST(CrivelloSetaccio, TenutiRipresiComeInUnoNuovo) {
     }
 }
 
+// Il ciclo dei primi grandi fa tanti giri quanti multipli possono cadere
+// nel segmento: qui il primo multiplo e' nel primo byte, l'ultimo nell'ultimo,
+// dopo ogni passo della ruota da cui si puo' cominciare, e lo toglie solo
+// il primo grande (l'altro fattore e' primo e non sta fra i divisori).
+TEST(CrivelloSetaccio, IlMultiploNellUltimoByteDelSegmento) {
+    for (const uint64_t da : {34000, 60000, 120000, 250000}) {
+        const auto fino = riferimento::PrimiTra(2, da + 2000);
+        const auto ilPrimo = std::lower_bound(fino.begin(), fino.end(), da);
+        const uint64_t p = *ilPrimo;
+        const std::vector<uint32_t> primi(fino.begin(), ilPrimo + 1);
+        for (int giro = 0; giro < 8; ++giro)
+            for (int colpi = 1; colpi <= 10; ++colpi) {
+                const auto seguente = [](uint64_t k) { return k + uint64_t(ruota::PASSO[ruota::BIT[k % 30]]); };
+                uint64_t k0 = 3 * p - 3 * p % 30 + uint64_t(ruota::RESIDUI[giro]), ultimo;
+                for (;; k0 += 30) {
+                    ultimo = k0;
+                    for (int c = 1; c < colpi; ++c) ultimo = seguente(ultimo);
+                    if (riferimento::EPrimo(ultimo)) break;
+                }
+                const uint64_t base = p * k0 / 30;
+                const uint32_t lun = uint32_t(p * ultimo / 30 - base + 1);
+                std::vector<uint8_t> s(lun + 8);
+                Setaccio setaccio(primi);
+                setaccio.Inizia(base);
+                setaccio.Setaccia(s.data(), lun);
+                for (uint64_t k = k0; k <= ultimo; k = seguente(k)) {
+                    const uint64_t m = p * k;
+                    EXPECT_EQ(s[m / 30 - base] >> ruota::BIT[m % 30] & 1, 0) << p << " * " << k << ", " << colpi;
+                }
+            }
+    }
+}
+
 // Ogni crivello nuovo riprende dal deposito i tenuti lasciati dal crivello
 // finito piu' vicino: il prossimo multiplo dei divisori fino a 2^20, e gli
 // ultimi byte crivellati. Qui ogni passo comincia a `scarto` byte dalla fine
