@@ -134,6 +134,18 @@ Crivello::Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento, bool c
 
 Crivello::~Crivello() = default;
 
+std::vector<uint32_t> Crivello::Divisori(const std::vector<uint32_t>& primi, uint64_t radice) {
+    const auto fino = std::upper_bound(primi.begin(), primi.end(), radice);
+    const std::size_t quanti = std::size_t(fino - primi.begin());
+    // Segmento li estende fino alla radice, al piu' fino ai tenuti.
+    const uint64_t ultimo = quanti ? *(fino - 1) : 0;
+    const uint64_t estesi = std::min<uint64_t>(radice, std::max<uint64_t>(ultimo, parametri::LIMITE_TENUTI));
+    std::vector<uint32_t> d;
+    d.reserve(estesi > ultimo ? std::max(quanti, estensione::Posto(uint32_t(estesi))) : quanti);
+    d.assign(primi.begin(), fino);
+    return d;
+}
+
 void Crivello::Pagina(int64_t inizio, int64_t fine, std::vector<uint64_t>& primi) {
     primi.clear();
     stato->Percorri(inizio, fine, [&primi](uint64_t n) { primi.push_back(n); });
