@@ -2,8 +2,6 @@
 // che porta il primo oltre la fine; ogni pagina nel testo del file.
 #include "Pagine.h"
 
-#include <algorithm>
-
 #include "Costanti.h"
 #include "Crivello.h"
 #include "Limite.h"
@@ -20,9 +18,7 @@ uint64_t RadiceDellaCorsa(int64_t fineUltimaPagina) {
 
 int64_t Intervallo(const std::vector<uint32_t>& divisori, int64_t ultimo, int64_t fineUltimaPagina,
                    TestoIntervallo& dati, const PrimaDellaPagina& prima, uint64_t& divisoriFino) {
-    // Una copia dei soli divisori che servono: la lista intera sono 300 KB.
-    const auto fino = std::upper_bound(divisori.begin(), divisori.end(), RadiceDellaCorsa(fineUltimaPagina));
-    Crivello crivello(std::vector<uint32_t>(divisori.begin(), fino));
+    Crivello crivello(Crivello::Divisori(divisori, RadiceDellaCorsa(fineUltimaPagina)));
     testoprimi::Testo testo(dati);
     std::vector<uint64_t> primi;
     primi.reserve(costanti::LUNGHEZZA_PAGINA + 1);

@@ -1,8 +1,8 @@
 // Le pagine escono da un segmento della ruota grande quanto un intervallo
 // intero: il primo segmento si crivella alla prima pagina, le pagine dopo
 // ne leggono solo i bit. I divisori tenuti portano il loro prossimo multiplo
-// al segmento seguente; quelli oltre aspettano nei secchi, presi dal
-// deposito del processo e resi alla fine.
+// al segmento seguente; quelli oltre aspettano nei secchi. Tenuti e secchi
+// si prendono dal deposito del processo e si rendono alla fine.
 #include "Crivello.h"
 
 #include <algorithm>
@@ -33,11 +33,15 @@ struct Crivello::Stato {
     uint64_t basso = 0;  // il segmento copre [basso, alto]
     uint64_t alto = 0;
     bool pronto = false;
+    bool ripresi = false;  // i tenuti, dal deposito
     uint64_t divisoriFino = UINT64_MAX;  // dell'ultimo segmento, 0 se uno non li aveva
     std::unique_ptr<Secchi> secchi;
     std::unique_ptr<Cesti> cesti;  // fra i tenuti e i secchi, se ci sono
 
-    ~Stato() { deposito::Rendi(std::move(secchi)); }
+    ~Stato() {
+        deposito::Rendi(std::move(secchi));
+        deposito::Rendi(setaccio.Lascia());
+    }
 
     // Crivella il segmento che comincia a setaccio.Base().
     // Senza memoria a meta', il segmento non vale: la prossima pagina riparte.
@@ -71,6 +75,10 @@ struct Crivello::Stato {
     }
 
     void Riparti(uint64_t da) {
+        // Un crivello nuovo riprende i tenuti di una corsa finita, di solito
+        // quella dell'intervallo prima.
+        if (!ripresi) setaccio.Riprendi(deposito::PrendiTenuti(da / 30));
+        ripresi = true;
         setaccio.Inizia(da / 30);
         Segmento();
     }
@@ -125,6 +133,18 @@ Crivello::Crivello(std::vector<uint32_t> divisori, uint32_t byteSegmento, bool c
 }
 
 Crivello::~Crivello() = default;
+
+std::vector<uint32_t> Crivello::Divisori(const std::vector<uint32_t>& primi, uint64_t radice) {
+    const auto fino = std::upper_bound(primi.begin(), primi.end(), radice);
+    const std::size_t quanti = std::size_t(fino - primi.begin());
+    // Segmento li estende fino alla radice, al piu' fino ai tenuti.
+    const uint64_t ultimo = quanti ? *(fino - 1) : 0;
+    const uint64_t estesi = std::min<uint64_t>(radice, std::max<uint64_t>(ultimo, parametri::LIMITE_TENUTI));
+    std::vector<uint32_t> d;
+    d.reserve(estesi > ultimo ? std::max(quanti, estensione::Posto(uint32_t(estesi))) : quanti);
+    d.assign(primi.begin(), fino);
+    return d;
+}
 
 void Crivello::Pagina(int64_t inizio, int64_t fine, std::vector<uint64_t>& primi) {
     primi.clear();

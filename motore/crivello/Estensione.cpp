@@ -35,6 +35,10 @@ void Genera(uint64_t da, uint64_t a, const std::vector<uint32_t>& piccoli, F&& f
 
 }  // namespace
 
+std::size_t Posto(uint32_t limite) {
+    return limite < 2 ? 1 : std::size_t(limite) * 183 / 100 / std::size_t(std::bit_width(limite) - 1);
+}
+
 void CompletaPrimi(std::vector<uint32_t>& primi, uint32_t limite) {
     if (primi.empty()) primi.push_back(2);
     // 3 e 5 non stanno sulla ruota.
@@ -50,8 +54,7 @@ void CompletaPrimi(std::vector<uint32_t>& primi, uint32_t limite) {
     // radice, che primi aveva gia'. Senza memoria a meta', primi torna
     // com'era.
     const std::size_t prima = primi.size();
-    const std::size_t stima = std::size_t(limite) * 183 / 100 / std::size_t(std::bit_width(limite) - 1);
-    primi.reserve(std::max(prima + 1, stima));
+    primi.reserve(std::max(prima + 1, Posto(limite)));
     try {
         Genera(primi.back(), limite, primi, [&](uint64_t p) { primi.push_back(uint32_t(p)); });
     } catch (...) {

@@ -4,6 +4,7 @@
 // del processo (Scorta.h) e nei secchi (Secchi.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,5 +13,9 @@ namespace estensione {
 // Aggiunge a primi (crescenti da 2, senza buchi; vuota vale {2}) i primi
 // fino a limite.
 void CompletaPrimi(std::vector<uint32_t>& primi, uint32_t limite);
+
+// Il posto che CompletaPrimi chiede per i primi fino a limite: con questo,
+// primi non si copia.
+std::size_t Posto(uint32_t limite);
 
 }  // namespace estensione

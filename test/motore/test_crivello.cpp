@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "Crivello.h"
+#include "ParametriCrivello.h"
+#include "Setaccio.h"
+#include "Tratti.h"
 #include "Riferimento.h"
 #include "RiferimentoCertificato.h"
 #include "RiferimentoCrivello.h"
@@ -270,10 +273,142 @@ TEST(CrivelloLento, SaltiFraUnaCorsaEL_altraInCima) {
     CorseConSalti({s, s + 2 * M, s + M, s + 90 * M, s + 91 * M});
 }
 
+// Un setaccio che riprende i tenuti di un altro crivella gli stessi byte di
+// uno nuovo, da ogni scarto e anche con altri primi: piu' corti (restano i
+// numeri senza divisori fra i suoi) o piu' lunghi di quelli dei tenuti.
+TEST(CrivelloSetaccio, TenutiRipresiComeInUnoNuovo) {
+    constexpr uint32_t LUN = parametri::BYTE_SEGMENTO;
+    const auto primiFino = [](uint64_t n) {
+        std::vector<uint32_t> v;
+        for (uint64_t p : riferimento::PrimiTra(2, n)) v.push_back(uint32_t(p));
+        return v;
+    };
+    const std::vector<uint32_t> lunghi = primiFino(40000), corti = primiFino(3000);
+    const struct {
+        const char* caso;
+        const std::vector<uint32_t>& prima;
+        const std::vector<uint32_t>& dopo;
+        int64_t scarto;  // dalla fine del segmento di prima
+    } casi[] = {
+        {"la corsa seguente", lunghi, lunghi, -667},
+        {"oltre i byte ricordati", lunghi, lunghi, -int64_t(parametri::BYTE_RICORDATI) - 1},
+        {"avanti", lunghi, lunghi, 40000},
+        {"meno primi", lunghi, corti, -667},
+        {"meno primi, avanti", lunghi, corti, 3},
+        {"piu' primi", corti, lunghi, -667},
+        {"piu' primi, alla fine", corti, lunghi, 0},
+    };
+    const uint64_t base = 1000000000 / 30;
+    std::vector<uint8_t> s(LUN + 8), ripreso(LUN + 8), nuovo(LUN + 8);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Setaccio prima(c.prima);
+        prima.Inizia(base);
+        prima.Setaccia(s.data(), LUN);
+        Setaccio dopo(c.dopo), daCapo(c.dopo);
+        dopo.Riprendi(prima.Lascia());
+        dopo.Inizia(uint64_t(int64_t(base + LUN) + c.scarto));
+        daCapo.Inizia(dopo.Base());
+        // Due segmenti: anche i tenuti dopo il primo devono essere giusti.
+        for (int segmento = 0; segmento < 2; ++segmento) {
+            dopo.Setaccia(ripreso.data(), LUN);
+            daCapo.Setaccia(nuovo.data(), LUN);
+            ASSERT_TRUE(std::equal(ripreso.begin(), ripreso.begin() + LUN, nuovo.begin())) << segmento;
+        }
+    }
+}
+
+// Il ciclo dei primi grandi fa tanti giri quanti multipli possono cadere
+// nel segmento: qui il primo multiplo e' nel primo byte, l'ultimo nell'ultimo,
+// dopo ogni passo della ruota da cui si puo' cominciare, e lo toglie solo
+// il primo grande (l'altro fattore e' primo e non sta fra i divisori).
+TEST(CrivelloSetaccio, IlMultiploNellUltimoByteDelSegmento) {
+    for (const uint64_t da : {34000, 60000, 120000, 250000}) {
+        const auto fino = riferimento::PrimiTra(2, da + 2000);
+        const auto ilPrimo = std::lower_bound(fino.begin(), fino.end(), da);
+        const uint64_t p = *ilPrimo;
+        const std::vector<uint32_t> primi(fino.begin(), ilPrimo + 1);
+        for (int giro = 0; giro < 8; ++giro)
+            for (int colpi = 1; colpi <= 10; ++colpi) {
+                const auto seguente = [](uint64_t k) { return k + uint64_t(ruota::PASSO[ruota::BIT[k % 30]]); };
+                uint64_t k0 = 3 * p - 3 * p % 30 + uint64_t(ruota::RESIDUI[giro]), ultimo;
+                for (;; k0 += 30) {
+                    ultimo = k0;
+                    for (int c = 1; c < colpi; ++c) ultimo = seguente(ultimo);
+                    if (riferimento::EPrimo(ultimo)) break;
+                }
+                const uint64_t base = p * k0 / 30;
+                const uint32_t lun = uint32_t(p * ultimo / 30 - base + 1);
+                std::vector<uint8_t> s(lun + 8);
+                Setaccio setaccio(primi);
+                setaccio.Inizia(base);
+                setaccio.Setaccia(s.data(), lun);
+                for (uint64_t k = k0; k <= ultimo; k = seguente(k)) {
+                    const uint64_t m = p * k;
+                    EXPECT_EQ(s[m / 30 - base] >> ruota::BIT[m % 30] & 1, 0) << p << " * " << k << ", " << colpi;
+                }
+            }
+    }
+}
+
+// Ogni crivello nuovo riprende dal deposito i tenuti lasciati dal crivello
+// finito piu' vicino: il prossimo multiplo dei divisori fino a 2^20, e gli
+// ultimi byte crivellati. Qui ogni passo comincia a `scarto` byte dalla fine
+// del segmento del passo prima: dentro quei byte, al loro bordo, appena
+// fuori, avanti, lontano indietro. In mezzo un crivello che tiene piu'
+// divisori e uno dei tratti lunghi, che ne tiene meno.
+TEST(CrivelloCorse, TenutiRipresiDaOgniScarto) {
+    enum Chi { PAGINE, PIU_DIVISORI, TRATTI };
+    const struct {
+        const char* caso;
+        Chi chi;
+        int64_t scarto;
+        int resto;  // il numero dell'inizio nel suo byte
+    } passi[] = {
+        {"la corsa seguente", PAGINE, -667, 1},
+        {"tutti i byte ricordati", PAGINE, -int64_t(parametri::BYTE_RICORDATI), 0},
+        {"un byte prima dei ricordati", PAGINE, -int64_t(parametri::BYTE_RICORDATI) - 1, 17},
+        {"proprio alla fine", PAGINE, 0, 0},
+        {"alla fine, ultimo numero del byte", PAGINE, 0, 29},
+        {"pochi byte dopo", PAGINE, 5, 3},
+        {"un intervallo avanti, come -j 2", PAGINE, 33333, 10},
+        {"piu' divisori tenuti", PIU_DIVISORI, -600, 0},
+        {"dopo piu' divisori", PAGINE, -500, 0},
+        {"un tratto lungo", TRATTI, -300, 0},
+        {"dopo un tratto lungo", PAGINE, -400, 0},
+        {"lontano indietro", PAGINE, -100000, 0},
+        {"un byte prima della fine", PAGINE, -1, 0},
+    };
+    static const std::vector<uint32_t> piuDivisori = [] {
+        std::vector<uint32_t> v;
+        for (uint64_t p : riferimento::PrimiTra(2, 3000000)) v.push_back(uint32_t(p));
+        return v;
+    }();
+    for (const int64_t zona : {int64_t(1000000000), int64_t(10000000000000)}) {
+        Crivello prima(PrimiBase());
+        Intervallo(prima, zona, 1);
+        int64_t fine = (zona + 1) / 30 + parametri::BYTE_SEGMENTO;  // il byte dove arrivano i tenuti
+        for (const auto& passo : passi) {
+            const int64_t ultimo = 30 * (fine + passo.scarto) + passo.resto - 1;
+            SCOPED_TRACE(::testing::Message() << passo.caso << ", dopo " << ultimo);
+            const auto attesi = riferimento::PrimiTraCertificati(uint64_t(ultimo + 1), uint64_t(ultimo + 1002001));
+            if (passo.chi == TRATTI) {
+                CrivelloTratti t;
+                EXPECT_EQ(t.Conta(ultimo + 1, ultimo + 1002001), int64_t(attesi.size()));
+                fine = (ultimo + 1) / 30 + parametri::BYTE_SEGMENTO_TRATTI;
+                continue;
+            }
+            Crivello c(passo.chi == PIU_DIVISORI ? piuDivisori : PrimiBase());
+            EXPECT_EQ(Intervallo(c, ultimo, 1), attesi);
+            fine = (ultimo + 1) / 30 + parametri::BYTE_SEGMENTO;
+        }
+    }
+}
+
 // Due thread con le loro corse alternate, come primi -j 2: i divisori
-// grandi della scorta sono di tutti, i secchi passano da una corsa
-// all'altra attraverso il deposito. Il secondo thread chiede piu' primi,
-// e la scorta cresce mentre il primo la legge.
+// grandi della scorta sono di tutti, i secchi e i tenuti passano da una
+// corsa all'altra attraverso il deposito. Il secondo thread chiede piu'
+// primi, e la scorta cresce mentre il primo la legge.
 TEST(CrivelloCorse, DueThreadAlternati) {
     const int64_t inizi[] = {1000000000000000, 4000000000000000};
     std::vector<std::vector<uint64_t>> trovati(4);

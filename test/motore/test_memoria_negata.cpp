@@ -29,26 +29,31 @@ std::vector<uint64_t> Pagina(Crivello& c, int64_t a) {
     return primi;
 }
 
-// Tiene fuori dal deposito i secchi lasciati dalle prove di prima: il
-// crivello della prova ne fa di nuovi, con le loro pagine grandi da mmap, e
-// quello dopo riprende proprio i suoi. Nessun processo ne lascia 64.
+// Tiene fuori dal deposito i secchi e i tenuti lasciati dalle prove di
+// prima: il crivello della prova ne fa di nuovi, con le loro pagine grandi
+// da mmap, e quello dopo riprende proprio i suoi. Nessun processo ne lascia
+// 64.
 class DepositoVuoto {
 public:
     DepositoVuoto() {
-        for (auto& s : tenuti) s = deposito::Prendi(0, 0);
+        for (auto& s : secchi) s = deposito::Prendi(0, 0);
+        for (auto& t : tenuti) t = deposito::PrendiTenuti(0);
     }
     ~DepositoVuoto() {
-        for (auto& s : tenuti) deposito::Rendi(std::move(s));
+        for (auto& s : secchi) deposito::Rendi(std::move(s));
+        for (auto& t : tenuti) deposito::Rendi(std::move(t));
     }
 
 private:
-    std::unique_ptr<Secchi> tenuti[64];
+    std::unique_ptr<Secchi> secchi[64];
+    std::unique_ptr<Setaccio::Tenuti> tenuti[64];
 };
 
-// Un mmap su `k` fallisce (memoria::Prendi: i secchi, la scorta) mentre un
-// crivello lavora; il crivello seguente prende dal deposito i secchi
-// lasciati dal primo, e le sue pagine devono essere giuste. Con i secchi
-// rimessi nel deposito a meta', vi passavano dei composti.
+// Un mmap su `k` fallisce (memoria::Prendi: i tenuti, i secchi, la scorta)
+// mentre un crivello lavora; il crivello seguente prende dal deposito i
+// tenuti e i secchi lasciati dal primo, e le sue pagine devono essere
+// giuste. Con i secchi rimessi nel deposito a meta', vi passavano dei
+// composti.
 TEST(MemoriaNegata, IlDepositoNonRendeSecchiAMeta) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "sotto ThreadSanitizer mmap non passa dal guastatore";
