@@ -19,6 +19,11 @@ namespace {
 constexpr std::size_t MISURA_CESTO = 8192;
 
 static_assert(parametri::BYTE_SEGMENTO_MASSIMO < (1u << 26), "il byte di un multiplo sta in 26 bit");
+// Un frequente e' al piu' un segmento e un passo oltre il segmento in corso.
+static_assert(2 * parametri::BYTE_SEGMENTO_MASSIMO + 7 * (uint64_t(parametri::FREQUENTI_PER_BYTE) *
+                                                             parametri::BYTE_SEGMENTO_MASSIMO / 30 + 1) <
+                  (1u << 26),
+              "il byte del multiplo di un frequente sta in 26 bit");
 
 // Un colpo di un primo di classe c sul multiplo di giro g, in COLPI[8c + g]:
 // la maschera, il passo al multiplo seguente (q * passo + riporto byte) e
@@ -49,7 +54,8 @@ Cesti::Cesto* Cesti::CestoDi(const void* p) {
 }
 
 Cesti::Cesti(uint32_t lun, uint64_t da)
-    : lun(lun), log(uint32_t(std::countr_zero(lun))), da(da) {
+    : lun(lun), log(uint32_t(std::countr_zero(lun))), da(da),
+      limiteFrequenti(std::min<uint64_t>(parametri::LIMITE_CESTI, uint64_t(parametri::FREQUENTI_PER_BYTE) * lun)) {
     assert(std::has_single_bit(lun));
     // Il multiplo seguente di un primo e' al piu' 6q + 6 byte avanti, il
     // primo da un inizio qualunque meno di 7p / 30 + 1.
@@ -92,6 +98,7 @@ void Cesti::Riparti(uint64_t base) {
         }
         fine = c->voci;
     }
+    for (auto& m : frequenti) m.clear();
     a = da;
     segmento = 0;
     attesa = base;
@@ -113,7 +120,10 @@ void Cesti::Aggiungi(uint64_t base, uint64_t fino) {
             const int c = ruota::BIT[p % 30];
             const uint64_t indice = byte - base;
             const uint32_t giro = ruota::GIRO[std::size_t(c)][std::size_t(ruota::BIT[m - 30 * byte])];
-            Metti(segmento + (indice >> log), Voce{p / 30, uint32_t(indice & (lun - 1)) << 6 | uint32_t(c) << 3 | giro});
+            if (p <= limiteFrequenti)
+                frequenti[std::size_t(c) << 3 | giro].push_back(Voce{p / 30, uint32_t(indice) << 6 | uint32_t(c) << 3 | giro});
+            else
+                Metti(segmento + (indice >> log), Voce{p / 30, uint32_t(indice & (lun - 1)) << 6 | uint32_t(c) << 3 | giro});
         }
     });
     a = fino;
@@ -148,6 +158,62 @@ void Cesti::Svuota(uint8_t* s) {
     }
 }
 
+// Da un colpo al seguente, a giri della ruota interi: il colpo di giro G, o
+// fuori dal segmento la voce nella fila del giro G per il seguente.
+#define CESTI_COLPO(G)                                                       \
+    case G:                                                                  \
+        if (i >= lun) {                                                      \
+            dopo[G].push_back(Voce{q, (i - lun) << 6 | C << 3 | G});         \
+            break;                                                           \
+        }                                                                    \
+        s[i] &= ruota::TAVOLE.maschera[C][G];                                \
+        i += q * uint32_t(ruota::PASSO[G]) + ruota::TAVOLE.riporto[C][G];
+
+template <int C>
+void Cesti::Frequenti(uint8_t* s, int giro) {
+    const uint32_t lun = this->lun;
+    std::vector<Voce>* const dopo = frequentiDopo.data() + 8 * C;
+    for (const Voce v : frequenti[std::size_t(8 * C + giro)]) {
+        const uint32_t q = v.q;
+        uint32_t i = v.dove >> 6;
+        // Le voci di una fila hanno lo stesso giro: il salto si indovina.
+        switch (giro) {
+            default:
+                for (;;) {
+                    CESTI_COLPO(0)
+                    [[fallthrough]];
+                    CESTI_COLPO(1)
+                    [[fallthrough]];
+                    CESTI_COLPO(2)
+                    [[fallthrough]];
+                    CESTI_COLPO(3)
+                    [[fallthrough]];
+                    CESTI_COLPO(4)
+                    [[fallthrough]];
+                    CESTI_COLPO(5)
+                    [[fallthrough]];
+                    CESTI_COLPO(6)
+                    [[fallthrough]];
+                    CESTI_COLPO(7)
+                }
+        }
+    }
+}
+#undef CESTI_COLPO
+
+void Cesti::SvuotaFrequenti(uint8_t* s) {
+    for (auto& m : frequentiDopo) m.clear();
+    for (int g = 0; g < 8; ++g) Frequenti<0>(s, g);
+    for (int g = 0; g < 8; ++g) Frequenti<1>(s, g);
+    for (int g = 0; g < 8; ++g) Frequenti<2>(s, g);
+    for (int g = 0; g < 8; ++g) Frequenti<3>(s, g);
+    for (int g = 0; g < 8; ++g) Frequenti<4>(s, g);
+    for (int g = 0; g < 8; ++g) Frequenti<5>(s, g);
+    for (int g = 0; g < 8; ++g) Frequenti<6>(s, g);
+    for (int g = 0; g < 8; ++g) Frequenti<7>(s, g);
+    frequenti.swap(frequentiDopo);
+}
+
 void Cesti::Colpisci(uint8_t* s, uint64_t base, uint64_t fino) {
     if (!pronti || base != attesa) Riparti(base);
     // Senza memoria a meta', dei primi resterebbero fuori dai cesti: la
@@ -155,6 +221,7 @@ void Cesti::Colpisci(uint8_t* s, uint64_t base, uint64_t fino) {
     pronti = false;
     Aggiungi(base, fino);
     Svuota(s);
+    SvuotaFrequenti(s);
     ++segmento;
     attesa = base + lun;
     pronti = true;

@@ -3,9 +3,13 @@
 // Ciascuno aspetta nel cesto del segmento dove cade il suo prossimo
 // multiplo, con il byte e il giro della ruota: un colpo e' un passo della
 // ruota, senza divisioni, e un segmento costa solo i colpi che riceve.
+// I piu' piccoli, con un colpo quasi in ogni segmento, non aspettano: i
+// frequenti passano tutti a ogni segmento, in una fila per classe e giro,
+// e il salto al loro primo colpo si indovina.
 // Segmenti contigui, di 2^k byte; 8 byte per primo.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +47,9 @@ private:
     void Pieno(Voce*& fine);
     Voce* Vuoto();
     void Svuota(uint8_t* s);
+    void SvuotaFrequenti(uint8_t* s);
+    template <int C>
+    void Frequenti(uint8_t* s, int giro);
 
     const uint32_t lun;
     const uint32_t log;  // lun = 2^log
@@ -52,5 +59,9 @@ private:
     uint64_t attesa = 0;       // la base del segmento in corso
     bool pronti = false;
     std::vector<Voce*> teste;  // per segmento % teste.size(): dove si scrive
+    const uint64_t limiteFrequenti;  // i frequenti: (da, limiteFrequenti]
+    // Per classe e giro del prossimo multiplo: le voci del segmento in corso
+    // e del seguente.
+    std::array<std::vector<Voce>, 64> frequenti, frequentiDopo;
     Riserva<Cesto> riserva;
 };
