@@ -82,14 +82,26 @@ void Cesti::Pieno(Voce*& fine) {
     CestoDi(fine)->seguente = pieno;
 }
 
-inline void Cesti::Metti(uint64_t s, Voce v) {
-    Voce*& fine = teste[s & (teste.size() - 1)];
+inline void Cesti::Accoda(Voce*& fine, Voce v) {
     *fine++ = v;
     if ((reinterpret_cast<std::uintptr_t>(fine) & (MISURA_CESTO - 1)) == 0) Pieno(fine);
 }
 
+// Dentro il ciclo di chi chiama: fuori, i valori di f si rileggerebbero a
+// ogni colpo in s.
+template <class F>
+__attribute__((always_inline)) inline void Cesti::Percorri(Voce* fine, F&& f) {
+    for (Cesto* c = CestoDi(fine); c;) {
+        for (const Voce* v = c->voci; v < fine; ++v) f(*v);
+        Cesto* dopo = c->seguente;
+        riserva.Rendi(c);
+        c = dopo;
+        if (c) fine = c->voci + std::size(c->voci);
+    }
+}
+
 void Cesti::Riparti(uint64_t base) {
-    for (Voce*& fine : teste) {
+    auto vuota = [this](Voce*& fine) {
         if (!fine) fine = Vuoto();
         Cesto* c = CestoDi(fine);
         while (Cesto* dopo = c->seguente) {
@@ -97,8 +109,9 @@ void Cesti::Riparti(uint64_t base) {
             c = dopo;
         }
         fine = c->voci;
-    }
-    for (auto& m : frequenti) m.clear();
+    };
+    for (Voce*& fine : teste) vuota(fine);
+    for (Voce*& fine : frequenti) vuota(fine);
     a = da;
     segmento = 0;
     attesa = base;
@@ -121,9 +134,10 @@ void Cesti::Aggiungi(uint64_t base, uint64_t fino) {
             const uint64_t indice = byte - base;
             const uint32_t giro = ruota::GIRO[std::size_t(c)][std::size_t(ruota::BIT[m - 30 * byte])];
             if (p <= limiteFrequenti)
-                frequenti[std::size_t(c) << 3 | giro].push_back(Voce{p / 30, uint32_t(indice) << 6 | uint32_t(c) << 3 | giro});
+                Accoda(frequenti[std::size_t(c) << 3 | giro], Voce{p / 30, uint32_t(indice) << 6 | uint32_t(c) << 3 | giro});
             else
-                Metti(segmento + (indice >> log), Voce{p / 30, uint32_t(indice & (lun - 1)) << 6 | uint32_t(c) << 3 | giro});
+                Accoda(teste[(segmento + (indice >> log)) & (teste.size() - 1)],
+                       Voce{p / 30, uint32_t(indice & (lun - 1)) << 6 | uint32_t(c) << 3 | giro});
         }
     });
     a = fino;
@@ -136,26 +150,18 @@ void Cesti::Svuota(uint8_t* s) {
     Voce* fine = teste[segmento & giri];
     teste[segmento & giri] = Vuoto();
     const uint32_t lun = this->lun, log = this->log;
-    for (Cesto* c = CestoDi(fine); c;) {
-        for (const Voce* v = c->voci; v < fine; ++v) {
-            const uint32_t q = v->q;
-            uint32_t indice = v->dove >> 6;
-            uint32_t cg = v->dove & 63;
-            do {
-                const Colpo k = COLPI[cg];
-                s[indice] &= k.maschera;
-                indice += q * k.passo + k.riporto;
-                cg = k.seguente;
-            } while (indice < lun);
-            Voce*& dove = teste[(segmento + (indice >> log)) & giri];
-            *dove++ = Voce{q, (indice & (lun - 1)) << 6 | cg};
-            if ((reinterpret_cast<std::uintptr_t>(dove) & (MISURA_CESTO - 1)) == 0) Pieno(dove);
-        }
-        Cesto* dopo = c->seguente;
-        riserva.Rendi(c);
-        c = dopo;
-        if (c) fine = c->voci + std::size(c->voci);
-    }
+    Percorri(fine, [&](const Voce v) __attribute__((always_inline)) {
+        const uint32_t q = v.q;
+        uint32_t indice = v.dove >> 6;
+        uint32_t cg = v.dove & 63;
+        do {
+            const Colpo k = COLPI[cg];
+            s[indice] &= k.maschera;
+            indice += q * k.passo + k.riporto;
+            cg = k.seguente;
+        } while (indice < lun);
+        Accoda(teste[(segmento + (indice >> log)) & giri], Voce{q, (indice & (lun - 1)) << 6 | cg});
+    });
 }
 
 // Da un colpo al seguente, a giri della ruota interi: il colpo di giro G, o
@@ -163,17 +169,17 @@ void Cesti::Svuota(uint8_t* s) {
 #define CESTI_COLPO(G)                                                       \
     case G:                                                                  \
         if (i >= lun) {                                                      \
-            dopo[G].push_back(Voce{q, (i - lun) << 6 | C << 3 | G});         \
+            Accoda(dopo[G], Voce{q, (i - lun) << 6 | C << 3 | G});           \
             break;                                                           \
         }                                                                    \
         s[i] &= ruota::TAVOLE.maschera[C][G];                                \
         i += q * uint32_t(ruota::PASSO[G]) + ruota::TAVOLE.riporto[C][G];
 
 template <int C>
-void Cesti::Frequenti(uint8_t* s, int giro) {
+void Cesti::Frequenti(uint8_t* s, int giro, Voce* fine) {
     const uint32_t lun = this->lun;
-    std::vector<Voce>* const dopo = frequentiDopo.data() + 8 * C;
-    for (const Voce v : frequenti[std::size_t(8 * C + giro)]) {
+    Voce** const dopo = frequenti.data() + 8 * C;
+    Percorri(fine, [&](const Voce v) __attribute__((always_inline)) {
         const uint32_t q = v.q;
         uint32_t i = v.dove >> 6;
         // Le voci di una fila hanno lo stesso giro: il salto si indovina.
@@ -197,21 +203,22 @@ void Cesti::Frequenti(uint8_t* s, int giro) {
                     CESTI_COLPO(7)
                 }
         }
-    }
+    });
 }
 #undef CESTI_COLPO
 
 void Cesti::SvuotaFrequenti(uint8_t* s) {
-    for (auto& m : frequentiDopo) m.clear();
-    for (int g = 0; g < 8; ++g) Frequenti<0>(s, g);
-    for (int g = 0; g < 8; ++g) Frequenti<1>(s, g);
-    for (int g = 0; g < 8; ++g) Frequenti<2>(s, g);
-    for (int g = 0; g < 8; ++g) Frequenti<3>(s, g);
-    for (int g = 0; g < 8; ++g) Frequenti<4>(s, g);
-    for (int g = 0; g < 8; ++g) Frequenti<5>(s, g);
-    for (int g = 0; g < 8; ++g) Frequenti<6>(s, g);
-    for (int g = 0; g < 8; ++g) Frequenti<7>(s, g);
-    frequenti.swap(frequentiDopo);
+    // Le file del segmento in corso; quelle nuove si riempiono per il seguente.
+    const std::array<Voce*, 64> correnti = frequenti;
+    for (Voce*& fine : frequenti) fine = Vuoto();
+    for (int g = 0; g < 8; ++g) Frequenti<0>(s, g, correnti[std::size_t(g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<1>(s, g, correnti[std::size_t(8 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<2>(s, g, correnti[std::size_t(16 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<3>(s, g, correnti[std::size_t(24 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<4>(s, g, correnti[std::size_t(32 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<5>(s, g, correnti[std::size_t(40 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<6>(s, g, correnti[std::size_t(48 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<7>(s, g, correnti[std::size_t(56 + g)]);
 }
 
 void Cesti::Colpisci(uint8_t* s, uint64_t base, uint64_t fino) {

@@ -43,13 +43,17 @@ private:
     static Cesto* CestoDi(const void* p);
     void Riparti(uint64_t base);
     void Aggiungi(uint64_t base, uint64_t a);
-    void Metti(uint64_t segmento, Voce v);
+    // Mette v in fondo alla fila che finisce in fine.
+    void Accoda(Voce*& fine, Voce v);
+    // Passa a f ogni voce della fila che finisce in fine, e ne rende i cesti.
+    template <class F>
+    void Percorri(Voce* fine, F&& f);
     void Pieno(Voce*& fine);
     Voce* Vuoto();
     void Svuota(uint8_t* s);
     void SvuotaFrequenti(uint8_t* s);
     template <int C>
-    void Frequenti(uint8_t* s, int giro);
+    void Frequenti(uint8_t* s, int giro, Voce* fine);
 
     const uint32_t lun;
     const uint32_t log;  // lun = 2^log
@@ -60,8 +64,6 @@ private:
     bool pronti = false;
     std::vector<Voce*> teste;  // per segmento % teste.size(): dove si scrive
     const uint64_t limiteFrequenti;  // i frequenti: (da, limiteFrequenti]
-    // Per classe e giro del prossimo multiplo: le voci del segmento in corso
-    // e del seguente.
-    std::array<std::vector<Voce>, 64> frequenti, frequentiDopo;
+    std::array<Voce*, 64> frequenti{};  // per classe e giro: dove si scrive
     Riserva<Cesto> riserva;
 };
