@@ -19,6 +19,11 @@ namespace {
 constexpr std::size_t MISURA_CESTO = 8192;
 
 static_assert(parametri::BYTE_SEGMENTO_MASSIMO < (1u << 26), "il byte di un multiplo sta in 26 bit");
+// Un frequente e' al piu' un segmento e un passo oltre il segmento in corso.
+static_assert(2 * parametri::BYTE_SEGMENTO_MASSIMO + 7 * (uint64_t(parametri::FREQUENTI_PER_BYTE) *
+                                                             parametri::BYTE_SEGMENTO_MASSIMO / 30 + 1) <
+                  (1u << 26),
+              "il byte del multiplo di un frequente sta in 26 bit");
 
 // Un colpo di un primo di classe c sul multiplo di giro g, in COLPI[8c + g]:
 // la maschera, il passo al multiplo seguente (q * passo + riporto byte) e
@@ -49,7 +54,8 @@ Cesti::Cesto* Cesti::CestoDi(const void* p) {
 }
 
 Cesti::Cesti(uint32_t lun, uint64_t da)
-    : lun(lun), log(uint32_t(std::countr_zero(lun))), da(da) {
+    : lun(lun), log(uint32_t(std::countr_zero(lun))), da(da),
+      limiteFrequenti(std::min<uint64_t>(parametri::LIMITE_CESTI, uint64_t(parametri::FREQUENTI_PER_BYTE) * lun)) {
     assert(std::has_single_bit(lun));
     // Il multiplo seguente di un primo e' al piu' 6q + 6 byte avanti, il
     // primo da un inizio qualunque meno di 7p / 30 + 1.
@@ -76,14 +82,26 @@ void Cesti::Pieno(Voce*& fine) {
     CestoDi(fine)->seguente = pieno;
 }
 
-inline void Cesti::Metti(uint64_t s, Voce v) {
-    Voce*& fine = teste[s & (teste.size() - 1)];
+inline void Cesti::Accoda(Voce*& fine, Voce v) {
     *fine++ = v;
     if ((reinterpret_cast<std::uintptr_t>(fine) & (MISURA_CESTO - 1)) == 0) Pieno(fine);
 }
 
+// Dentro il ciclo di chi chiama: fuori, i valori di f si rileggerebbero a
+// ogni colpo in s.
+template <class F>
+__attribute__((always_inline)) inline void Cesti::Percorri(Voce* fine, F&& f) {
+    for (Cesto* c = CestoDi(fine); c;) {
+        for (const Voce* v = c->voci; v < fine; ++v) f(*v);
+        Cesto* dopo = c->seguente;
+        riserva.Rendi(c);
+        c = dopo;
+        if (c) fine = c->voci + std::size(c->voci);
+    }
+}
+
 void Cesti::Riparti(uint64_t base) {
-    for (Voce*& fine : teste) {
+    auto vuota = [this](Voce*& fine) {
         if (!fine) fine = Vuoto();
         Cesto* c = CestoDi(fine);
         while (Cesto* dopo = c->seguente) {
@@ -91,7 +109,9 @@ void Cesti::Riparti(uint64_t base) {
             c = dopo;
         }
         fine = c->voci;
-    }
+    };
+    for (Voce*& fine : teste) vuota(fine);
+    for (Voce*& fine : frequenti) vuota(fine);
     a = da;
     segmento = 0;
     attesa = base;
@@ -113,7 +133,11 @@ void Cesti::Aggiungi(uint64_t base, uint64_t fino) {
             const int c = ruota::BIT[p % 30];
             const uint64_t indice = byte - base;
             const uint32_t giro = ruota::GIRO[std::size_t(c)][std::size_t(ruota::BIT[m - 30 * byte])];
-            Metti(segmento + (indice >> log), Voce{p / 30, uint32_t(indice & (lun - 1)) << 6 | uint32_t(c) << 3 | giro});
+            if (p <= limiteFrequenti)
+                Accoda(frequenti[std::size_t(c) << 3 | giro], Voce{p / 30, uint32_t(indice) << 6 | uint32_t(c) << 3 | giro});
+            else
+                Accoda(teste[(segmento + (indice >> log)) & (teste.size() - 1)],
+                       Voce{p / 30, uint32_t(indice & (lun - 1)) << 6 | uint32_t(c) << 3 | giro});
         }
     });
     a = fino;
@@ -126,26 +150,75 @@ void Cesti::Svuota(uint8_t* s) {
     Voce* fine = teste[segmento & giri];
     teste[segmento & giri] = Vuoto();
     const uint32_t lun = this->lun, log = this->log;
-    for (Cesto* c = CestoDi(fine); c;) {
-        for (const Voce* v = c->voci; v < fine; ++v) {
-            const uint32_t q = v->q;
-            uint32_t indice = v->dove >> 6;
-            uint32_t cg = v->dove & 63;
-            do {
-                const Colpo k = COLPI[cg];
-                s[indice] &= k.maschera;
-                indice += q * k.passo + k.riporto;
-                cg = k.seguente;
-            } while (indice < lun);
-            Voce*& dove = teste[(segmento + (indice >> log)) & giri];
-            *dove++ = Voce{q, (indice & (lun - 1)) << 6 | cg};
-            if ((reinterpret_cast<std::uintptr_t>(dove) & (MISURA_CESTO - 1)) == 0) Pieno(dove);
+    Percorri(fine, [&](const Voce v) __attribute__((always_inline)) {
+        const uint32_t q = v.q;
+        uint32_t indice = v.dove >> 6;
+        uint32_t cg = v.dove & 63;
+        do {
+            const Colpo k = COLPI[cg];
+            s[indice] &= k.maschera;
+            indice += q * k.passo + k.riporto;
+            cg = k.seguente;
+        } while (indice < lun);
+        Accoda(teste[(segmento + (indice >> log)) & giri], Voce{q, (indice & (lun - 1)) << 6 | cg});
+    });
+}
+
+// Da un colpo al seguente, a giri della ruota interi: il colpo di giro G, o
+// fuori dal segmento la voce nella fila del giro G per il seguente.
+#define CESTI_COLPO(G)                                                       \
+    case G:                                                                  \
+        if (i >= lun) {                                                      \
+            Accoda(dopo[G], Voce{q, (i - lun) << 6 | C << 3 | G});           \
+            break;                                                           \
+        }                                                                    \
+        s[i] &= ruota::TAVOLE.maschera[C][G];                                \
+        i += q * uint32_t(ruota::PASSO[G]) + ruota::TAVOLE.riporto[C][G];
+
+template <int C>
+void Cesti::Frequenti(uint8_t* s, int giro, Voce* fine) {
+    const uint32_t lun = this->lun;
+    Voce** const dopo = frequenti.data() + 8 * C;
+    Percorri(fine, [&](const Voce v) __attribute__((always_inline)) {
+        const uint32_t q = v.q;
+        uint32_t i = v.dove >> 6;
+        // Le voci di una fila hanno lo stesso giro: il salto si indovina.
+        switch (giro) {
+            default:
+                for (;;) {
+                    CESTI_COLPO(0)
+                    [[fallthrough]];
+                    CESTI_COLPO(1)
+                    [[fallthrough]];
+                    CESTI_COLPO(2)
+                    [[fallthrough]];
+                    CESTI_COLPO(3)
+                    [[fallthrough]];
+                    CESTI_COLPO(4)
+                    [[fallthrough]];
+                    CESTI_COLPO(5)
+                    [[fallthrough]];
+                    CESTI_COLPO(6)
+                    [[fallthrough]];
+                    CESTI_COLPO(7)
+                }
         }
-        Cesto* dopo = c->seguente;
-        riserva.Rendi(c);
-        c = dopo;
-        if (c) fine = c->voci + std::size(c->voci);
-    }
+    });
+}
+#undef CESTI_COLPO
+
+void Cesti::SvuotaFrequenti(uint8_t* s) {
+    // Le file del segmento in corso; quelle nuove si riempiono per il seguente.
+    const std::array<Voce*, 64> correnti = frequenti;
+    for (Voce*& fine : frequenti) fine = Vuoto();
+    for (int g = 0; g < 8; ++g) Frequenti<0>(s, g, correnti[std::size_t(g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<1>(s, g, correnti[std::size_t(8 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<2>(s, g, correnti[std::size_t(16 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<3>(s, g, correnti[std::size_t(24 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<4>(s, g, correnti[std::size_t(32 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<5>(s, g, correnti[std::size_t(40 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<6>(s, g, correnti[std::size_t(48 + g)]);
+    for (int g = 0; g < 8; ++g) Frequenti<7>(s, g, correnti[std::size_t(56 + g)]);
 }
 
 void Cesti::Colpisci(uint8_t* s, uint64_t base, uint64_t fino) {
@@ -155,6 +228,7 @@ void Cesti::Colpisci(uint8_t* s, uint64_t base, uint64_t fino) {
     pronti = false;
     Aggiungi(base, fino);
     Svuota(s);
+    SvuotaFrequenti(s);
     ++segmento;
     attesa = base + lun;
     pronti = true;

@@ -3,9 +3,13 @@
 // Ciascuno aspetta nel cesto del segmento dove cade il suo prossimo
 // multiplo, con il byte e il giro della ruota: un colpo e' un passo della
 // ruota, senza divisioni, e un segmento costa solo i colpi che riceve.
+// I piu' piccoli, con un colpo quasi in ogni segmento, non aspettano: i
+// frequenti passano tutti a ogni segmento, in una fila per classe e giro,
+// e il salto al loro primo colpo si indovina.
 // Segmenti contigui, di 2^k byte; 8 byte per primo.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -39,10 +43,17 @@ private:
     static Cesto* CestoDi(const void* p);
     void Riparti(uint64_t base);
     void Aggiungi(uint64_t base, uint64_t a);
-    void Metti(uint64_t segmento, Voce v);
+    // Mette v in fondo alla fila che finisce in fine.
+    void Accoda(Voce*& fine, Voce v);
+    // Passa a f ogni voce della fila che finisce in fine, e ne rende i cesti.
+    template <class F>
+    void Percorri(Voce* fine, F&& f);
     void Pieno(Voce*& fine);
     Voce* Vuoto();
     void Svuota(uint8_t* s);
+    void SvuotaFrequenti(uint8_t* s);
+    template <int C>
+    void Frequenti(uint8_t* s, int giro, Voce* fine);
 
     const uint32_t lun;
     const uint32_t log;  // lun = 2^log
@@ -52,5 +63,7 @@ private:
     uint64_t attesa = 0;       // la base del segmento in corso
     bool pronti = false;
     std::vector<Voce*> teste;  // per segmento % teste.size(): dove si scrive
+    const uint64_t limiteFrequenti;  // i frequenti: (da, limiteFrequenti]
+    std::array<Voce*, 64> frequenti{};  // per classe e giro: dove si scrive
     Riserva<Cesto> riserva;
 };

@@ -33,6 +33,9 @@ constexpr uint32_t MASSIMO_TENUTO = 1u << 26;
 // Nei tratti lunghi i divisori oltre i tenuti srotolati, fin qui, stanno
 // nei cesti (Cesti.h); oltre, nei secchi.
 constexpr uint32_t LIMITE_CESTI = 1u << 25;
+// Dei divisori dei cesti, quelli fino a tante volte i byte di un segmento
+// (in media almeno un colpo per segmento) passano a ogni segmento.
+constexpr uint32_t FREQUENTI_PER_BYTE = 8;
 
 // Sotto questa soglia un primo ha abbastanza multipli per segmento da
 // valere il ciclo srotolato di otto colpi.

@@ -68,10 +68,13 @@ uint32_t SrotolatoPer(int c, uint8_t* s, uint32_t lun, uint32_t ind, uint32_t p)
 }
 
 // Cancella i multipli di t prima di s[fine], dal suo prossimo; t resta al
-// primo multiplo da s[fine] in poi.
-inline void Croce(Setaccio::Tenuto& t, uint8_t* s, uint32_t fine) {
+// primo multiplo da s[fine] in poi, contato da s[indietro].
+inline void Croce(Setaccio::Tenuto& t, uint8_t* s, uint32_t fine, uint32_t indietro) {
     uint32_t ind = t.indice;
-    if (ind >= fine) return;
+    if (ind >= fine) {
+        t.indice = ind - indietro;
+        return;
+    }
     const uint32_t q = t.quoziente;
     const int c = t.classe;
     const uint8_t* maschera = TAVOLE.maschera[c];
@@ -89,8 +92,9 @@ inline void Croce(Setaccio::Tenuto& t, uint8_t* s, uint32_t fine) {
         ind += q * ruota::PASSO[i] + riporto[i];
         i = (i + 1) & 7;
     }
-    t.indice = ind;
-    t.giro = i;
+    // Una parola sola: il giro scritto da solo, un byte, fermerebbe la
+    // lettura seguente dell'indice finche' la scrittura non arriva in cache.
+    t = Setaccio::Tenuto{t.quoziente, t.classe, ind - indietro, i};
 }
 
 // MINIMO[r]: i passi della ruota piu' corti, r di seguito (r < 8). Otto
@@ -259,11 +263,8 @@ void Setaccio::Crivella(uint8_t* s, uint32_t lun) {
         return u.quoziente < parametri::LIMITE_CORTI / 30;
     }) : t;
     for (uint32_t fine = BYTE_PEZZO_CORTI; fineCorti != t && fine < lun; fine += BYTE_PEZZO_CORTI)
-        for (Tenuto* u = t; u < fineCorti; ++u) Croce(*u, s, fine);
-    for (; t < finePiccoli; ++t) {
-        Croce(*t, s, lun);
-        t->indice = t->indice - lun;
-    }
+        for (Tenuto* u = t; u < fineCorti; ++u) Croce(*u, s, fine, 0);
+    for (; t < finePiccoli; ++t) Croce(*t, s, lun, lun);
 
     // I primi grandi hanno pochi multipli per segmento, e un ciclo che si
     // ferma al primo multiplo fuori sbaglierebbe previsione quasi a ogni

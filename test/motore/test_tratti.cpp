@@ -102,20 +102,22 @@ TEST(CrivelloTratti, PezziContiguiComeMillerRabin) {
 
 // Tratti contigui che finiscono sui bordi dei segmenti (il primo comincia al
 // byte del primo numero chiesto) e dei pezzi dei primi piccoli, ai due lati,
-// da inizi dove arrivano i cesti e i secchi; ogni tratto contro primesieve, e
-// il tutto da un crivello nuovo contro la loro somma.
+// da inizi dove arrivano i frequenti, i cesti e i secchi; ogni tratto contro
+// primesieve, e il tutto da un crivello nuovo contro la loro somma.
 TEST(CrivelloTratti, ContiAiBordiDeiSegmentiComePrimesieve) {
     if (!std::filesystem::exists(PRIMESIEVE)) GTEST_SKIP() << "primesieve non installato";
     constexpr int64_t SEGMENTO = 30 * int64_t(parametri::BYTE_SEGMENTO_TRATTI);
     constexpr int64_t PEZZO = 30 * int64_t(parametri::BYTE_PEZZO_CORTI);
     constexpr int64_t SROTOLATI =
         int64_t(parametri::LIMITE_SROTOLATO) * parametri::BYTE_SEGMENTO_TRATTI / parametri::BYTE_SEGMENTO / 2;
+    constexpr int64_t FREQUENTI = int64_t(parametri::FREQUENTI_PER_BYTE) * parametri::BYTE_SEGMENTO_TRATTI;
     const int64_t fini[] = {PEZZO - 1,    PEZZO,       2 * PEZZO + 29, SEGMENTO - 2,    SEGMENTO - 1,
                             SEGMENTO,     2 * SEGMENTO - 1, 2 * SEGMENTO + 30, 3 * SEGMENTO - 31};
     const int64_t inizi[] = {
         0,
         1000000007,
-        SROTOLATI * SROTOLATI - 2 * SEGMENTO + 11,                  // arrivano i cesti
+        SROTOLATI * SROTOLATI - 2 * SEGMENTO + 11,                  // arrivano i frequenti
+        FREQUENTI * FREQUENTI - SEGMENTO + 17,                           // e i cesti
         int64_t(parametri::LIMITE_CESTI) * parametri::LIMITE_CESTI - SEGMENTO - 13,  // e i secchi
         1000000000000000,
         numeroGrande::MASSIMO - 3 * SEGMENTO + 31,
