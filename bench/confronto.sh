@@ -45,18 +45,43 @@ prepara() {
     fi
 }
 
-# millisecondi COMANDO...: il tempo di parete del processo intero. Prima
-# sync: nessuno dei due paga le scritture rimaste dalla misura precedente o
-# dalla preparazione della cartella. L'orologio e' quello di bash: un date
-# per leggerlo sarebbe un processo in piu' dentro la misura (su una
-# macchina virtuale, millisecondi).
-millisecondi() {
-    local t0 t1
+# cronometra PARETE CPU COMANDO...: aggiunge agli array PARETE e CPU il
+# tempo di parete del processo intero e il suo tempo di CPU, utente e
+# sistema, in microsecondi. Prima sync: nessuno dei due paga le scritture
+# rimaste dalla misura precedente o dalla preparazione della cartella.
+# L'orologio e' quello di bash e la CPU quella dei figli finiti della shell
+# (times, senza sottoshell: un processo in piu' dentro la misura costerebbe,
+# su una macchina virtuale, millisecondi). Su una macchina condivisa la CPU
+# varia meno della parete: i vicini rubano tempo di parete, non di CPU.
+cronometra() {
+    local -n _parete=$1 _cpu=$2
+    shift 2
+    local t0 t1 c0 c1
     sync
+    cpu_figli c0
     t0=${EPOCHREALTIME/[.,]/}
     "$@"
     t1=${EPOCHREALTIME/[.,]/}
-    echo $(( t1 - t0 ))  # microsecondi
+    cpu_figli c1
+    _parete+=($(( t1 - t0 )))
+    _cpu+=($(( c1 - c0 )))
+}
+
+# cpu_figli NOME: in NOME i microsecondi di CPU dei figli finiti della
+# shell, senza sottoshell (la sua CPU finirebbe nella misura seguente).
+cpu_figli() {
+    local utente sistema u s
+    times > "$lavoro/times"
+    { read -r _ _; read -r utente sistema; } < "$lavoro/times"
+    microsecondi u "$utente"
+    microsecondi s "$sistema"
+    printf -v "$1" '%d' $(( u + s ))
+}
+
+microsecondi() {  # NOME 1m2.345s
+    local m=${2%%m*} r=${2#*m}
+    r=${r%s}
+    printf -v "$1" '%d' $(( (10#$m * 60 + 10#${r%[.,]*}) * 1000000 + 10#${r#*[.,]} * 1000 ))
 }
 
 mediana() {
@@ -85,29 +110,35 @@ primesieve_intervallo() {
 }
 
 righe=()
-riga() {  # NOME NOSTRO ALTRO OBIETTIVO MEMORIA
+riga() {  # NOME NOSTRO ALTRO OBIETTIVO MEMORIA RAPPORTO_CPU
     local rapporto esito
     rapporto=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')
     esito=$(awk -v r="$rapporto" -v o="$4" 'BEGIN { print (o == "-") ? "" : (r <= o) ? "si" : "NO" }')
     local obiettivo="<= $4"
     [[ $4 == - ]] && obiettivo="-"
-    righe+=("$(printf '%-56s %10s %10s %7s %9s %5s %10s' "$1" "$2" "$3" "$rapporto" "$obiettivo" "$esito" "$5")")
+    righe+=("$(printf '%-56s %10s %10s %7s %9s %5s %10s %7s' "$1" "$2" "$3" "$rapporto" "$obiettivo" "$esito" "$5" "$6")")
+}
+
+# rapporto_cpu NOSTRI ALTRI: le mediane di CPU di due array (nomi) a confronto.
+rapporto_cpu() {
+    local -n _a=$1 _b=$2
+    awk -v x="$(mediana "${_a[@]}")" -v y="$(mediana "${_b[@]}")" 'BEGIN { printf "%.2f", (y > 0) ? x / y : 0 }'
 }
 
 # coppia NOME OBIETTIVO STATO_NOSTRO "ARG_NOSTRI" STATO_ALTRO "ARG_ALTRI"|"primesieve DA A"
 # Le due misure si alternano; ciascuna parte da una cartella preparata.
 misura() {
     local nome=$1 obiettivo=$2 stato=$3 nostri=$4 altro=$5
-    local -a noi=() loro=()
+    local -a noi=() loro=() noiCpu=() loroCpu=()
     local i
     for ((i = 0; i < RIPETIZIONI; i++)); do
         prepara "$base/w" "$stato"
-        noi+=("$(millisecondi primi_da $nostri)")
+        cronometra noi noiCpu primi_da $nostri
         if [[ $altro == primesieve* ]]; then
-            loro+=("$(millisecondi primesieve_su_file ${altro#primesieve })")
+            cronometra loro loroCpu primesieve_su_file ${altro#primesieve }
         else
             prepara "$base/w" "$stato"
-            loro+=("$(millisecondi primi_da $altro)")
+            cronometra loro loroCpu primi_da $altro
         fi
     done
     prepara "$base/w" "$stato"
@@ -115,7 +146,7 @@ misura() {
     memoria=$(GNP_ISA=$via picco "$PRIMI" -q -C "$base/w" -n 1 -j 1)
     medianaNostra=$(mediana "${noi[@]}")
     medianaAltra=$(mediana "${loro[@]}")
-    riga "$nome" "$medianaNostra" "$medianaAltra" "$obiettivo" "$memoria"
+    riga "$nome" "$medianaNostra" "$medianaAltra" "$obiettivo" "$memoria" "$(rapporto_cpu noiCpu loroCpu)"
 }
 
 # domanda NOME OBIETTIVO -c|-p DA A: primi --conta o --elenca contro
@@ -130,19 +161,20 @@ domanda_primesieve() {  # -c|-p DA A
 domanda() {
     local nome=$1 obiettivo=$2 modo=$3 da=$4 a=$5 opzione=--conta
     [[ $modo == -p ]] && opzione=--elenca
-    local -a noi=() loro=()
+    local -a noi=() loro=() noiCpu=() loroCpu=()
     local i
     prepara "$base/w" ""
     for ((i = 0; i < RIPETIZIONI; i++)); do
-        noi+=("$(millisecondi domanda_primi "$opzione" "$da" "$a")")
-        loro+=("$(millisecondi domanda_primesieve "$modo" "$da" "$a")")
+        cronometra noi noiCpu domanda_primi "$opzione" "$da" "$a"
+        cronometra loro loroCpu domanda_primesieve "$modo" "$da" "$a"
     done
     cmp -s "$lavoro/noi.txt" "$lavoro/ps.txt" || { echo "$nome: primi e primesieve non danno lo stesso" >&2; exit 1; }
     local memoria
     memoria=$(GNP_ISA=$via picco bash -c 'exec "$1" -C "$2" "$3" "$4" "$5" > "$6"' _ "$PRIMI" "$base/w" "$opzione" \
         "$da" "$a" "$lavoro/noi.txt")
     rm -f "$lavoro/noi.txt" "$lavoro/ps.txt"
-    riga "$nome" "$(mediana "${noi[@]}")" "$(mediana "${loro[@]}")" "$obiettivo" "$memoria"
+    riga "$nome" "$(mediana "${noi[@]}")" "$(mediana "${loro[@]}")" "$obiettivo" "$memoria" \
+        "$(rapporto_cpu noiCpu loroCpu)"
 }
 
 # I punti del grafico: inizio, ms per intervallo di primi e di primesieve.
@@ -155,7 +187,8 @@ punto() {  # S (dopo una misura -n 10 -j 1 da S contro primesieve)
 echo "primi: $PRIMI"
 echo "primesieve: $($PRIMESIEVE --version 2>/dev/null | head -1)"
 echo "macchina: $(nproc) core, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
-echo "mediane di $RIPETIZIONI coppie alternate, tempi in ms; memoria: picco di una corsa (MiB)"
+echo "mediane di $RIPETIZIONI coppie alternate, tempi di parete in ms; memoria: picco di una corsa (MiB);"
+echo "CPU: il rapporto delle mediane del tempo di CPU (utente e sistema) delle stesse coppie"
 echo
 
 # Le vie che il processore ha: una via che manca esce con 2 prima di tutto.
@@ -200,7 +233,7 @@ base=$disco
 misura "sul disco: -n 100 -j 2 / -n 100 -j 1" - 1000000 "-n 100 -j 2" "-n 100 -j 1"
 base=$lavoro
 
-printf '%-56s %10s %10s %7s %9s %5s %10s\n' "confronto" "noi" "altro" "rapp." "obiettivo" "ok" "picco MiB"
+printf '%-56s %10s %10s %7s %9s %5s %10s %7s\n' "confronto" "noi" "altro" "rapp." "obiettivo" "ok" "picco MiB" "CPU"
 printf '%s\n' "${righe[@]}"
 echo "(obiettivo di memoria: al massimo 16 MiB per una corsa di un intervallo fino a 10^12)"
 
@@ -223,11 +256,11 @@ printf '%-44s %10s %10s\n' "processo singolo" "ms" "picco MiB"
 singolo() {  # NOME STATO COMANDO...
     local nome=$1 stato=$2
     shift 2
-    local -a tempi=()
+    local -a tempi=() cpu=()
     local i
     for ((i = 0; i < RIPETIZIONI; i++)); do
         prepara "$base/w" "$stato"
-        tempi+=("$(millisecondi "$@")")
+        cronometra tempi cpu "$@"
     done
     prepara "$base/w" "$stato"
     medianaSingolo=$(mediana "${tempi[@]}")
@@ -240,8 +273,9 @@ singolo "primi, prima corsa (cartella vuota)" "" "$PRIMI" -q -C "$base/w"
 singolo "primi, un intervallo da 1000000" 1000000 "$PRIMI" -q -C "$base/w"
 unaCorsa=$medianaSingolo
 tempi=()
+cpu=()
 for ((i = 0; i < RIPETIZIONI; i++)); do
-    tempi+=("$(millisecondi primesieve_intervallo)")
+    cronometra tempi cpu primesieve_intervallo
 done
 printf '%-44s %10s %10s\n' "primesieve 1000001 2001001 -p > file" "$(mediana "${tempi[@]}")" \
     "$(picco bash -c 'exec "$1" 1000001 2001001 -p > "$2"' _ "$PRIMESIEVE" "$lavoro/ps.txt")"

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cassert>
 
+#include "Colpi.h"
 #include "Memoria.h"
 #include "Multipli.h"
 #include "Ruota.h"
@@ -164,61 +165,30 @@ void Cesti::Svuota(uint8_t* s) {
     });
 }
 
-// Da un colpo al seguente, a giri della ruota interi: il colpo di giro G, o
-// fuori dal segmento la voce nella fila del giro G per il seguente.
-#define CESTI_COLPO(G)                                                       \
-    case G:                                                                  \
-        if (i >= lun) {                                                      \
-            Accoda(dopo[G], Voce{q, (i - lun) << 6 | C << 3 | G});           \
-            break;                                                           \
-        }                                                                    \
-        s[i] &= ruota::TAVOLE.maschera[C][G];                                \
-        i += q * uint32_t(ruota::PASSO[G]) + ruota::TAVOLE.riporto[C][G];
-
 template <int C>
-void Cesti::Frequenti(uint8_t* s, int giro, Voce* fine) {
+void Cesti::Frequenti(uint8_t* s, uint32_t giro, Voce* fine) {
     const uint32_t lun = this->lun;
     Voce** const dopo = frequenti.data() + 8 * C;
     Percorri(fine, [&](const Voce v) __attribute__((always_inline)) {
-        const uint32_t q = v.q;
-        uint32_t i = v.dove >> 6;
         // Le voci di una fila hanno lo stesso giro: il salto si indovina.
-        switch (giro) {
-            default:
-                for (;;) {
-                    CESTI_COLPO(0)
-                    [[fallthrough]];
-                    CESTI_COLPO(1)
-                    [[fallthrough]];
-                    CESTI_COLPO(2)
-                    [[fallthrough]];
-                    CESTI_COLPO(3)
-                    [[fallthrough]];
-                    CESTI_COLPO(4)
-                    [[fallthrough]];
-                    CESTI_COLPO(5)
-                    [[fallthrough]];
-                    CESTI_COLPO(6)
-                    [[fallthrough]];
-                    CESTI_COLPO(7)
-                }
-        }
+        colpi::DaGiro<C, false>(s, lun, v.dove >> 6, v.q, giro, [&](uint32_t i, uint32_t g) {
+            Accoda(dopo[g], Voce{v.q, (i - lun) << 6 | C << 3 | g});
+        });
     });
 }
-#undef CESTI_COLPO
 
 void Cesti::SvuotaFrequenti(uint8_t* s) {
     // Le file del segmento in corso; quelle nuove si riempiono per il seguente.
     const std::array<Voce*, 64> correnti = frequenti;
     for (Voce*& fine : frequenti) fine = Vuoto();
-    for (int g = 0; g < 8; ++g) Frequenti<0>(s, g, correnti[std::size_t(g)]);
-    for (int g = 0; g < 8; ++g) Frequenti<1>(s, g, correnti[std::size_t(8 + g)]);
-    for (int g = 0; g < 8; ++g) Frequenti<2>(s, g, correnti[std::size_t(16 + g)]);
-    for (int g = 0; g < 8; ++g) Frequenti<3>(s, g, correnti[std::size_t(24 + g)]);
-    for (int g = 0; g < 8; ++g) Frequenti<4>(s, g, correnti[std::size_t(32 + g)]);
-    for (int g = 0; g < 8; ++g) Frequenti<5>(s, g, correnti[std::size_t(40 + g)]);
-    for (int g = 0; g < 8; ++g) Frequenti<6>(s, g, correnti[std::size_t(48 + g)]);
-    for (int g = 0; g < 8; ++g) Frequenti<7>(s, g, correnti[std::size_t(56 + g)]);
+    for (uint32_t g = 0; g < 8; ++g) Frequenti<0>(s, g, correnti[std::size_t(g)]);
+    for (uint32_t g = 0; g < 8; ++g) Frequenti<1>(s, g, correnti[std::size_t(8 + g)]);
+    for (uint32_t g = 0; g < 8; ++g) Frequenti<2>(s, g, correnti[std::size_t(16 + g)]);
+    for (uint32_t g = 0; g < 8; ++g) Frequenti<3>(s, g, correnti[std::size_t(24 + g)]);
+    for (uint32_t g = 0; g < 8; ++g) Frequenti<4>(s, g, correnti[std::size_t(32 + g)]);
+    for (uint32_t g = 0; g < 8; ++g) Frequenti<5>(s, g, correnti[std::size_t(40 + g)]);
+    for (uint32_t g = 0; g < 8; ++g) Frequenti<6>(s, g, correnti[std::size_t(48 + g)]);
+    for (uint32_t g = 0; g < 8; ++g) Frequenti<7>(s, g, correnti[std::size_t(56 + g)]);
 }
 
 void Cesti::Colpisci(uint8_t* s, uint64_t base, uint64_t fino) {

@@ -53,7 +53,7 @@ private:
     void Svuota(uint8_t* s);
     void SvuotaFrequenti(uint8_t* s);
     template <int C>
-    void Frequenti(uint8_t* s, int giro, Voce* fine);
+    void Frequenti(uint8_t* s, uint32_t giro, Voce* fine);
 
     const uint32_t lun;
     const uint32_t log;  // lun = 2^log

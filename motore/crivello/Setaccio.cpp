@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "Colpi.h"
 #include "RadiceIntera.h"
 #include "Multipli.h"
 #include "ParametriCrivello.h"
@@ -26,75 +27,34 @@ static_assert(parametri::BYTE_SEGMENTO_MASSIMO + 7 * (parametri::MASSIMO_TENUTO 
 using ruota::RESIDUI;
 using ruota::TAVOLE;
 
-// Otto colpi per giro della ruota, con le maschere costanti della classe C
-// del primo: da un multiplo p * k con k % 30 == 1 al successivo con
-// k % 30 == 1 il byte avanza di p.
+// Croce per un primo della classe C. Fuori linea: Crivella la chiama da due
+// cicli.
 template <int C>
-uint32_t Srotolato(uint8_t* s, uint32_t lun, uint32_t ind, uint32_t p) {
-    constexpr uint32_t r = RESIDUI[C];
-    const uint32_t q = p / 30;
-    const uint32_t o1 = q * 6 + r * 7 / 30;
-    const uint32_t o2 = q * 10 + r * 11 / 30;
-    const uint32_t o3 = q * 12 + r * 13 / 30;
-    const uint32_t o4 = q * 16 + r * 17 / 30;
-    const uint32_t o5 = q * 18 + r * 19 / 30;
-    const uint32_t o6 = q * 22 + r * 23 / 30;
-    const uint32_t o7 = q * 28 + r * 29 / 30;
-    for (; ind + o7 < lun; ind += p) {
-        uint8_t* x = s + ind;
-        x[0] &= TAVOLE.maschera[C][0];
-        x[o1] &= TAVOLE.maschera[C][1];
-        x[o2] &= TAVOLE.maschera[C][2];
-        x[o3] &= TAVOLE.maschera[C][3];
-        x[o4] &= TAVOLE.maschera[C][4];
-        x[o5] &= TAVOLE.maschera[C][5];
-        x[o6] &= TAVOLE.maschera[C][6];
-        x[o7] &= TAVOLE.maschera[C][7];
-    }
-    return ind;
-}
-
-uint32_t SrotolatoPer(int c, uint8_t* s, uint32_t lun, uint32_t ind, uint32_t p) {
-    switch (c) {
-        case 0: return Srotolato<0>(s, lun, ind, p);
-        case 1: return Srotolato<1>(s, lun, ind, p);
-        case 2: return Srotolato<2>(s, lun, ind, p);
-        case 3: return Srotolato<3>(s, lun, ind, p);
-        case 4: return Srotolato<4>(s, lun, ind, p);
-        case 5: return Srotolato<5>(s, lun, ind, p);
-        case 6: return Srotolato<6>(s, lun, ind, p);
-        default: return Srotolato<7>(s, lun, ind, p);
-    }
+__attribute__((noinline)) void CroceDi(Setaccio::Tenuto& t, uint8_t* s, uint32_t fine, uint32_t indietro) {
+    colpi::DaGiro<C, true>(s, fine, t.indice, t.quoziente, t.giro, [&](uint32_t ind, uint32_t giro) {
+        // Una parola sola: il giro scritto da solo, un byte, fermerebbe la
+        // lettura seguente dell'indice finche' la scrittura non arriva in cache.
+        t = Setaccio::Tenuto{t.quoziente, C, ind - indietro, giro};
+    });
 }
 
 // Cancella i multipli di t prima di s[fine], dal suo prossimo; t resta al
 // primo multiplo da s[fine] in poi, contato da s[indietro].
 inline void Croce(Setaccio::Tenuto& t, uint8_t* s, uint32_t fine, uint32_t indietro) {
-    uint32_t ind = t.indice;
-    if (ind >= fine) {
-        t.indice = ind - indietro;
+    if (t.indice >= fine) {
+        t.indice = t.indice - indietro;
         return;
     }
-    const uint32_t q = t.quoziente;
-    const int c = t.classe;
-    const uint8_t* maschera = TAVOLE.maschera[c];
-    const uint8_t* riporto = TAVOLE.riporto[c];
-    uint32_t i = t.giro;
-    // Fino all'inizio di un giro, poi giri interi, poi il resto.
-    while (i != 0 && ind < fine) {
-        s[ind] &= maschera[i];
-        ind += q * ruota::PASSO[i] + riporto[i];
-        i = (i + 1) & 7;
+    switch (t.classe) {
+        case 0: return CroceDi<0>(t, s, fine, indietro);
+        case 1: return CroceDi<1>(t, s, fine, indietro);
+        case 2: return CroceDi<2>(t, s, fine, indietro);
+        case 3: return CroceDi<3>(t, s, fine, indietro);
+        case 4: return CroceDi<4>(t, s, fine, indietro);
+        case 5: return CroceDi<5>(t, s, fine, indietro);
+        case 6: return CroceDi<6>(t, s, fine, indietro);
+        default: return CroceDi<7>(t, s, fine, indietro);
     }
-    if (i == 0) ind = SrotolatoPer(c, s, fine, ind, 30 * q + uint32_t(RESIDUI[c]));
-    while (ind < fine) {
-        s[ind] &= maschera[i];
-        ind += q * ruota::PASSO[i] + riporto[i];
-        i = (i + 1) & 7;
-    }
-    // Una parola sola: il giro scritto da solo, un byte, fermerebbe la
-    // lettura seguente dell'indice finche' la scrittura non arriva in cache.
-    t = Setaccio::Tenuto{t.quoziente, t.classe, ind - indietro, i};
 }
 
 // MINIMO[r]: i passi della ruota piu' corti, r di seguito (r < 8). Otto
