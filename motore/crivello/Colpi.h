@@ -1,6 +1,6 @@
 // I colpi di un primo p = 30q + RESIDUI[C] sulla ruota, con le maschere e
-// i passi della sua classe scritti nel codice: nessuna tavola da leggere e
-// nessuna moltiplicazione fra un colpo e il seguente.
+// i passi della sua classe scritti nel codice: fra un colpo e il seguente
+// nessuna tavola da leggere, e il passo e' q per una costante.
 #pragma once
 
 #include <cstdint>

@@ -25,12 +25,12 @@ public:
                       bool cesti = false);
     ~Crivello();
     Crivello(const Crivello&) = delete;
+    Crivello& operator=(const Crivello&) = delete;
 
     // I divisori per un crivello che arriva fino a radice: una copia dei
     // soli primi che servono (i primi base sono 300 KB), con il posto per
     // quelli che il crivello aggiunge da se', cosi' non si copiano due volte.
     static std::vector<uint32_t> Divisori(const std::vector<uint32_t>& primi, uint64_t radice);
-    Crivello& operator=(const Crivello&) = delete;
 
     // I primi di [inizio, fine] in `primi` (svuotato prima), crescenti.
     // Pagine crescenti e contigue costano poco piu' dei loro primi; ogni
